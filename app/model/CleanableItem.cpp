@@ -1,0 +1,126 @@
+#include "app/model/CleanableItem.h"
+
+#include <QMetaEnum>
+#include <array>
+
+namespace nuvrel {
+namespace {
+
+struct CategoryInfo
+{
+    const char *displayName;
+    const char *icon;
+};
+
+constexpr std::array<CategoryInfo, 16> categoryTable{{
+    {"Caches", "archivebox.fill"},
+    {"Logs", "doc.text.fill"},
+    {"Temporary Files", "clock.fill"},
+    {"Large Files", "doc.zipper"},
+    {"Applications", "app.fill"},
+    {"Developer", "hammer.fill"},
+    {"Package Managers", "shippingbox.fill"},
+    {"Mail Downloads", "envelope.fill"},
+    {"Old Downloads", "arrow.down.circle.fill"},
+    {"Saved App State", "square.stack.fill"},
+    {"Photos", "photo.fill"},
+    {"Launch Agents", "gearshape.2.fill"},
+    {"Unsigned Apps", "xmark.app.fill"},
+    {"Browser Extensions", "puzzlepiece.extension.fill"},
+    {"XProtect Status", "shield.checkered"},
+    {"Quarantine Check", "lock.open.fill"},
+}};
+
+constexpr std::array<const char *, 3> safetyTexts{"Safe to Remove", "Review Recommended", "Use Caution"};
+
+template<typename Enum>
+QString enumKey(Enum value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(static_cast<int>(value)));
+}
+
+} // namespace
+
+bool operator==(const CleanableItem &a, const CleanableItem &b)
+{
+    return a.id == b.id && a.isSelected == b.isSelected && a.lastAccessed == b.lastAccessed;
+}
+
+const QList<Category> &allCategories()
+{
+    static const QList<Category> all = [] {
+        QList<Category> list;
+        for (size_t i = 0; i < categoryTable.size(); ++i)
+            list.append(static_cast<Category>(i));
+        return list;
+    }();
+    return all;
+}
+
+QString rawValue(Category category)
+{
+    return QString::fromUtf8(categoryTable[static_cast<size_t>(category)].displayName);
+}
+
+std::optional<Category> categoryFromRaw(const QString &raw)
+{
+    for (Category category : allCategories()) {
+        if (rawValue(category) == raw)
+            return category;
+    }
+    return std::nullopt;
+}
+
+QString icon(Category category)
+{
+    return QString::fromUtf8(categoryTable[static_cast<size_t>(category)].icon);
+}
+
+QString caseName(Category category)
+{
+    return enumKey(category);
+}
+
+std::optional<Category> categoryFromCaseName(const QString &name)
+{
+    for (Category category : allCategories()) {
+        if (caseName(category) == name)
+            return category;
+    }
+    return std::nullopt;
+}
+
+const QList<SafetyLevel> &allSafetyLevels()
+{
+    static const QList<SafetyLevel> all{SafetyLevel::safe, SafetyLevel::moderate, SafetyLevel::caution};
+    return all;
+}
+
+QString rawValue(SafetyLevel level)
+{
+    return QString::fromUtf8(safetyTexts[static_cast<size_t>(level)]);
+}
+
+std::optional<SafetyLevel> safetyLevelFromRaw(const QString &raw)
+{
+    for (SafetyLevel level : allSafetyLevels()) {
+        if (rawValue(level) == raw)
+            return level;
+    }
+    return std::nullopt;
+}
+
+QString caseName(SafetyLevel level)
+{
+    return enumKey(level);
+}
+
+qint64 totalSize(const QList<CleanableItem> &items)
+{
+    qint64 sum = 0;
+    for (const CleanableItem &item : items)
+        sum += item.size;
+    return sum;
+}
+
+} // namespace nuvrel

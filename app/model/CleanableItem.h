@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace nuvrel {
+
+// One finding of any scan. Equality is identity, tick and last-access date
+// only: screens see a change when one of those changes, not when a path or
+// size does.
+struct CleanableItem
+{
+    Q_GADGET
+
+public:
+    enum class Category {
+        cache,
+        logs,
+        temp,
+        largeFile,
+        application,
+        developerCache,
+        packageManager,
+        mailAttachments,
+        oldDownloads,
+        savedState,
+        photo,
+        launchAgent,
+        unsignedApp,
+        browserExtension,
+        xprotect,
+        quarantine,
+    };
+    Q_ENUM(Category)
+
+    enum class SafetyLevel { safe, moderate, caution };
+    Q_ENUM(SafetyLevel)
+
+    QUuid id = QUuid::createUuid();
+    // The exact bytes the file system gave; never assumed to be UTF-8.
+    QByteArray path;
+    QString name;
+    qint64 size = 0;
+    Category category = Category::cache;
+    bool isSelected = false;
+    SafetyLevel safetyLevel = SafetyLevel::safe;
+    QString detail;
+    std::optional<QDateTime> lastAccessed;
+
+    friend bool operator==(const CleanableItem &a, const CleanableItem &b);
+};
+
+using Category = CleanableItem::Category;
+using SafetyLevel = CleanableItem::SafetyLevel;
+
+const QList<Category> &allCategories();
+QString rawValue(Category category);
+std::optional<Category> categoryFromRaw(const QString &raw);
+QString icon(Category category);
+// The case name ("cache", "largeFile", …), as the command-line tool prints it.
+QString caseName(Category category);
+std::optional<Category> categoryFromCaseName(const QString &name);
+
+const QList<SafetyLevel> &allSafetyLevels();
+QString rawValue(SafetyLevel level);
+std::optional<SafetyLevel> safetyLevelFromRaw(const QString &raw);
+QString caseName(SafetyLevel level);
+
+qint64 totalSize(const QList<CleanableItem> &items);
+
+} // namespace nuvrel
+
+Q_DECLARE_METATYPE(nuvrel::CleanableItem)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/model/CleanableItem.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace nuvrel {
+
+enum class DuplicateMatchType { exact, similarName };
+
+QString rawValue(DuplicateMatchType type);
+std::optional<DuplicateMatchType> duplicateMatchTypeFromRaw(const QString &raw);
+
+struct DuplicateGroup
+{
+    // "hash:<digest>" for an exact group, "name:<normalised name>" otherwise.
+    QString id;
+    QList<CleanableItem> items;
+    DuplicateMatchType matchType = DuplicateMatchType::exact;
+
+    // What removing all but one copy would free.
+    qint64 wastedSpace() const;
+
+    friend bool operator==(const DuplicateGroup &, const DuplicateGroup &) = default;
+};
+
+} // namespace nuvrel
+
+Q_DECLARE_METATYPE(nuvrel::DuplicateGroup)

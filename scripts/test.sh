@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite: every test on the normal
+# build, then the core tests again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/setup.sh" "$root/build"
+"$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNUVREL_SANITIZE=ON -DNUVREL_BUILD_UI=OFF
+
+export QT_QPA_PLATFORM=offscreen
+echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" >&2
+echo "== All tests" >&2
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
