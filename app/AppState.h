@@ -1,0 +1,207 @@
+#pragma once
+
+#include "app/DiskAnalyzer.h"
+#include "app/model/AppModule.h"
+#include "app/model/ScanState.h"
+#include "monitors/NotificationMonitor.h"
+#include "monitors/PerformanceMonitor.h"
+#include "monitors/WiFiMonitor.h"
+#include "platform/PlatformServices.h"
+#include "scanners/AppScanner.h"
+#include "scanners/CacheScanner.h"
+#include "scanners/DuplicateScanner.h"
+#include "scanners/FileScanner.h"
+#include "scanners/PhotoScanner.h"
+#include "scanners/SecurityScanner.h"
+#include "scanners/ThumbnailCache.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+namespace nuvrel {
+
+// The one observable state of the application. Lives on the main thread;
+// every property notifies only when its value really changes.
+class AppState : public QObject
+{
+    Q_OBJECT
+    // The selected module as its index in declaration order.
+    Q_PROPERTY(int selectedModule READ selectedModuleIndex WRITE setSelectedModuleIndex NOTIFY selectedModuleChanged)
+    Q_PROPERTY(bool isDarkMode READ isDarkMode WRITE setIsDarkMode NOTIFY isDarkModeChanged)
+    Q_PROPERTY(qint64 totalDiskSpace READ totalDiskSpace NOTIFY totalDiskSpaceChanged)
+    Q_PROPERTY(qint64 freeDiskSpace READ freeDiskSpace NOTIFY freeDiskSpaceChanged)
+    Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY batteryLevelChanged)
+    Q_PROPERTY(bool batteryIsCharging READ batteryIsCharging NOTIFY batteryIsChargingChanged)
+    Q_PROPERTY(int batteryCycleCount READ batteryCycleCount NOTIFY batteryCycleCountChanged)
+    Q_PROPERTY(int batteryMaxCycles READ batteryMaxCycles NOTIFY batteryMaxCyclesChanged)
+    Q_PROPERTY(int batteryDesignCapacity READ batteryDesignCapacity NOTIFY batteryDesignCapacityChanged)
+    Q_PROPERTY(int batteryCurrentMaxCapacity READ batteryCurrentMaxCapacity NOTIFY batteryCurrentMaxCapacityChanged)
+    Q_PROPERTY(double batteryHealthPercent READ batteryHealthPercent NOTIFY batteryHealthPercentChanged)
+    Q_PROPERTY(BatteryHealthRating batteryHealthRating READ batteryHealthRating NOTIFY batteryHealthRatingChanged)
+    Q_PROPERTY(bool applicationsLoading READ applicationsLoading NOTIFY applicationsLoadingChanged)
+    Q_PROPERTY(QString protectionScanLabel READ protectionScanLabel NOTIFY protectionScanLabelChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(nuvrel::PerformanceMonitor *performanceMonitor READ performanceMonitor CONSTANT)
+    Q_PROPERTY(nuvrel::WiFiMonitor *wifiMonitor READ wifiMonitor CONSTANT)
+    Q_PROPERTY(nuvrel::NotificationMonitor *notificationMonitor READ notificationMonitor CONSTANT)
+
+public:
+    enum class BatteryHealthRating { excellent, good, fair, poor };
+    Q_ENUM(BatteryHealthRating)
+
+    // Builds the state and runs the start-up steps (disk figures, battery and
+    // its timer, first performance sample and its timer, monitors, permission).
+    explicit AppState(PlatformServices services, QObject *parent = nullptr);
+    ~AppState() override;
+
+    const PlatformServices &services() const { return m_services; }
+    // Scales the paced progress pauses of the flows; tests use 0.
+    void setPaceScale(double scale) { m_paceScale = scale; }
+
+    AppModule selectedModule() const { return m_selectedModule; }
+    void setSelectedModule(AppModule module);
+    int selectedModuleIndex() const { return static_cast<int>(m_selectedModule); }
+    void setSelectedModuleIndex(int index);
+    bool isDarkMode() const { return m_isDarkMode; }
+    void setIsDarkMode(bool dark);
+
+    const ScanState &smartCareScanState() const { return m_smartCareScanState; }
+    void setSmartCareScanState(const ScanState &state);
+    const ScanState &cleanupScanState() const { return m_cleanupScanState; }
+    void setCleanupScanState(const ScanState &state);
+    const ScanState &protectionScanState() const { return m_protectionScanState; }
+    void setProtectionScanState(const ScanState &state);
+    const ScanState &clutterScanState() const { return m_clutterScanState; }
+    void setClutterScanState(const ScanState &state);
+    const PhotoScanState &photoScanState() const { return m_photoScanState; }
+    void setPhotoScanState(const PhotoScanState &state);
+    const DuplicateScanState &duplicateScanState() const { return m_duplicateScanState; }
+    void setDuplicateScanState(const DuplicateScanState &state);
+
+    qint64 totalDiskSpace() const { return m_totalDiskSpace; }
+    qint64 freeDiskSpace() const { return m_freeDiskSpace; }
+
+    int batteryLevel() const { return m_batteryLevel; }
+    bool batteryIsCharging() const { return m_batteryIsCharging; }
+    int batteryCycleCount() const { return m_batteryCycleCount; }
+    int batteryMaxCycles() const { return m_batteryMaxCycles; }
+    int batteryDesignCapacity() const { return m_batteryDesignCapacity; }
+    int batteryCurrentMaxCapacity() const { return m_batteryCurrentMaxCapacity; }
+    double batteryHealthPercent() const { return m_batteryHealthPercent; }
+    BatteryHealthRating batteryHealthRating() const { return m_batteryHealthRating; }
+
+    const QList<CleanableItem> &applications() const { return m_applications; }
+    void setApplications(const QList<CleanableItem> &applications);
+    bool applicationsLoading() const { return m_applicationsLoading; }
+    void setApplicationsLoading(bool loading);
+    QString protectionScanLabel() const { return m_protectionScanLabel; }
+    void setProtectionScanLabel(const QString &label);
+
+    bool isScanning() const;
+
+    const DiskAnalyzer &diskAnalyzer() const { return *m_diskAnalyzer; }
+    CacheScanner &cacheScanner() { return *m_cacheScanner; }
+    PerformanceMonitor *performanceMonitor() const { return m_performanceMonitor.get(); }
+    AppScanner &appScanner() { return *m_appScanner; }
+    FileScanner &fileScanner() { return *m_fileScanner; }
+    WiFiMonitor *wifiMonitor() const { return m_wifiMonitor.get(); }
+    NotificationMonitor *notificationMonitor() const { return m_notificationMonitor.get(); }
+    PhotoScanner &photoScanner() { return *m_photoScanner; }
+    DuplicateScanner &duplicateScanner() { return *m_duplicateScanner; }
+    SecurityScanner &securityScanner() { return *m_securityScanner; }
+    ThumbnailCache &thumbnailCache() { return *m_thumbnailCache; }
+    QTimer *batteryTimer() const { return m_batteryTimer; }
+
+    Q_INVOKABLE void updateDiskSpace();
+    Q_INVOKABLE void refreshBattery();
+    void refreshBatteryHealth();
+
+signals:
+    void selectedModuleChanged();
+    void isDarkModeChanged();
+    void smartCareScanStateChanged();
+    void cleanupScanStateChanged();
+    void protectionScanStateChanged();
+    void clutterScanStateChanged();
+    void photoScanStateChanged();
+    void duplicateScanStateChanged();
+    void totalDiskSpaceChanged();
+    void freeDiskSpaceChanged();
+    void batteryLevelChanged();
+    void batteryIsChargingChanged();
+    void batteryCycleCountChanged();
+    void batteryMaxCyclesChanged();
+    void batteryDesignCapacityChanged();
+    void batteryCurrentMaxCapacityChanged();
+    void batteryHealthPercentChanged();
+    void batteryHealthRatingChanged();
+    void applicationsChanged();
+    void applicationsLoadingChanged();
+    void protectionScanLabelChanged();
+    void isScanningChanged();
+
+protected:
+    // Stores value into field and emits changed only when they differ.
+    template<typename T>
+    void assign(T &field, const T &value, void (AppState::*changed)());
+    // The pause of a progress ramp, scaled for tests.
+    std::chrono::milliseconds pace(std::chrono::milliseconds nominal) const;
+    void setBatteryLevel(int level);
+
+private:
+    void assignScanState(auto &field, const auto &value, void (AppState::*changed)());
+
+    PlatformServices m_services;
+    double m_paceScale = 1.0;
+
+    AppModule m_selectedModule = AppModule::smartCare;
+    bool m_isDarkMode = false;
+    ScanState m_smartCareScanState;
+    ScanState m_cleanupScanState;
+    ScanState m_protectionScanState;
+    ScanState m_clutterScanState;
+    PhotoScanState m_photoScanState;
+    DuplicateScanState m_duplicateScanState;
+    qint64 m_totalDiskSpace = 0;
+    qint64 m_freeDiskSpace = 0;
+    int m_batteryLevel = -1;
+    bool m_batteryIsCharging = false;
+    int m_batteryCycleCount = 0;
+    int m_batteryMaxCycles = 1000;
+    int m_batteryDesignCapacity = 0;
+    int m_batteryCurrentMaxCapacity = 0;
+    double m_batteryHealthPercent = 100.0;
+    BatteryHealthRating m_batteryHealthRating = BatteryHealthRating::excellent;
+
+    // The eleven owned objects, created once in this order.
+    std::unique_ptr<DiskAnalyzer> m_diskAnalyzer;
+    std::unique_ptr<CacheScanner> m_cacheScanner;
+    std::unique_ptr<PerformanceMonitor> m_performanceMonitor;
+    std::unique_ptr<AppScanner> m_appScanner;
+    std::unique_ptr<FileScanner> m_fileScanner;
+    std::unique_ptr<WiFiMonitor> m_wifiMonitor;
+    std::unique_ptr<NotificationMonitor> m_notificationMonitor;
+    std::unique_ptr<PhotoScanner> m_photoScanner;
+    std::unique_ptr<DuplicateScanner> m_duplicateScanner;
+    std::unique_ptr<SecurityScanner> m_securityScanner;
+    std::unique_ptr<ThumbnailCache> m_thumbnailCache;
+
+    QList<CleanableItem> m_applications;
+    bool m_applicationsLoading = false;
+    QPointer<QTimer> m_batteryTimer;
+    QString m_protectionScanLabel = QStringLiteral("Checking...");
+};
+
+template<typename T>
+void AppState::assign(T &field, const T &value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+} // namespace nuvrel
