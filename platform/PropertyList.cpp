@@ -33,10 +33,12 @@ using MallocPointer = std::unique_ptr<T, MallocDeleter>;
 
 QString stringValue(plist_t node)
 {
-    char *raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const MallocPointer<char> text(raw);
-    return text ? QString::fromUtf8(text.get()) : QString();
+    // By pointer and length: the copying accessor asserts on a NUL inside.
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+        return QString();
+    return QString::fromUtf8(text, qsizetype(length));
 }
 
 QVariant convert(plist_t node, int depth);
@@ -128,7 +130,11 @@ std::optional<QVariant> parsePropertyList(const QByteArray &document)
     if (document.isEmpty() || document.size() > maxPropertyListBytes)
         return std::nullopt;
     const PropertyListLimits limits;
+    // XML may not hold a NUL character; the parser would cut a key short
+    // at one.
     const bool isBinary = document.startsWith("bplist00");
+    if (!isBinary && document.contains('\0'))
+        return std::nullopt;
     const bool safe = isBinary ? binaryStructureWithinLimits(document, limits)
                                : xmlNestingWithinLimits(document, limits);
     if (!safe)

@@ -55,7 +55,8 @@ public:
     qsizetype topObject() const { return m_topObject; }
 
     // The objects a container refers to (keys and values for a dictionary);
-    // nothing when the object is out of bounds.
+    // nothing when the object is out of bounds, or is a string holding a NUL
+    // character, which the parser's accessors cannot return (they assert).
     std::optional<std::vector<qsizetype>> children(qsizetype object) const
     {
         const quint64 offset = bigEndian(m_tableOffset + object * m_offsetSize, m_offsetSize);
@@ -66,25 +67,21 @@ public:
         const int type = marker >> 4;
         const bool isArrayOrSet = type == 0xA || type == 0xC;
         const bool isDictionary = type == 0xD;
-        if (!isArrayOrSet && !isDictionary)
+        const bool isString = type == 0x5 || type == 0x6;
+        if (!isArrayOrSet && !isDictionary && !isString)
             return std::vector<qsizetype>();
 
-        quint64 count = quint64(marker & 0xF);
-        if (count == 0xF) {
-            if (position >= m_tableOffset)
-                return std::nullopt;
-            const int countMarker = byteAt(position++);
-            const int width = 1 << (countMarker & 0xF);
-            if ((countMarker >> 4) != 0x1 || width > 8 || position + width > m_tableOffset)
-                return std::nullopt;
-            count = bigEndian(position, width);
-            position += width;
-        }
-        const quint64 available = quint64(m_tableOffset - position) / quint64(m_referenceSize);
-        const quint64 references = isDictionary ? count * 2 : count;
-        if (count > available || references > available)
+        const std::optional<quint64> count = readCount(marker, position);
+        if (!count)
             return std::nullopt;
+        if (isString)
+            return stringHasNoNul(position, *count, type == 0x6 ? 2 : 1) ? std::optional(std::vector<qsizetype>())
+                                                                         : std::nullopt;
 
+        const quint64 available = quint64(m_tableOffset - position) / quint64(m_referenceSize);
+        const quint64 references = isDictionary ? *count * 2 : *count;
+        if (*count > available || references > available)
+            return std::nullopt;
         std::vector<qsizetype> result;
         result.reserve(size_t(references));
         for (quint64 i = 0; i < references; ++i, position += m_referenceSize) {
@@ -97,6 +94,34 @@ public:
     }
 
 private:
+    // The element count of a container or string: the marker's low nibble,
+    // or an integer object following it when that nibble is 0xF.
+    std::optional<quint64> readCount(int marker, qsizetype &position) const
+    {
+        if ((marker & 0xF) != 0xF)
+            return quint64(marker & 0xF);
+        if (position >= m_tableOffset)
+            return std::nullopt;
+        const int countMarker = byteAt(position++);
+        const int width = 1 << (countMarker & 0xF);
+        if ((countMarker >> 4) != 0x1 || width > 8 || position + width > m_tableOffset)
+            return std::nullopt;
+        const quint64 count = bigEndian(position, width);
+        position += width;
+        return count;
+    }
+
+    bool stringHasNoNul(qsizetype position, quint64 count, int unitSize) const
+    {
+        if (count > quint64(m_tableOffset - position) / quint64(unitSize))
+            return false;
+        for (qsizetype i = 0; i < qsizetype(count); ++i) {
+            if (bigEndian(position + i * unitSize, unitSize) == 0)
+                return false;
+        }
+        return true;
+    }
+
     int byteAt(qsizetype position) const { return static_cast<unsigned char>(m_bytes.at(position)); }
 
     quint64 bigEndian(qsizetype position, int width) const

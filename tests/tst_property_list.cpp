@@ -118,6 +118,8 @@ private slots:
     void everyValueTypeIsConverted();
     void malformedOrHostileDocumentsGiveNothing_data();
     void malformedOrHostileDocumentsGiveNothing();
+    void everyTruncationAndCorruptionIsSurvived_data();
+    void everyTruncationAndCorruptionIsSurvived();
     void nestingWithinTheLimitIsParsed_data();
     void nestingWithinTheLimitIsParsed();
     void filesAreReadOnlyWhenRegularAndWithinTheCap();
@@ -175,6 +177,11 @@ void PropertyListTest::malformedOrHostileDocumentsGiveNothing_data()
     QTest::newRow("binary root out of range") << topOutOfRange;
     QTest::newRow("binary offset table out of range") << tableOutOfRange;
     QTest::newRow("binary reference out of range") << binaryArrays({{5}});
+    QByteArray binaryNul = binary;
+    binaryNul[binaryNul.indexOf("\x51" "a") + 1] = '\0';
+    QTest::newRow("binary string holding a NUL") << binaryNul;
+    QTest::newRow("xml key holding a NUL")
+        << QByteArrayLiteral("<plist><dict><key>k\0ey</key><string>v</string></dict></plist>");
     QTest::newRow("binary cycle") << binaryArrays({{1}, {0}});
     QTest::newRow("binary nested 100000 deep") << binaryChain(100000, 1);
     QTest::newRow("binary references fanning out") << binaryChain(40, 2);
@@ -189,6 +196,30 @@ void PropertyListTest::malformedOrHostileDocumentsGiveNothing()
 {
     QFETCH(QByteArray, document);
     QVERIFY(!parsePropertyList(document));
+}
+
+void PropertyListTest::everyTruncationAndCorruptionIsSurvived_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("xml") << typedXml;
+    QTest::newRow("binary") << typedBinary;
+}
+
+void PropertyListTest::everyTruncationAndCorruptionIsSurvived()
+{
+    // Whatever comes back, nothing may crash or read out of bounds (run
+    // under the sanitizers to see the latter).
+    QFETCH(QByteArray, document);
+    for (qsizetype length = 0; length < document.size(); ++length)
+        parsePropertyList(document.left(length));
+    for (qsizetype i = 0; i < document.size(); ++i) {
+        for (const char replacement : {'\x00', '\x7f', '\xff', '<', '>'}) {
+            QByteArray corrupted = document;
+            corrupted[i] = replacement;
+            parsePropertyList(corrupted);
+        }
+    }
+    QVERIFY(parsePropertyList(document));
 }
 
 void PropertyListTest::nestingWithinTheLimitIsParsed_data()
