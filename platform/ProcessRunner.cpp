@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -166,7 +166,8 @@ ProcessResult SystemProcessRunner::run(const QByteArray &program, const QList<QB
     err.write.reset();
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const UniqueFd exitFd(::pidfd_open(pid, 0));
+    // Called directly: glibc 2.36 declares pidfd_open without C linkage.
+    const UniqueFd exitFd(int(::syscall(SYS_pidfd_open, pid, 0)));
     bool exited = false;
     bool timedOut = false;
     // Until both outputs end, or the tool has exited (a helper it left
