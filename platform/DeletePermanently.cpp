@@ -24,6 +24,11 @@ RemovalResult failure(const QString &why)
     return result;
 }
 
+RemovalResult refused()
+{
+    return failure(QStringLiteral("Refusing to delete a protected folder"));
+}
+
 QString mountedInsideText()
 {
     return QStringLiteral("Another file system is mounted inside");
@@ -243,7 +248,7 @@ RemovalResult deletePermanently(const QByteArray &path)
 {
     const std::optional<ItemPath> item = splitItemPath(path);
     if (!item)
-        return failure(QStringLiteral("Refusing to delete a protected folder"));
+        return refused();
     const UniqueFd parentFd(::open(item->folder.constData(), kFolderFlags));
     if (!parentFd.isValid())
         return failure(errorText(errno));
@@ -253,8 +258,9 @@ RemovalResult deletePermanently(const QByteArray &path)
     if (::statx(parentFd.get(), name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
         return failure(errorText(errno));
     const Identity identity { makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino };
-    if (identity == identityOfPath("/") || identity == identityOfPath(userHomeDirectory()))
-        return failure(QStringLiteral("Refusing to delete a protected folder"));
+    const QByteArray home = userHomeDirectory();
+    if (identity == identityOfPath("/") || identity == identityOfPath(home))
+        return refused();
 
     RemovalResult result;
     if (!S_ISDIR(stx.stx_mode)) {
@@ -265,6 +271,9 @@ RemovalResult deletePermanently(const QByteArray &path)
         result.ok = true;
         return result;
     }
+    const QByteArray folder = resolvedPath(item->folder);
+    if (isSameOrInside(resolvedPath(home), (folder == "/" ? QByteArray() : folder) + '/' + item->name))
+        return refused();
     const quint64 parentMountId = mountIdOf(parentFd.get());
     if (isMountRoot(stx, parentMountId))
         return failure(QStringLiteral("Refusing to delete a mount point"));

@@ -28,7 +28,8 @@ RemovalResult moveToTrash(const QByteArray &path, const Locations &locations);
 // Removes a file, a link (never its target) or a folder with everything below
 // it, without following links or entering other mounts. What cannot be
 // removed is passed over and the rest goes on; succeeds only when the item is
-// gone. "/", the user's home folder and a mount point are refused.
+// gone. "/", the user's home folder, any folder holding it and a mount point
+// are refused.
 RemovalResult deletePermanently(const QByteArray &path);
 
 } // namespace nuvrel

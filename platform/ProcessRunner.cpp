@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <system_error>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -222,7 +223,11 @@ void SystemProcessRunner::startDetached(const QByteArray &program, const QList<Q
     if (spawn.start(pid, program, arguments, currentEnvironment()) != 0)
         return;
     // Reaped when it ends, so that it never lingers as a zombie.
-    std::thread([pid] { waitForStatus(pid); }).detach();
+    try {
+        std::thread([pid] { waitForStatus(pid); }).detach();
+    } catch (const std::system_error &) {
+        // No thread to spare: the program still runs; only its exit status is lost.
+    }
 }
 
 } // namespace nuvrel
