@@ -149,6 +149,12 @@ void TrashTest::sameNameAgainGetsAFreeName_data()
     QTest::newRow("without extension") << QByteArray("notes") << QList<QByteArray> { "notes", "notes.2", "notes.3" };
     QTest::newRow("hidden name") << QByteArray(".bashrc")
                                  << QList<QByteArray> { ".bashrc", ".bashrc.2", ".bashrc.3" };
+    // The info file adds ".trashinfo" to the name: a long name is shortened
+    // in the Trash (never in the recorded Path) so that both fit.
+    QTest::newRow("name near the length limit")
+        << QByteArray(250, 'x') + ".txt"
+        << QList<QByteArray> { QByteArray(241, 'x') + ".txt", QByteArray(239, 'x') + ".2.txt",
+                               QByteArray(239, 'x') + ".3.txt" };
 }
 
 void TrashTest::sameNameAgainGetsAFreeName()
