@@ -1,4 +1,5 @@
 #include "scanners/SecurityScanner.h"
+#include "support/FileFixture.h"
 #include "support/ScriptedProcessRunner.h"
 
 #include <QDir>
@@ -10,9 +11,7 @@
 #include <QtTest>
 #include <QCoroFuture>
 #include <QCoroTask>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace nuvrel;
 
@@ -27,20 +26,14 @@ public:
     QDateTime now() const override { return fixedNow; }
 };
 
-// Byte-exact: names that are not valid UTF-8 must reach the disk unchanged.
 void writeFile(const QByteArray &path, const QByteArray &content = {})
 {
-    QVERIFY(QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/')))));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    QVERIFY(fd >= 0);
-    const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));
-    ::close(fd);
-    QCOMPARE(written, ssize_t(content.size()));
+    QVERIFY(testing::writeFile(path, content));
 }
 
 void makeFolder(const QByteArray &path)
 {
-    QVERIFY(QDir().mkpath(QFile::decodeName(path)));
+    QVERIFY(testing::makeFolder(path));
 }
 
 void setModified(const QByteArray &path, const QDateTime &time)
@@ -93,19 +86,9 @@ public:
         services.clock = std::make_shared<FixedClock>();
     }
     // QTemporaryDir cannot reach names that are not valid UTF-8.
-    ~Fixture()
-    {
-        for (const QByteArray &path : m_bytePaths)
-            ::unlink(path.constData());
-    }
+    ~Fixture() { testing::removeTree(QFile::encodeName(m_dir.path())); }
     Fixture(const Fixture &) = delete;
     Fixture &operator=(const Fixture &) = delete;
-
-    void writeBytePath(const QByteArray &path)
-    {
-        m_bytePaths.append(path);
-        writeFile(path);
-    }
 
     QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
     QByteArray inRoot(const QByteArray &absolute) const { return root + absolute; }
@@ -118,7 +101,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArrayList m_bytePaths;
 };
 
 const QByteArray firstDefinitions =
@@ -159,7 +141,7 @@ private slots:
     void definitions_data();
     void definitions();
     void quarantineFlags();
-    void reviewWithoutToolsReportsOnlyWhatItSaw();
+    void reviewWithSystemToolsReportsOnlyWhatItSaw();
     void ignoredPathsAndUrgencyOrder();
 };
 
@@ -442,7 +424,7 @@ void SecurityScannerTest::browserExtensions()
     const QByteArray safari = fixture.inHome("Library/Safari/Extensions");
     writeFile(safari + "/Old.safariextz");
     makeFolder(safari + "/New.appex");
-    fixture.writeBytePath(safari + "/\xff.appex");
+    writeFile(safari + "/\xff.appex");
     writeFile(safari + "/notes.txt");
     writeFile(safari + "/Upper.APPEX");
 
@@ -605,7 +587,7 @@ void SecurityScannerTest::quarantineFlags()
         if (entry.folder)
             makeFolder(entry.path);
         else
-            fixture.writeBytePath(entry.path);
+            writeFile(entry.path);
         if (entry.answer)
             fixture.runner->answer(entry.path, *entry.answer);
     }
@@ -643,20 +625,28 @@ void SecurityScannerTest::quarantineFlags()
     QCOMPARE(items.last().path.startsWith(desktop), true);
 }
 
-void SecurityScannerTest::reviewWithoutToolsReportsOnlyWhatItSaw()
+void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
 {
-    // As on a system where neither tool is installed: every run fails to start.
+    // The real runner, with no "xattr" under the system root (it cannot be
+    // started, so downloads go unchecked) and a stand-in "codesign" that
+    // rejects one application.
     Fixture fixture;
+    fixture.services.processRunner = std::make_shared<SystemProcessRunner>();
+    const QByteArray codesign = fixture.inRoot("/usr/bin/codesign");
+    writeFile(codesign, "#!/bin/sh\n"
+                        "case \"$4\" in *Bad.app) echo \"$4: code object is not signed at all\" >&2; exit 1;; esac\n");
+    QVERIFY(QFile::setPermissions(QFile::decodeName(codesign), QFile::ReadOwner | QFile::ExeOwner));
     writeFile(fixture.inHome("Library/LaunchAgents/agent.plist"), plist(program("/opt/gone")));
-    makeFolder(fixture.inRoot("/Applications/Tool.app"));
+    makeFolder(fixture.inRoot("/Applications/Bad.app"));
+    makeFolder(fixture.inRoot("/Applications/Good.app"));
     writeFile(fixture.inHome("Downloads/setup.dmg"));
     writeFile(fixture.inHome("Library/Safari/Extensions/Blocker.appex"));
 
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {});
-    QCOMPARE(names(items), (QStringList{"agent.plist", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(names(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(items[1].detail, QStringLiteral("App is not code signed"));
     QCOMPARE(items.last().detail, QStringLiteral("Could not read XProtect status"));
-    QCOMPARE(fixture.runner->calls().size(), 2);
 }
 
 void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
