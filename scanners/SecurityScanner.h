@@ -52,8 +52,6 @@ public:
     QList<CleanableItem> checkXProtect() const;
     QList<CleanableItem> checkQuarantineFlags(const QByteArray &home) const;
 
-    const QStringList &knownSafePrefixes() const { return m_knownSafePrefixes; }
-
 private:
     std::optional<CleanableItem> launchAgentFinding(const QByteArray &plistPath) const;
     bool programExists(const QString &program) const;
