@@ -51,7 +51,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
 
 AppState::~AppState() = default;
 
-void AppState::assignScanState(auto &field, const auto &value, void (AppState::*changed)())
+void AppState::assignAffectingScanning(auto &field, const auto &value, void (AppState::*changed)())
 {
     const bool wasScanning = isScanning();
     assign(field, value, changed);
@@ -82,32 +82,32 @@ void AppState::setIsDarkMode(bool dark)
 
 void AppState::setSmartCareScanState(const ScanState &state)
 {
-    assignScanState(m_smartCareScanState, state, &AppState::smartCareScanStateChanged);
+    assignAffectingScanning(m_smartCareScanState, state, &AppState::smartCareScanStateChanged);
 }
 
 void AppState::setCleanupScanState(const ScanState &state)
 {
-    assignScanState(m_cleanupScanState, state, &AppState::cleanupScanStateChanged);
+    assignAffectingScanning(m_cleanupScanState, state, &AppState::cleanupScanStateChanged);
 }
 
 void AppState::setProtectionScanState(const ScanState &state)
 {
-    assignScanState(m_protectionScanState, state, &AppState::protectionScanStateChanged);
+    assignAffectingScanning(m_protectionScanState, state, &AppState::protectionScanStateChanged);
 }
 
 void AppState::setClutterScanState(const ScanState &state)
 {
-    assignScanState(m_clutterScanState, state, &AppState::clutterScanStateChanged);
+    assignAffectingScanning(m_clutterScanState, state, &AppState::clutterScanStateChanged);
 }
 
 void AppState::setPhotoScanState(const PhotoScanState &state)
 {
-    assignScanState(m_photoScanState, state, &AppState::photoScanStateChanged);
+    assignAffectingScanning(m_photoScanState, state, &AppState::photoScanStateChanged);
 }
 
 void AppState::setDuplicateScanState(const DuplicateScanState &state)
 {
-    assignScanState(m_duplicateScanState, state, &AppState::duplicateScanStateChanged);
+    assignAffectingScanning(m_duplicateScanState, state, &AppState::duplicateScanStateChanged);
 }
 
 void AppState::setApplications(const QList<CleanableItem> &applications)
@@ -117,7 +117,7 @@ void AppState::setApplications(const QList<CleanableItem> &applications)
 
 void AppState::setApplicationsLoading(bool loading)
 {
-    assignScanState(m_applicationsLoading, loading, &AppState::applicationsLoadingChanged);
+    assignAffectingScanning(m_applicationsLoading, loading, &AppState::applicationsLoadingChanged);
 }
 
 void AppState::setProtectionScanLabel(const QString &label)

@@ -152,7 +152,9 @@ protected:
     void setBatteryLevel(int level);
 
 private:
-    void assignScanState(auto &field, const auto &value, void (AppState::*changed)());
+    // assign() for the values isScanning is derived from; also announces a
+    // change of isScanning.
+    void assignAffectingScanning(auto &field, const auto &value, void (AppState::*changed)());
 
     PlatformServices m_services;
     double m_paceScale = 1.0;
