@@ -4,7 +4,7 @@
 #include <QtTest>
 
 using namespace nuvrel;
-namespace keys = nuvrel::preferenceKeys;
+namespace keys = nuvrel::PreferenceKeys;
 
 class PreferencesTest : public QObject
 {

@@ -1,6 +1,6 @@
 #include "app/model/PreferenceKeys.h"
 
-namespace nuvrel::preferenceKeys {
+namespace nuvrel::PreferenceKeys {
 namespace {
 
 Entry entry(BoolKey key)
@@ -62,4 +62,4 @@ const QList<Entry> &all()
     return table;
 }
 
-} // namespace nuvrel::preferenceKeys
+} // namespace nuvrel::PreferenceKeys

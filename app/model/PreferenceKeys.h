@@ -2,6 +2,7 @@
 
 #include <QLatin1String>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -11,13 +12,16 @@ namespace nuvrel {
 // that the settings screens show while a key has never been written. No
 // default is ever written to the store: a monitor reading a switch that the
 // user never touched gets false, and a string key gets its fallback, which
-// equals the screen default.
-namespace preferenceKeys {
+// equals the screen default. A key converts to its name, so it can be handed
+// to the store directly: store.boolValue(PreferenceKeys::hungApps).
+namespace PreferenceKeys {
 
 struct BoolKey
 {
     QLatin1String name;
     bool screenDefault;
+
+    operator QString() const { return name; }
 };
 
 struct StringKey
@@ -25,16 +29,22 @@ struct StringKey
     QLatin1String name;
     // Also the fallback of a read when the key is absent or not a string.
     QLatin1String screenDefault;
+
+    operator QString() const { return name; }
 };
 
 struct DateKey
 {
     QLatin1String name;
+
+    operator QString() const { return name; }
 };
 
 struct StringListKey
 {
     QLatin1String name;
+
+    operator QString() const { return name; }
 };
 
 inline constexpr BoolKey remindSmartCare{QLatin1String("notif_remindSmartCare"), true};
@@ -74,5 +84,5 @@ struct Entry
 // Every key, in the order above.
 const QList<Entry> &all();
 
-} // namespace preferenceKeys
+} // namespace PreferenceKeys
 } // namespace nuvrel
