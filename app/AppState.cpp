@@ -51,7 +51,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
 
 AppState::~AppState() = default;
 
-void AppState::assignAffectingScanning(auto &field, const auto &value, void (AppState::*changed)())
+void AppState::assignScanState(auto &field, const auto &value, void (AppState::*changed)())
 {
     const bool wasScanning = isScanning();
     assign(field, value, changed);
@@ -82,32 +82,32 @@ void AppState::setIsDarkMode(bool dark)
 
 void AppState::setSmartCareScanState(const ScanState &state)
 {
-    assignAffectingScanning(m_smartCareScanState, state, &AppState::smartCareScanStateChanged);
+    assignScanState(m_smartCareScanState, state, &AppState::smartCareScanStateChanged);
 }
 
 void AppState::setCleanupScanState(const ScanState &state)
 {
-    assignAffectingScanning(m_cleanupScanState, state, &AppState::cleanupScanStateChanged);
+    assignScanState(m_cleanupScanState, state, &AppState::cleanupScanStateChanged);
 }
 
 void AppState::setProtectionScanState(const ScanState &state)
 {
-    assignAffectingScanning(m_protectionScanState, state, &AppState::protectionScanStateChanged);
+    assignScanState(m_protectionScanState, state, &AppState::protectionScanStateChanged);
 }
 
 void AppState::setClutterScanState(const ScanState &state)
 {
-    assignAffectingScanning(m_clutterScanState, state, &AppState::clutterScanStateChanged);
+    assignScanState(m_clutterScanState, state, &AppState::clutterScanStateChanged);
 }
 
 void AppState::setPhotoScanState(const PhotoScanState &state)
 {
-    assignAffectingScanning(m_photoScanState, state, &AppState::photoScanStateChanged);
+    assignScanState(m_photoScanState, state, &AppState::photoScanStateChanged);
 }
 
 void AppState::setDuplicateScanState(const DuplicateScanState &state)
 {
-    assignAffectingScanning(m_duplicateScanState, state, &AppState::duplicateScanStateChanged);
+    assignScanState(m_duplicateScanState, state, &AppState::duplicateScanStateChanged);
 }
 
 void AppState::setApplications(const QList<CleanableItem> &applications)
@@ -117,7 +117,7 @@ void AppState::setApplications(const QList<CleanableItem> &applications)
 
 void AppState::setApplicationsLoading(bool loading)
 {
-    assignAffectingScanning(m_applicationsLoading, loading, &AppState::applicationsLoadingChanged);
+    assignScanState(m_applicationsLoading, loading, &AppState::applicationsLoadingChanged);
 }
 
 void AppState::setProtectionScanLabel(const QString &label)

@@ -166,7 +166,7 @@ protected:
 private:
     // assign() for the values isScanning is derived from; also announces a
     // change of isScanning.
-    void assignAffectingScanning(auto &field, const auto &value, void (AppState::*changed)());
+    void assignScanState(auto &field, const auto &value, void (AppState::*changed)());
 
     PlatformServices m_services;
     double m_paceScale = 1.0;
