@@ -7,9 +7,14 @@ namespace nuvrel {
 
 PlatformServices PlatformServices::forCurrentUser()
 {
+    return at(Locations::forCurrentUser(), PreferencesStore::defaultFilePath());
+}
+
+PlatformServices PlatformServices::at(const Locations &locations, const QString &preferencesFile)
+{
     PlatformServices services;
-    services.locations = Locations::forCurrentUser();
-    services.preferences = std::make_shared<PreferencesStore>(PreferencesStore::defaultFilePath());
+    services.locations = locations;
+    services.preferences = std::make_shared<PreferencesStore>(preferencesFile);
     services.notifier = std::make_shared<DBusNotifier>();
     services.processRunner = std::make_shared<SystemProcessRunner>();
     services.desktop = std::make_shared<SystemDesktopServices>(services.processRunner);

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,18 @@ FixturePlatform::FixturePlatform()
     m_services.clock = m_clock;
     m_services.processRunner = m_processRunner;
     m_valid = m_dir.isValid() && makeFolder(home()) && makeFolder(systemRoot());
+}
+
+FixturePlatform::~FixturePlatform()
+{
+    if (!m_dir.isValid())
+        return;
+    // Children first, links removed and never followed, other mounts left alone.
+    const auto removeEntry = [](const char *path, const struct stat *, int, FTW *) {
+        ::remove(path); // what cannot be removed stays; the walk goes on
+        return 0;
+    };
+    ::nftw(root().constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
 }
 
 QByteArray FixturePlatform::root() const

@@ -20,6 +20,9 @@ class FixturePlatform
 {
 public:
     FixturePlatform();
+    // Removes the whole folder, including names that are not valid UTF-8
+    // (which QTemporaryDir cannot remove).
+    ~FixturePlatform();
 
     // False when the temporary folder could not be made.
     bool isValid() const { return m_valid; }
