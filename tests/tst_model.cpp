@@ -87,6 +87,11 @@ void ModelTest::rawValuesRoundTrip()
         QCOMPARE(categoryFromCaseName(caseName(category)), category);
     }
     QCOMPARE(categoryFromRaw("Caches"), Category::cache);
+    // Categories serve as set elements and keys (collapsed sections, grouping).
+    QSet<Category> seen;
+    for (const char *raw : {"Caches", "Logs", "Caches", "Photos"})
+        seen.insert(*categoryFromRaw(raw));
+    QCOMPARE(seen, (QSet<Category>{Category::cache, Category::logs, Category::photo}));
     QCOMPARE(caseName(Category::developerCache), "developerCache");
     QCOMPARE(icon(Category::quarantine), "lock.open.fill");
 
