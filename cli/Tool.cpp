@@ -69,10 +69,11 @@ PlatformServices servicesFor(const ParsedArguments &arguments)
     QString preferencesFile = PreferencesStore::defaultFilePath();
     if (home) {
         locations = Locations::at(*home, locations.systemRoot);
-        preferencesFile = QFile::decodeName(locations.inHome(".config/Nuvrel/Nuvrel.conf"));
+        const QByteArray settings = locations.inHome(".config/Nuvrel/Nuvrel.conf");
+        preferencesFile = QFile::decodeName(settings);
         // The settings file is opened by a text path; a home that does not
         // survive the round trip would send it somewhere else.
-        if (QFile::encodeName(preferencesFile) != locations.inHome(".config/Nuvrel/Nuvrel.conf"))
+        if (QFile::encodeName(preferencesFile) != settings)
             throw UsageError(QStringLiteral("--home: the folder's path is not valid UTF-8"));
     }
     if (systemRoot) {

@@ -20,6 +20,7 @@ private slots:
     void corruptFileIsKeptAside();
     void freshInstallation();
     void keyTable();
+    void defaultFileFollowsXdgConfigHome();
 
 private:
     // QSettings caches a file by name within a process; a copy under a new
@@ -238,6 +239,20 @@ void PreferencesTest::keyTable()
     QCOMPARE(switchesOnByDefault, 8);
     QCOMPARE(keys::all().at(2).type, keys::ValueType::date);
     QCOMPARE(keys::freeSpaceLimits(), (QStringList{"5 GB", "10 GB", "20 GB", "50 GB"}));
+}
+
+void PreferencesTest::defaultFileFollowsXdgConfigHome()
+{
+    // Only the path is computed here; no file is opened.
+    QStandardPaths::setTestModeEnabled(false);
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
+    const QString path = PreferencesStore::defaultFilePath();
+    qputenv("XDG_CONFIG_HOME", saved);
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    QStandardPaths::setTestModeEnabled(true);
+    QCOMPARE(path, m_dir->path() + "/Nuvrel/Nuvrel.conf");
 }
 
 QTEST_GUILESS_MAIN(PreferencesTest)
