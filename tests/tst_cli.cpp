@@ -3,6 +3,7 @@
 #include "cli/Findings.h"
 #include "cli/ProgressBar.h"
 #include "cli/TextTable.h"
+#include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
 
 #include <QJsonDocument>
@@ -140,8 +141,8 @@ void CliTest::parseCount()
 void CliTest::folderOption()
 {
     const QByteArray odd = m_platform->home() + "/\xff\xfe folder";
-    QVERIFY(FixturePlatform::makeFolder(odd));
-    QVERIFY(FixturePlatform::writeFile(m_platform->home() + "/file", "x"));
+    QVERIFY(testing::makeFolder(odd));
+    QVERIFY(testing::writeFile(m_platform->home() + "/file", "x"));
     const QList<OptionSpec> options{{"--home", "DIR", {}}};
 
     const auto folderOf = [&](const QByteArray &path) {

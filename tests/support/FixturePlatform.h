@@ -15,7 +15,8 @@ namespace nuvrel {
 // (root/home), the system root (root/system) and the settings file
 // (root/settings/Nuvrel.conf) all live inside it, so nothing reaches the
 // real home, /tmp, Trash or settings. Notifications and desktop calls are
-// recorded, tools are scripted and the clock stands still.
+// recorded, tools are scripted and the clock stands still. Fill it with the
+// byte-path helpers of support/FileFixture.h.
 class FixturePlatform
 {
 public:
@@ -23,6 +24,8 @@ public:
     // Removes the whole folder, including names that are not valid UTF-8
     // (which QTemporaryDir cannot remove).
     ~FixturePlatform();
+    FixturePlatform(const FixturePlatform &) = delete;
+    FixturePlatform &operator=(const FixturePlatform &) = delete;
 
     // False when the temporary folder could not be made.
     bool isValid() const { return m_valid; }
@@ -38,12 +41,6 @@ public:
     FixedClock &clock() const { return *m_clock; }
     FakeProcessRunner &processRunner() const { return *m_processRunner; }
     PreferencesStore &preferences() const { return *m_services.preferences; }
-
-    // Writes a file at an absolute byte path (which need not be UTF-8),
-    // creating the missing folders above it.
-    static bool writeFile(const QByteArray &path, const QByteArray &content);
-    // Creates a folder and the missing folders above it.
-    static bool makeFolder(const QByteArray &path);
 
 private:
     QTemporaryDir m_dir;
