@@ -1,3 +1,5 @@
+#include "cli/Commands.h"
+#include "cli/Tool.h"
 #include "monitors/WiFiMonitor.h"
 #include "platform/NetworkManagerWifiSource.h"
 #include "platform/WifiDecoding.h"
@@ -7,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -110,6 +114,7 @@ private slots:
     void pathSignals();
     void monitorFollowsNetworkManager();
     void monitorGoneBeforeTheAnswer();
+    void commandLine();
 
 private:
     std::unique_ptr<NetworkManagerWifiSource> newSource();
@@ -127,6 +132,10 @@ void WifiNetworkManagerTest::initTestCase()
 {
     m_bus = std::make_unique<test::PrivateSessionBus>();
     QVERIFY2(m_bus->isRunning(), qPrintable(m_bus->errorString()));
+    // What reads "the system bus" (the command-line tool) finds ours; the
+    // session bus, which the tool's notifier opens, is ours as well.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
     m_server = m_bus->connect(QStringLiteral("networkmanager"));
     m_client = m_bus->connect(QStringLiteral("client"));
     QVERIFY(m_server.isConnected() && m_client.isConnected());
@@ -411,6 +420,54 @@ void WifiNetworkManagerTest::monitorGoneBeforeTheAnswer()
     // The bus delivers in order: once this is answered, so is the last call.
     QVERIFY(m_client.interface()->isServiceRegistered(nmService).value());
     QCoreApplication::processEvents();
+}
+
+void WifiNetworkManagerTest::commandLine()
+{
+    writeProcNetWireless(" wlan0: 0000   54.  -48.  -256  0 0 0 0 0 0\n");
+    m_nm->addDevice(wifiDevice, 2, QStringLiteral("wlan0"), 100, accessPoint, 1200000);
+    m_nm->addAccessPoint(accessPoint, "Home", 5955, 90, 0x400 | 0x8);
+    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("home")));
+    const QList<QByteArray> fixture = {"--home", m_root->filePath("home").toUtf8(), "--system-root",
+                                       m_root->path().toUtf8()};
+    auto runWifi = [&](const QList<QByteArray> &options, QString &output) {
+        QString errors;
+        QTextStream out(&output), err(&errors);
+        const int status = cli::runTool(QList<QByteArray>{"wifi"} + options + fixture, cli::allCommands(), out, err);
+        out.flush();
+        err.flush();
+        return status == 0 && errors.isEmpty();
+    };
+
+    QString json;
+    QVERIFY(runWifi({"--json"}, json));
+    const QJsonObject link = QJsonDocument::fromJson(json.toUtf8()).object();
+    QCOMPARE(link.value("isConnected").toBool(), true);
+    QCOMPARE(link.value("ssid").toString(), QStringLiteral("Home"));
+    QCOMPARE(link.value("signalStrength").toInt(), -48);
+    QCOMPARE(link.value("signalQuality").toString(), QStringLiteral("Excellent"));
+    QCOMPARE(link.value("linkSpeed").toDouble(), 1200.0);
+    QCOMPARE(link.value("channel").toInt(), 1);
+    QCOMPARE(link.value("band").toString(), QStringLiteral("6 GHz"));
+    QCOMPARE(link.value("security").toString(), QStringLiteral("WPA3"));
+
+    QString table;
+    QVERIFY(runWifi({}, table));
+    QVERIFY2(table.contains(QRegularExpression("Network +Home\n")), qPrintable(table));
+    QVERIFY2(table.contains(QRegularExpression("Signal +-48 dBm \\(Excellent\\)\n")), qPrintable(table));
+    QVERIFY2(table.contains(QRegularExpression("Transmit rate +1,200 Mbit/s\n")), qPrintable(table));
+    QVERIFY2(table.contains(QRegularExpression("Channel +1 \\(6 GHz\\)\n")), qPrintable(table));
+    QVERIFY2(table.contains(QRegularExpression("Security +WPA3\n")), qPrintable(table));
+
+    // Without NetworkManager there is no Wi-Fi interface, which is an answer.
+    m_server.unregisterService(nmService);
+    json.clear();
+    QVERIFY(runWifi({"--json"}, json));
+    QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).object().value("isConnected").toBool(), false);
+    QVERIFY(QJsonDocument::fromJson(json.toUtf8()).object().value("ssid").isNull());
+    table.clear();
+    QVERIFY(runWifi({}, table));
+    QCOMPARE(table, QStringLiteral("Wi-Fi: not connected\n"));
 }
 
 QTEST_GUILESS_MAIN(WifiNetworkManagerTest)
