@@ -1,5 +1,6 @@
 #include "platform/NetworkManagerWifiSource.h"
 
+#include "platform/UniqueFd.h"
 #include "platform/WifiDecoding.h"
 
 #include <QCoroDBus>
@@ -7,9 +8,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QFile>
 #include <QPointer>
 #include <QVariantMap>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace nuvrel {
 namespace {
@@ -25,6 +29,29 @@ constexpr uint deviceStateActivated = 100;
 // NetworkManager answers at once; a daemon that hangs must not stall the
 // refreshes behind this one for long.
 constexpr int callTimeoutMs = 5000;
+
+// The start of a small regular file ("" when it cannot be read); never
+// waits on a FIFO or a device that a fixture might put there.
+QByteArray readSmallFile(const QByteArray &path)
+{
+    constexpr qsizetype cap = 64 * 1024;
+    const UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QByteArray text(cap, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < cap) {
+        const ssize_t got = ::read(fd.get(), text.data() + size, size_t(cap - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        size += got;
+    }
+    text.truncate(size);
+    return text;
+}
 
 struct Scan
 {
@@ -112,10 +139,7 @@ QCoro::Task<Scan> scan(QDBusConnection bus, QByteArray procNetWireless)
 
     WifiReading &reading = result.reading;
     reading.ssid = QString::fromUtf8(ssid);
-    QFile wireless(QString::fromLocal8Bit(procNetWireless));
-    const std::optional<int> level = wireless.open(QIODevice::ReadOnly)
-        ? wirelessSignalLevel(wireless.read(64 * 1024), device.interfaceName)
-        : std::nullopt;
+    const std::optional<int> level = wirelessSignalLevel(readSmallFile(procNetWireless), device.interfaceName);
     reading.rssi = level.value_or(signalFromStrength(ap->value(QStringLiteral("Strength")).toInt()));
     reading.transmitRate = device.bitrate / 1000.0;
     reading.channel = wifiChannelForFrequency(ap->value(QStringLiteral("Frequency")).toUInt());

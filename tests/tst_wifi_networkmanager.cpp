@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 
@@ -329,6 +331,10 @@ void WifiNetworkManagerTest::signalFromStrengthWithoutKernelLevel()
     QCOMPARE(signalFromStrength(100), -40);
     QCOMPARE(signalFromStrength(0), -100);
     writeProcNetWireless(" wlan1: 0000   54.  -30.  -256  0 0 0 0 0 0\n");
+    QCOMPARE(readNow(*newSource()).rssi, -58);
+    // A FIFO in its place is never waited on.
+    const QByteArray wireless = QFile::encodeName(m_root->filePath(QStringLiteral("proc/net/wireless")));
+    QVERIFY(::unlink(wireless.constData()) == 0 && ::mkfifo(wireless.constData(), 0600) == 0);
     QCOMPARE(readNow(*newSource()).rssi, -58);
 }
 
