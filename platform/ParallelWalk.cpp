@@ -173,6 +173,8 @@ bool Worker::walkFolder(WalkFolder &folder)
     bool intact = true;
     while (frame.next < frame.end) {
         shareWorkIfAsked();
+        if (frame.next == frame.end)
+            break; // the last one here was just handed over
         const size_t i = frame.next++;
         const int fd = openSubfolder(folder.fd, frame.nameAt(i));
         if (fd < 0)
