@@ -141,6 +141,8 @@ void WalkTest::veryDeepTreeIsWalkedCompletely()
     // level stayed open.
     QTemporaryDir dir;
     const int levels = 3000;
+    // Leave nothing that QTemporaryDir cannot remove by path, even on failure.
+    const auto removeTree = qScopeGuard([&dir] { QProcess::execute("rm", {"-rf", dir.path() + "/d"}); });
     QVERIFY(::chdir(QFile::encodeName(dir.path()).constData()) == 0);
     for (int i = 0; i < levels; ++i) {
         QVERIFY(::mkdir("d", 0755) == 0);
@@ -168,8 +170,6 @@ void WalkTest::veryDeepTreeIsWalkedCompletely()
     struct stat folder {};
     QVERIFY(::lstat(QFile::encodeName(dir.path()).constData(), &folder) == 0);
     QCOMPARE(totalApparentSize(QFile::encodeName(dir.path())), levels * qint64(folder.st_size) + 5);
-    // Leave nothing that QTemporaryDir cannot remove by path.
-    QVERIFY(QProcess::execute("rm", {"-rf", dir.path() + "/d"}) == 0);
 }
 
 void WalkTest::apparentSizeCountsEverythingBelowButNotTheFolderItself()
