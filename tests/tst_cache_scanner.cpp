@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "scanners/CacheScanner.h"
+#include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
 
 #include <QtTest>
@@ -60,6 +61,7 @@ private slots:
     void findingsAreSortedTickedAndOverlapping();
     void targetsThatAreNotFoldersYieldNothing();
     void badEntriesKeepEveryFigureTrue();
+    void folderVanishingMidWalkIsPassedOver();
     void namesAreKeptAsBytes();
     void mountInsideCacheFolderIsNotEntered_data();
     void mountInsideCacheFolderIsNotEntered();
@@ -239,6 +241,31 @@ void CacheScannerTest::badEntriesKeepEveryFigureTrue()
              ownSize(fixture.inHome("Library/Caches/link")));
     if (!device)
         qInfo("device node not made here (no right to make devices)");
+}
+
+void CacheScannerTest::folderVanishingMidWalkIsPassedOver()
+{
+    Fixture fixture;
+    const QByteArray app = fixture.inHome("Library/Caches/app");
+    QVERIFY(writeFile(app + "/a/data", 2 * kMB));
+    QVERIFY(writeFile(app + "/b/data", 3 * kMB));
+    const qint64 entries = ownSize(app + "/a") + ownSize(app + "/b");
+    // Whichever of a and b is entered first, the other is deleted after it
+    // was listed and before it is entered.
+    QByteArray entered;
+    FirstOpenHook hook({app + "/a", app + "/b"}, [&](const QByteArray &opened) {
+        entered = opened;
+        const QByteArray other = app + (opened.endsWith("/a") ? "/b" : "/a");
+        ::unlink(other + "/data");
+        ::rmdir(other);
+    });
+    if (!hook.isActive())
+        QSKIP("fanotify is not permitted here");
+
+    const QList<CleanableItem> items = fixture.scanner().scanJunk();
+    QVERIFY(entered == app + "/a" || entered == app + "/b");
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.front().size, entries + (entered.endsWith("/a") ? 2 * kMB : 3 * kMB));
 }
 
 void CacheScannerTest::namesAreKeptAsBytes()

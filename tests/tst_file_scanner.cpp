@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "scanners/FileScanner.h"
+#include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
 
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void equalSizesKeepTheOrderFound();
     void itemsCarryTheFileAttributes();
     void unreadableFoldersAndMountsArePassedOver();
+    void folderVanishingMidWalkIsPassedOver();
 };
 
 void FileScannerTest::minimumSizeIsIncluded_data()
@@ -156,6 +158,31 @@ void FileScannerTest::unreadableFoldersAndMountsArePassedOver()
     QCOMPARE(found, (QStringList{"Documents/open.iso 61000000", "Downloads/real/keep.iso 60000000"}));
     if (!mounted)
         QSKIP("mounting is not permitted here: only the unreadable folder was checked");
+}
+
+void FileScannerTest::folderVanishingMidWalkIsPassedOver()
+{
+    Fixture fixture;
+    QVERIFY(writeFile(fixture.inHome("Documents/a/first.iso"), 60'000'000));
+    QVERIFY(writeFile(fixture.inHome("Documents/b/second.iso"), 70'000'000));
+    QVERIFY(writeFile(fixture.inHome("Music/kept.flac"), 80'000'000));
+    // Whichever folder is entered first, the other one is deleted after it
+    // was listed and before it is entered.
+    QByteArray entered;
+    FirstOpenHook hook({fixture.inHome("Documents/a"), fixture.inHome("Documents/b")}, [&](const QByteArray &opened) {
+        entered = opened;
+        const bool a = opened.endsWith("/a");
+        ::unlink(fixture.inHome(a ? "Documents/b/second.iso" : "Documents/a/first.iso"));
+        ::rmdir(fixture.inHome(a ? "Documents/b" : "Documents/a"));
+    });
+    if (!hook.isActive())
+        QSKIP("fanotify is not permitted here");
+
+    const QStringList found = fixture.found();
+    QVERIFY(!entered.isEmpty());
+    QCOMPARE(found, (QStringList{"Music/kept.flac 80000000",
+                                 entered.endsWith("/a") ? "Documents/a/first.iso 60000000"
+                                                        : "Documents/b/second.iso 70000000"}));
 }
 
 QTEST_GUILESS_MAIN(FileScannerTest)
