@@ -1,8 +1,10 @@
 #include "platform/FileInfo.h"
 #include "scanners/CacheScanner.h"
+#include "scanners/FileScanner.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
 
+#include <QtConcurrent>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -63,6 +65,7 @@ private slots:
     void badEntriesKeepEveryFigureTrue();
     void folderVanishingMidWalkIsPassedOver();
     void namesAreKeptAsBytes();
+    void scansOnBackgroundTasksDoNotInterfere();
     void mountInsideCacheFolderIsNotEntered_data();
     void mountInsideCacheFolderIsNotEntered();
 };
@@ -282,6 +285,35 @@ void CacheScannerTest::namesAreKeptAsBytes()
     QCOMPARE(items[1].path, newline);
     QCOMPARE(items[1].name, QStringLiteral("two\nlines"));
     QCOMPARE(items[1].size, 2 * kMB);
+}
+
+void CacheScannerTest::scansOnBackgroundTasksDoNotInterfere()
+{
+    Fixture fixture;
+    for (int i = 0; i < 30; ++i) {
+        QVERIFY(writeFile(fixture.inHome("Library/Caches/app%1/x/y/data").replace("%1", QByteArray::number(i)),
+                          kMB + i * 1000));
+        QVERIFY(writeFile(fixture.inHome("Documents/d%1/film").replace("%1", QByteArray::number(i)),
+                          kMB + i * 1000));
+    }
+    PlatformServices services;
+    services.locations = Locations::at(fixture.home, fixture.root);
+    const CacheScanner cacheScanner(services);
+    const FileScanner fileScanner(services);
+    const QStringList junk = describe(cacheScanner.scanJunk(), fixture.home);
+    const QStringList large = describe(fileScanner.findLargeFiles(kMB), fixture.home);
+    QCOMPARE(junk.size(), 30);
+    QCOMPARE(large.size(), 30);
+
+    QList<QFuture<QList<CleanableItem>>> junkScans, largeScans;
+    for (int i = 0; i < 3; ++i) {
+        junkScans << QtConcurrent::run([&cacheScanner] { return cacheScanner.scanJunk(); });
+        largeScans << QtConcurrent::run([&fileScanner] { return fileScanner.findLargeFiles(kMB); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(describe(junkScans[i].result(), fixture.home), junk);
+        QCOMPARE(describe(largeScans[i].result(), fixture.home), large);
+    }
 }
 
 void CacheScannerTest::mountInsideCacheFolderIsNotEntered_data()
