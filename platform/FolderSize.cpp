@@ -1,6 +1,7 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/ParallelWalk.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 
 namespace nuvrel {
 namespace {
+
+constexpr size_t kSubfoldersPerBatch = 128;
 
 // Adds up the apparent size of every entry, per slot (one slot per folder
 // being measured); each worker keeps its own sums.
@@ -73,7 +76,7 @@ std::optional<QList<ChildSize>> measureChildren(const QByteArray &folder)
         return std::nullopt;
     }
     QList<ChildSize> children;
-    std::vector<WalkFolder> subfolders;
+    std::vector<int> subfolders; // indexes of the children to walk
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -81,18 +84,27 @@ std::optional<QList<ChildSize>> measureChildren(const QByteArray &folder)
         ChildSize child{QByteArray(name), 0};
         struct stat st {};
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISDIR(st.st_mode)) {
+            if (S_ISDIR(st.st_mode))
+                subfolders.push_back(int(children.size()));
+            else
                 child.size = st.st_size;
-            } else if (const int childFd = openSubfolder(fd, name); childFd >= 0) {
-                subfolders.push_back(WalkFolder{childFd, {}, {}, 0, int(children.size())});
-            }
         }
         children.append(child);
     }
-    const std::vector<qint64> below = sizesBelow(std::move(subfolders), size_t(children.size()));
+    // Opened a batch at a time: a folder with thousands of subfolders must
+    // not run out of descriptors.
+    for (size_t first = 0; first < subfolders.size(); first += kSubfoldersPerBatch) {
+        std::vector<WalkFolder> batch;
+        for (size_t i = first; i < std::min(subfolders.size(), first + kSubfoldersPerBatch); ++i) {
+            const int index = subfolders[i];
+            if (const int childFd = openSubfolder(fd, children[index].name.constData()); childFd >= 0)
+                batch.push_back(WalkFolder{childFd, {}, {}, 0, index});
+        }
+        const std::vector<qint64> below = sizesBelow(std::move(batch), size_t(children.size()));
+        for (size_t i = first; i < std::min(subfolders.size(), first + kSubfoldersPerBatch); ++i)
+            children[subfolders[i]].size = below[size_t(subfolders[i])];
+    }
     ::closedir(dir);
-    for (qsizetype i = 0; i < children.size(); ++i)
-        children[i].size += below[size_t(i)];
     return children;
 }
 

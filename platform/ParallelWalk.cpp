@@ -25,7 +25,7 @@ constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Below this depth each level keeps its folder open while its subfolders are
 // walked; deeper levels close it and come back through "..", so a very deep
 // tree never runs out of descriptors.
-constexpr int kOpenDepthLimit = 64;
+constexpr int kOpenDepthLimit = 32;
 
 std::atomic<bool> g_openat2Missing{false};
 

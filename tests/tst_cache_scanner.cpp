@@ -6,6 +6,7 @@
 
 #include <QtConcurrent>
 #include <QtTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace nuvrel;
@@ -65,6 +66,7 @@ private slots:
     void badEntriesKeepEveryFigureTrue();
     void folderVanishingMidWalkIsPassedOver();
     void namesAreKeptAsBytes();
+    void thousandsOfSubfoldersAreAllMeasured();
     void scansOnBackgroundTasksDoNotInterfere();
     void mountInsideCacheFolderIsNotEntered_data();
     void mountInsideCacheFolderIsNotEntered();
@@ -285,6 +287,26 @@ void CacheScannerTest::namesAreKeptAsBytes()
     QCOMPARE(items[1].path, newline);
     QCOMPARE(items[1].name, QStringLiteral("two\nlines"));
     QCOMPARE(items[1].size, 2 * kMB);
+}
+
+void CacheScannerTest::thousandsOfSubfoldersAreAllMeasured()
+{
+    Fixture fixture;
+    const int folders = 1500;
+    for (int i = 0; i < folders; ++i)
+        QVERIFY(writeFile(fixture.root + "/tmp/session-" + QByteArray::number(i) + "/data", kMB + 1 + i));
+    // Far fewer descriptors than subfolders.
+    rlimit saved {};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    rlimit reduced = saved;
+    reduced.rlim_cur = 256;
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &reduced) == 0);
+    const QList<CleanableItem> items = fixture.scanner().scanJunk();
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+
+    QCOMPARE(items.size(), folders);
+    for (int i = 0; i < folders; ++i)
+        QCOMPARE(items[i].size, kMB + folders - i);
 }
 
 void CacheScannerTest::scansOnBackgroundTasksDoNotInterfere()
