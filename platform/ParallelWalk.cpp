@@ -305,7 +305,12 @@ int openRootFolder(const QByteArray &path)
 void parallelWalk(std::vector<WalkFolder> roots, const std::vector<FolderVisitor *> &visitors,
                   const ParallelWalkOptions &options)
 {
-    if (roots.empty() || visitors.empty())
+    if (visitors.empty()) {
+        for (const WalkFolder &root : roots)
+            ::close(root.fd);
+        return;
+    }
+    if (roots.empty())
         return;
     Walk walk(std::move(roots), int(visitors.size()), options);
     std::vector<std::unique_ptr<Worker>> workers;

@@ -65,6 +65,7 @@ void FileScannerTest::minimumSizeIsIncluded()
     QFETCH(qint64, size);
     QFETCH(bool, found);
     Fixture fixture;
+    // The other four roots are missing: that stops nothing.
     QVERIFY(writeFile(fixture.inHome("Downloads/file.iso"), size));
     QCOMPARE(fixture.find().size(), found ? 1 : 0);
 }
@@ -89,8 +90,6 @@ void FileScannerTest::onlyVisibleRegularFilesOutsidePackagesAreFound()
     QVERIFY(makeLink(fixture.dir.path() + "/elsewhere", fixture.inHome("Movies/linked")));
     // A package name on a file does not hide it: only folders are packages.
     QVERIFY(writeFile(fixture.inHome("Music/set.band"), 55'000'000));
-    // No Music folder at all must not stop the others; here it exists, the
-    // next tests leave it out.
     QCOMPARE(fixture.found(), (QStringList{"Downloads/keep.iso 60000000", "Music/set.band 55000000"}));
 }
 
@@ -103,8 +102,8 @@ void FileScannerTest::equalSizesKeepTheOrderFound()
     QVERIFY(writeFile(fixture.inHome("Desktop/s.mov"), 60'000'000));
     QVERIFY(writeFile(fixture.inHome("Downloads/a.zip"), 60'000'000));
     QVERIFY(writeFile(fixture.inHome("Movies/f.mkv"), 80'000'000));
-    // Roots in their order (Downloads, Documents, Desktop, Movies, Music),
-    // then by size. Pictures and a missing root change nothing.
+    // By size; equal sizes in root order (Downloads, Documents, Desktop,
+    // Movies, Music), then in walk order.
     QCOMPARE(fixture.found(), (QStringList{"Documents/top.pdf 90000000", "Movies/f.mkv 80000000",
                                            "Downloads/a.zip 60000000", "Documents/deep/er/d.pdf 60000000",
                                            "Desktop/s.mov 60000000", "Music/m.mp3 60000000"}));
