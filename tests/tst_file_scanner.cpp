@@ -65,8 +65,8 @@ void FileScannerTest::minimumSizeIsIncluded()
     QFETCH(qint64, size);
     QFETCH(bool, found);
     Fixture fixture;
-    // The other four roots are missing: that stops nothing.
-    QVERIFY(writeFile(fixture.inHome("Downloads/file.iso"), size));
+    // The four roots before Music are missing: that stops nothing.
+    QVERIFY(writeFile(fixture.inHome("Music/file.flac"), size));
     QCOMPARE(fixture.find().size(), found ? 1 : 0);
 }
 
