@@ -6,6 +6,8 @@ const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
         diskCommand(),
+        junkCommand(),
+        largeCommand(),
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 #include "platform/FileInfo.h"
 #include "scanners/CacheScanner.h"
 #include "scanners/FileScanner.h"
+#include "support/FileFixture.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
 
@@ -25,8 +26,8 @@ struct Fixture
 
     Fixture()
     {
-        makeFolder(home);
-        makeFolder(root);
+        testing::makeFolder(home);
+        testing::makeFolder(root);
     }
     QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
     CacheScanner scanner() const
@@ -87,7 +88,7 @@ void CacheScannerTest::targetListFollowsXcode()
     QFETCH(int, rows);
     Fixture fixture;
     if (xcodeKind == "folder")
-        QVERIFY(makeFolder(fixture.inHome("Library/Developer/Xcode")));
+        QVERIFY(testing::makeFolder(fixture.inHome("Library/Developer/Xcode")));
     else if (xcodeKind == "file")
         QVERIFY(writeFile(fixture.inHome("Library/Developer/Xcode"), 1));
 
@@ -146,7 +147,7 @@ void CacheScannerTest::sizeFloorIsStrict()
     const QByteArray entry = fixture.inHome("Library/Caches/entry");
     if (asFolder) {
         // The folder's own entry does not count; the subfolder's does.
-        QVERIFY(makeFolder(entry + "/sub"));
+        QVERIFY(testing::makeFolder(entry + "/sub"));
         const qint64 subfolder = ownSize(entry + "/sub");
         QVERIFY(writeFile(entry + "/sub/data", size - subfolder));
     } else {
@@ -160,7 +161,7 @@ void CacheScannerTest::sizeFloorIsStrict()
 void CacheScannerTest::findingsAreSortedTickedAndOverlapping()
 {
     Fixture fixture;
-    QVERIFY(makeFolder(fixture.inHome("Library/Developer/Xcode")));
+    QVERIFY(testing::makeFolder(fixture.inHome("Library/Developer/Xcode")));
     QVERIFY(writeFile(fixture.inHome("Library/Caches/Homebrew/bottle.tar.gz"), 3 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Caches/pip/wheel"), 2 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Logs/app.log"), 5 * kMB));
@@ -223,11 +224,11 @@ void CacheScannerTest::badEntriesKeepEveryFigureTrue()
     QVERIFY(makeFifo(app + "/fifo"));
     QVERIFY(makeSocket(app + "/sock"));
     const bool device = makeCharacterDevice(app + "/null");
-    QVERIFY(makeLink(elsewhere, app + "/link-to-huge-folder"));
+    QVERIFY(testing::makeLink(elsewhere, app + "/link-to-huge-folder"));
     QVERIFY(writeFile(app + "/locked/secret", 50 * kMB));
     QVERIFY(::chmod((app + "/locked").constData(), 0) == 0);
     // A cache child that is itself a link to the huge folder counts as the link.
-    QVERIFY(makeLink(elsewhere, fixture.inHome("Library/Caches/link")));
+    QVERIFY(testing::makeLink(elsewhere, fixture.inHome("Library/Caches/link")));
 
     qint64 expected = kMB + ownSize(app + "/fifo") + ownSize(app + "/sock") + ownSize(app + "/link-to-huge-folder")
         + ownSize(app + "/locked") + (device ? ownSize(app + "/null") : 0);
@@ -353,13 +354,16 @@ void CacheScannerTest::mountInsideCacheFolderIsNotEntered()
     const QByteArray source = fixture.dir.path() + "/source";
     QVERIFY(writeFile(app + "/data", 2 * kMB));
     QVERIFY(writeFile(source + "/mounted-data", 40 * kMB));
-    ScopedMount mount = bind ? ScopedMount::bind(source, app + "/mnt") : ScopedMount::tmpfs(app + "/mnt");
+    QVERIFY(testing::makeFolder(app + "/mnt"));
+    QVERIFY(testing::makeFolder(fixture.inHome("Library/Caches/direct")));
+    testing::ScopedMount mount
+        = bind ? testing::ScopedMount::bind(source, app + "/mnt") : testing::ScopedMount::tmpfs(app + "/mnt");
     if (!mount.isMounted())
         QSKIP("mounting is not permitted here");
     if (!bind)
         QVERIFY(writeFile(app + "/mnt/mounted-data", 40 * kMB));
     // A mount right inside a target: only its own entry, which the floor drops.
-    ScopedMount direct = ScopedMount::bind(source, fixture.inHome("Library/Caches/direct"));
+    testing::ScopedMount direct = testing::ScopedMount::bind(source, fixture.inHome("Library/Caches/direct"));
     QVERIFY(direct.isMounted());
 
     const QList<CleanableItem> items = fixture.scanner().scanJunk();

@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "scanners/FileScanner.h"
+#include "support/FileFixture.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
 
@@ -19,7 +20,7 @@ struct Fixture
     FixtureFolder dir;
     QByteArray home = dir.path() + "/home";
 
-    Fixture() { makeFolder(home); }
+    Fixture() { testing::makeFolder(home); }
     QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
     QList<CleanableItem> find(qint64 minimum = kMinimum) const
     {
@@ -81,13 +82,13 @@ void FileScannerTest::onlyVisibleRegularFilesOutsidePackagesAreFound()
     QVERIFY(writeFile(fixture.inHome("Pictures/photo-archive.zip"), 70'000'000));
     QVERIFY(writeFile(fixture.inHome("Library/cache.db"), 70'000'000));
     QVERIFY(writeFile(fixture.inHome("big-in-home.iso"), 70'000'000));
-    QVERIFY(makeLink(fixture.inHome("Downloads/keep.iso"), fixture.inHome("Desktop/link.iso")));
+    QVERIFY(testing::makeLink(fixture.inHome("Downloads/keep.iso"), fixture.inHome("Desktop/link.iso")));
     QVERIFY(makeFifo(fixture.inHome("Desktop/fifo")));
     QVERIFY(makeSocket(fixture.inHome("Desktop/sock")));
     makeCharacterDevice(fixture.inHome("Desktop/null"));
     // A link to a folder elsewhere is not followed, even to a big file.
     QVERIFY(writeFile(fixture.dir.path() + "/elsewhere/huge.iso", 90'000'000));
-    QVERIFY(makeLink(fixture.dir.path() + "/elsewhere", fixture.inHome("Movies/linked")));
+    QVERIFY(testing::makeLink(fixture.dir.path() + "/elsewhere", fixture.inHome("Movies/linked")));
     // A package name on a file does not hide it: only folders are packages.
     QVERIFY(writeFile(fixture.inHome("Music/set.band"), 55'000'000));
     QCOMPARE(fixture.found(), (QStringList{"Downloads/keep.iso 60000000", "Music/set.band 55000000"}));
@@ -142,8 +143,11 @@ void FileScannerTest::unreadableFoldersAndMountsArePassedOver()
     QVERIFY(writeFile(fixture.inHome("Documents/open.iso"), 61'000'000));
     QVERIFY(::chmod(fixture.inHome("Documents/locked").constData(), 0) == 0);
     // The same folder again through a bind mount, and a separate file system.
-    ScopedMount bind = ScopedMount::bind(fixture.inHome("Downloads/real"), fixture.inHome("Desktop/again"));
-    ScopedMount tmpfs = ScopedMount::tmpfs(fixture.inHome("Movies/ramdisk"));
+    QVERIFY(testing::makeFolder(fixture.inHome("Desktop/again")));
+    QVERIFY(testing::makeFolder(fixture.inHome("Movies/ramdisk")));
+    testing::ScopedMount bind
+        = testing::ScopedMount::bind(fixture.inHome("Downloads/real"), fixture.inHome("Desktop/again"));
+    testing::ScopedMount tmpfs = testing::ScopedMount::tmpfs(fixture.inHome("Movies/ramdisk"));
     const bool mounted = bind.isMounted() && tmpfs.isMounted();
     if (mounted)
         QVERIFY(writeFile(fixture.inHome("Movies/ramdisk/film.mkv"), 60'000'000));

@@ -1,11 +1,9 @@
 #include "support/ScanFixture.h"
 
-#include <QDir>
-#include <QFile>
+#include "support/FileFixture.h"
+
 #include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,31 +14,16 @@
 namespace nuvrel::test {
 namespace {
 
-QByteArray parentOf(const QByteArray &path)
-{
-    return path.left(path.lastIndexOf('/'));
-}
-
 bool makeParent(const QByteArray &path)
 {
-    return makeFolder(parentOf(path));
+    return testing::makeFolder(path.left(path.lastIndexOf('/')));
 }
 
 } // namespace
 
 FixtureFolder::~FixtureFolder()
 {
-    // Depth first, never across a mount a failed test left behind.
-    const auto removeEntry = [](const char *entry, const struct stat *, int, FTW *) {
-        ::remove(entry);
-        return 0;
-    };
-    ::nftw(path().constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-}
-
-bool makeFolder(const QByteArray &path)
-{
-    return QDir().mkpath(QFile::decodeName(path));
+    testing::removeTree(path());
 }
 
 bool writeFile(const QByteArray &path, qint64 size)
@@ -52,11 +35,6 @@ bool writeFile(const QByteArray &path, qint64 size)
         return false;
     const bool sized = ::ftruncate(fd, size) == 0;
     return ::close(fd) == 0 && sized;
-}
-
-bool makeLink(const QByteArray &target, const QByteArray &path)
-{
-    return makeParent(path) && ::symlink(target.constData(), path.constData()) == 0;
 }
 
 bool makeFifo(const QByteArray &path)
@@ -89,30 +67,6 @@ qint64 ownSize(const QByteArray &path)
 {
     struct stat st {};
     return ::lstat(path.constData(), &st) == 0 ? st.st_size : -1;
-}
-
-ScopedMount ScopedMount::tmpfs(const QByteArray &target)
-{
-    const bool mounted = makeFolder(target)
-        && ::mount("nuvrel-test", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") == 0;
-    return ScopedMount(target, mounted);
-}
-
-ScopedMount ScopedMount::bind(const QByteArray &source, const QByteArray &target)
-{
-    const bool mounted = makeFolder(target) && ::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0;
-    return ScopedMount(target, mounted);
-}
-
-ScopedMount::ScopedMount(ScopedMount &&other) noexcept : m_target(other.m_target), m_mounted(other.m_mounted)
-{
-    other.m_mounted = false;
-}
-
-ScopedMount::~ScopedMount()
-{
-    if (m_mounted)
-        ::umount2(m_target.constData(), MNT_DETACH);
 }
 
 WithoutFileAccessOverride::WithoutFileAccessOverride()

@@ -7,9 +7,9 @@
 
 namespace nuvrel::test {
 
-// Fixture trees for the scanner tests. Paths are raw bytes, so names that are
-// not valid UTF-8 can be made. Each returns false when the entry could not be
-// made.
+// Fixture trees for the scanner tests, next to support/FileFixture.h. Paths
+// are raw bytes, so names that are not valid UTF-8 can be made. Each returns
+// false when the entry could not be made.
 
 // A temporary folder that is removed by its raw bytes at the end, so that
 // names which are not UTF-8 go too (QTemporaryDir alone leaves them behind).
@@ -29,30 +29,11 @@ private:
 // A file of exactly size bytes (sparse: only its apparent size matters),
 // with its parent folders.
 bool writeFile(const QByteArray &path, qint64 size);
-bool makeFolder(const QByteArray &path);
-bool makeLink(const QByteArray &target, const QByteArray &path);
 bool makeFifo(const QByteArray &path);
 bool makeSocket(const QByteArray &path); // bound, then closed: the node stays
 bool makeCharacterDevice(const QByteArray &path); // needs the right to make devices
 // The entry's own apparent size as lstat gives it.
 qint64 ownSize(const QByteArray &path);
-
-// Mounts a fresh tmpfs, or binds a folder, at a fixture path for as long as
-// it lives. Mounting needs privileges: check isMounted().
-class ScopedMount
-{
-public:
-    static ScopedMount tmpfs(const QByteArray &target);
-    static ScopedMount bind(const QByteArray &source, const QByteArray &target);
-    ScopedMount(ScopedMount &&other) noexcept;
-    ~ScopedMount();
-    bool isMounted() const { return m_mounted; }
-
-private:
-    ScopedMount(const QByteArray &target, bool mounted) : m_target(target), m_mounted(mounted) { }
-    QByteArray m_target;
-    bool m_mounted = false;
-};
 
 // While it lives, the calling thread (and the threads it starts) lose the
 // capabilities that let root read any folder, so a folder's permission bits
