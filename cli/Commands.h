@@ -10,5 +10,7 @@ const QList<Command> &allCommands();
 
 Command diskCommand();
 Command wifiCommand();
+Command junkCommand();
+Command largeCommand();
 
 } // namespace nuvrel::cli
