@@ -1,0 +1,78 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nuvrel {
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
+int openWithoutTouchingAccessTime(const char *path)
+{
+    // O_NOATIME is refused (EPERM) for files of other owners: open those
+    // normally.
+    int fd = ::open(path, kOpenFlags | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(path, kOpenFlags);
+    return fd;
+}
+
+} // namespace
+
+RegularFile::RegularFile(const QByteArray &path)
+{
+    const int fd = openWithoutTouchingAccessTime(path.constData());
+    if (fd < 0)
+        return;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fd = fd;
+    m_size = st.st_size;
+}
+
+RegularFile::~RegularFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 RegularFile::read(char *buffer, qint64 maxSize)
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size_t(maxSize));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+qint64 RegularFile::readAt(char *buffer, qint64 maxSize, qint64 offset) const
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, size_t(maxSize), off_t(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+std::optional<qint64> RegularFile::currentSize() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    return st.st_size;
+}
+
+} // namespace nuvrel

@@ -1,0 +1,72 @@
+#include "scanners/FileDigest.h"
+
+#include "platform/RegularFile.h"
+
+#include <openssl/evp.h>
+
+namespace nuvrel {
+
+struct Sha256::Context
+{
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(context); }
+};
+
+Sha256::Sha256() : m_context(std::make_unique<Context>())
+{
+    EVP_DigestInit_ex(m_context->context, EVP_sha256(), nullptr);
+}
+
+Sha256::~Sha256() = default;
+
+void Sha256::update(const char *data, qint64 size)
+{
+    EVP_DigestUpdate(m_context->context, data, size_t(size));
+}
+
+QByteArray Sha256::finishHex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(m_context->context, digest, &length);
+    EVP_DigestInit_ex(m_context->context, EVP_sha256(), nullptr);
+    return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
+}
+
+std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
+                                          const std::function<void()> &afterChunk)
+{
+    Sha256 sha;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer, kDigestChunkSize);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        sha.update(buffer, n);
+        total += n;
+        if (afterChunk)
+            afterChunk();
+    }
+    // A file written to while it was read has no single content to compare.
+    if (total != file.size() || file.currentSize() != file.size())
+        return std::nullopt;
+    return FileDigest{sha.finishHex(), total};
+}
+
+std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer)
+{
+    const qint64 size = file.size();
+    const qint64 headSize = std::min(size, kEdgeBlockSize);
+    const qint64 tailOffset = std::max(headSize, size - kEdgeBlockSize);
+    const qint64 tailSize = size - tailOffset;
+    if (file.readAt(buffer, headSize, 0) != headSize
+        || file.readAt(buffer + headSize, tailSize, tailOffset) != tailSize)
+        return std::nullopt;
+    Sha256 sha;
+    sha.update(buffer, headSize + tailSize);
+    return FileDigest{sha.finishHex(), size};
+}
+
+} // namespace nuvrel
