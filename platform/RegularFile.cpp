@@ -67,6 +67,24 @@ qint64 RegularFile::readAt(char *buffer, qint64 maxSize, qint64 offset) const
     }
 }
 
+std::optional<QByteArray> RegularFile::readAll(qint64 maxSize) const
+{
+    if (m_fd < 0 || m_size > maxSize)
+        return std::nullopt;
+    QByteArray content(m_size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < m_size) {
+        const qint64 n = readAt(content.data() + done, m_size - done, done);
+        if (n <= 0)
+            return std::nullopt;
+        done += n;
+    }
+    char probe;
+    if (readAt(&probe, 1, done) != 0 || currentSize() != m_size)
+        return std::nullopt;
+    return content;
+}
+
 std::optional<qint64> RegularFile::currentSize() const
 {
     struct stat st {};

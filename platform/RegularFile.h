@@ -28,6 +28,9 @@ public:
     qint64 read(char *buffer, qint64 maxSize);
     // Bytes at offset, the position unchanged; 0 at the end, -1 on an error.
     qint64 readAt(char *buffer, qint64 maxSize, qint64 offset) const;
+    // The whole content from the start, if it is at most maxSize bytes and
+    // does not change size while it is read; nothing otherwise.
+    std::optional<QByteArray> readAll(qint64 maxSize) const;
     // Size now; nothing when it cannot be read.
     std::optional<qint64> currentSize() const;
 
