@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -39,7 +40,14 @@ PlatformServices servicesAt(const QByteArray &home)
 
 int duplicates(const QByteArray &home)
 {
-    const QList<DuplicateGroup> groups = DuplicateScanner(servicesAt(home)).findDuplicates();
+    // Phase ends: the walk at 0.2, the exact phase at 0.75, names at 1.0.
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> phases;
+    const QList<DuplicateGroup> groups = DuplicateScanner(servicesAt(home)).findDuplicates([&](double progress) {
+        if (progress == 0.2 || progress == 0.75 || progress == 1.0)
+            phases << clock.elapsed();
+    });
     int exact = 0;
     for (const DuplicateGroup &group : groups) {
         if (group.matchType != DuplicateMatchType::exact)
@@ -51,7 +59,9 @@ int duplicates(const QByteArray &home)
         }
         std::fputc(0, stdout);
     }
-    std::fprintf(stderr, "%d exact groups, %lld groups in all\n", exact, static_cast<long long>(groups.size()));
+    std::fprintf(stderr, "%d exact groups, %lld groups in all; walk %lld ms, contents %lld ms, names %lld ms\n", exact,
+                 static_cast<long long>(groups.size()), phases.value(0), phases.value(1) - phases.value(0),
+                 phases.value(2) - phases.value(1));
     return 0;
 }
 

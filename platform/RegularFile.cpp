@@ -34,7 +34,6 @@ RegularFile::RegularFile(const QByteArray &path)
         ::close(fd);
         return;
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_size = st.st_size;
 }

@@ -1,13 +1,11 @@
 #include "scanners/ContentHasher.h"
 
 #include "platform/RegularFile.h"
+#include "scanners/ParallelFor.h"
 
-#include <QHash>
-#include <QThread>
-#include <atomic>
+#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace nuvrel {
 namespace {
@@ -17,24 +15,9 @@ namespace {
 constexpr qint64 kReadWholeUpTo = 64 * 1024;
 constexpr int kMaxThreads = 4;
 
-// Runs work(index, buffer) for every index on the calling thread and helpers,
-// each with its own chunk buffer.
-template<typename Work>
-void forEachInParallel(qsizetype count, const Work &work)
+std::unique_ptr<char[]> chunkBuffer()
 {
-    const int threadCount = int(std::clamp<qsizetype>(std::min(QThread::idealThreadCount(), kMaxThreads), 1, std::max<qsizetype>(count, 1)));
-    std::atomic<qsizetype> next{0};
-    const auto run = [&] {
-        const auto buffer = std::make_unique<char[]>(kDigestChunkSize);
-        for (qsizetype i = next++; i < count; i = next++)
-            work(i, buffer.get());
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threadCount; ++t)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread &helper : helpers)
-        helper.join();
+    return std::make_unique<char[]>(kDigestChunkSize);
 }
 
 class SettledCounter
@@ -67,42 +50,47 @@ std::vector<std::optional<FileDigest>> ContentHasher::hash(const QList<QByteArra
     SettledCounter counter(settled);
 
     // Small files are hashed whole; larger ones get their edges read.
-    forEachInParallel(count, [&](qsizetype i, char *buffer) {
+    forEachInParallel(count, kMaxThreads, chunkBuffer, [&](qsizetype i, const std::unique_ptr<char[]> &buffer) {
         RegularFile file(paths[i]);
         if (!file.isOpen())
             return;
         if (file.size() <= kReadWholeUpTo) {
-            digests[i] = digestWholeFile(file, buffer);
+            digests[i] = digestWholeFile(file, buffer.get());
             if (digests[i])
                 counter.add();
         } else {
-            edges[i] = digestFileEdges(file, buffer);
+            edges[i] = digestFileEdges(file, buffer.get());
         }
     });
 
-    // Equal content means equal size and equal edges.
-    QHash<QByteArray, int> sharing;
-    const auto edgeKey = [](const FileDigest &edge) { return QByteArray::number(edge.size) + ':' + edge.hex; };
-    for (const auto &edge : edges) {
-        if (edge)
-            ++sharing[edgeKey(*edge)];
-    }
-    QList<qsizetype> fullReads;
+    // Equal content means equal size and equal edges: only files that share
+    // both with another file need a full read.
+    QList<qsizetype> byEdges;
     for (qsizetype i = 0; i < count; ++i) {
-        if (!edges[i])
-            continue;
-        if (sharing.value(edgeKey(*edges[i])) > 1)
-            fullReads.append(i);
-        else
-            counter.add();
+        if (edges[i])
+            byEdges.append(i);
     }
+    std::sort(byEdges.begin(), byEdges.end(), [&](qsizetype a, qsizetype b) { return *edges[a] < *edges[b]; });
+    QList<qsizetype> fullReads;
+    for (qsizetype run = 0; run < byEdges.size();) {
+        qsizetype end = run + 1;
+        while (end < byEdges.size() && *edges[byEdges[end]] == *edges[byEdges[run]])
+            ++end;
+        if (end - run > 1) {
+            fullReads.append(byEdges.sliced(run, end - run));
+        } else {
+            counter.add();
+        }
+        run = end;
+    }
+    std::sort(fullReads.begin(), fullReads.end()); // back to walk order
 
-    forEachInParallel(fullReads.size(), [&](qsizetype k, char *buffer) {
+    forEachInParallel(fullReads.size(), kMaxThreads, chunkBuffer, [&](qsizetype k, const std::unique_ptr<char[]> &buffer) {
         const qsizetype i = fullReads[k];
         RegularFile file(paths[i]);
         if (!file.isOpen())
             return;
-        digests[i] = digestWholeFile(file, buffer);
+        digests[i] = digestWholeFile(file, buffer.get());
         if (digests[i])
             counter.add();
     });

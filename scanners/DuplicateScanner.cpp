@@ -3,10 +3,12 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
+#include "scanners/ParallelFor.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 namespace nuvrel {
@@ -33,27 +35,42 @@ struct FileIdentityHash
     }
 };
 
-// Every non-empty regular file below the roots, in walk order. One file with
-// several names (hard links, a folder reachable from two roots) is listed once:
-// its names are not copies of one another, and removing one frees nothing.
+struct RootFile
+{
+    WalkedFile file;
+    FileIdentity identity;
+};
+
+// Non-empty regular files below one root, in walk order.
+std::vector<RootFile> walkRoot(const QByteArray &root)
+{
+    std::vector<RootFile> files;
+    walkDirectory(root, {.skipHidden = true, .skipPackageContents = true}, [&files](const WalkEntry &entry) {
+        if (entry.info.isRegular() && entry.info.size > 0)
+            files.push_back({{entry.path, entry.info.size}, {entry.info.device, entry.info.inode}});
+        return WalkAction::proceed;
+    });
+    return files;
+}
+
+// Every non-empty regular file below the roots, in walk order, the roots
+// walked side by side. One file with several names (hard links, a folder
+// reachable from two roots) is listed once, under the name met first: its
+// names are not copies of one another, and removing one frees nothing.
 QList<WalkedFile> walkRoots(const QList<QByteArray> &roots)
 {
+    std::vector<std::vector<RootFile>> perRoot(roots.size());
+    forEachInParallel(
+        roots.size(), int(roots.size()), [] { return 0; },
+        [&](qsizetype i, int) { perRoot[i] = walkRoot(roots[i]); });
     QList<WalkedFile> files;
     std::unordered_set<FileIdentity, FileIdentityHash> met;
-    const WalkOptions options{.skipHidden = true, .skipPackageContents = true};
-    for (const QByteArray &root : roots) {
-        const std::optional<FileInfo> rootInfo = fileInfo(root);
-        if (!rootInfo || !met.insert({rootInfo->device, rootInfo->inode}).second)
-            continue;
-        walkDirectory(root, options, [&](const WalkEntry &entry) {
-            const FileInfo &info = entry.info;
-            if (info.isDirectory())
-                return met.insert({info.device, info.inode}).second ? WalkAction::proceed
-                                                                     : WalkAction::skipDescendants;
-            if (info.isRegular() && info.size > 0 && met.insert({info.device, info.inode}).second)
-                files.append({entry.path, info.size});
-            return WalkAction::proceed;
-        });
+    for (std::vector<RootFile> &rootFiles : perRoot) {
+        for (RootFile &found : rootFiles) {
+            if (met.insert(found.identity).second)
+                files.append(std::move(found.file));
+        }
+        rootFiles = {};
     }
     return files;
 }
@@ -95,6 +112,24 @@ QString lossless(const QByteArray &bytes)
     return text;
 }
 
+// Runs of two or more neighbours that are equal in a sorted list, ordered by
+// their first element (the sort being stable, the smallest index).
+template<typename Equal>
+QList<QList<qsizetype>> runsOfEqual(const QList<qsizetype> &sorted, const Equal &equal)
+{
+    QList<QList<qsizetype>> runs;
+    for (qsizetype start = 0; start < sorted.size();) {
+        qsizetype end = start + 1;
+        while (end < sorted.size() && equal(sorted[start], sorted[end]))
+            ++end;
+        if (end - start > 1)
+            runs.append(sorted.sliced(start, end - start));
+        start = end;
+    }
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.first() < b.first(); });
+    return runs;
+}
+
 bool isWhitespaceForTrim(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -132,22 +167,15 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     report(0.05);
 
     const QList<WalkedFile> files = walkRoots(rootPaths);
-    // Only files that share their size with another can have a copy; buckets
-    // keep the order in which their sizes were first met.
-    QHash<qint64, QList<qsizetype>> bySize;
-    QList<qint64> sizeOrder;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        auto &bucket = bySize[files[i].size];
-        if (bucket.isEmpty())
-            sizeOrder.append(files[i].size);
-        bucket.append(i);
-    }
+    // Only files that share their size with another can have a copy.
+    QList<qsizetype> bySize(files.size());
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](qsizetype a, qsizetype b) { return files[a].size < files[b].size; });
     QList<qsizetype> candidates;
-    for (qint64 size : sizeOrder) {
-        const QList<qsizetype> &bucket = bySize[size];
-        if (bucket.size() > 1)
-            candidates += bucket;
-    }
+    for (const QList<qsizetype> &run :
+         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files[a].size == files[b].size; }))
+        candidates += run;
     const qsizetype total = candidates.size();
     report(0.2);
 
@@ -160,24 +188,25 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
         if (settled % 50 == 0)
             report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
     });
-    QHash<QByteArray, QList<qsizetype>> byDigest; // digest → indexes into candidates
-    QList<QByteArray> digestOrder;
+    // Files of one content are gathered by sorting; groups keep the order of
+    // their first file, items the order in which they were met.
+    QList<qsizetype> hashed;
     for (qsizetype k = 0; k < total; ++k) {
-        if (!digests[k])
-            continue;
-        auto &group = byDigest[digests[k]->hex];
-        if (group.isEmpty())
-            digestOrder.append(digests[k]->hex);
-        group.append(k);
+        if (digests[k])
+            hashed.append(k);
     }
+    std::stable_sort(hashed.begin(), hashed.end(),
+                     [&](qsizetype a, qsizetype b) { return digests[a]->digest < digests[b]->digest; });
+    QList<QList<qsizetype>> exactRuns = runsOfEqual(hashed, [&](qsizetype a, qsizetype b) {
+        return digests[a]->digest == digests[b]->digest;
+    });
     QList<DuplicateGroup> groups;
     std::vector<bool> inExactGroup(files.size(), false);
-    for (const QByteArray &digest : digestOrder) {
-        const QList<qsizetype> &members = byDigest[digest];
-        if (members.size() < 2)
-            continue;
-        DuplicateGroup group{QStringLiteral("hash:") + QString::fromLatin1(digest), {}, DuplicateMatchType::exact};
-        for (qsizetype k : members) {
+    for (const QList<qsizetype> &run : exactRuns) {
+        DuplicateGroup group;
+        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digests[run.first()]->digest));
+        group.matchType = DuplicateMatchType::exact;
+        for (qsizetype k : run) {
             group.items.append(duplicateItem(candidatePaths[k], digests[k]->size));
             inExactGroup[candidates[k]] = true;
         }
@@ -186,21 +215,22 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     report(0.75);
 
     // Similar-name phase, over everything not already in an exact group.
-    QHash<QString, QList<CleanableItem>> byName;
-    QList<QString> nameOrder;
+    QList<QString> keys(files.size());
+    QList<qsizetype> named;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (inExactGroup[i])
-            continue;
-        const QString key = normalizedName(fileName(files[i].path));
-        auto &group = byName[key];
-        if (group.isEmpty())
-            nameOrder.append(key);
-        group.append(duplicateItem(files[i].path, files[i].size));
+        if (!inExactGroup[i]) {
+            keys[i] = normalizedName(fileName(files[i].path));
+            named.append(i);
+        }
     }
-    for (const QString &key : nameOrder) {
-        const QList<CleanableItem> &items = byName[key];
-        if (items.size() > 1)
-            groups.append({QStringLiteral("name:") + key, items, DuplicateMatchType::similarName});
+    std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    for (const QList<qsizetype> &run : runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; })) {
+        DuplicateGroup group;
+        group.id = QStringLiteral("name:") + keys[run.first()];
+        group.matchType = DuplicateMatchType::similarName;
+        for (qsizetype i : run)
+            group.items.append(duplicateItem(files[i].path, files[i].size));
+        groups.append(group);
     }
 
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup &a, const DuplicateGroup &b) {
@@ -219,7 +249,7 @@ std::optional<QByteArray> DuplicateScanner::hashFile(const QByteArray &path, con
     const std::optional<FileDigest> digest = digestWholeFile(file, buffer.get(), afterChunk);
     if (!digest)
         return std::nullopt;
-    return digest->hex;
+    return Sha256::toHex(digest->digest);
 }
 
 QString DuplicateScanner::normalizedName(const QByteArray &fileName)

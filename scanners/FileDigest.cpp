@@ -24,13 +24,17 @@ void Sha256::update(const char *data, qint64 size)
     EVP_DigestUpdate(m_context->context, data, size_t(size));
 }
 
-QByteArray Sha256::finishHex()
+Sha256::Digest Sha256::finish()
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(m_context->context, digest, &length);
+    Digest digest{};
+    EVP_DigestFinal_ex(m_context->context, digest.data(), nullptr);
     EVP_DigestInit_ex(m_context->context, EVP_sha256(), nullptr);
-    return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
+    return digest;
+}
+
+QByteArray Sha256::toHex(const Digest &digest)
+{
+    return QByteArray(reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size())).toHex();
 }
 
 std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
@@ -52,7 +56,7 @@ std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
     // A file written to while it was read has no single content to compare.
     if (total != file.size() || file.currentSize() != file.size())
         return std::nullopt;
-    return FileDigest{sha.finishHex(), total};
+    return FileDigest{sha.finish(), total};
 }
 
 std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer)
@@ -66,7 +70,7 @@ std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer)
         return std::nullopt;
     Sha256 sha;
     sha.update(buffer, headSize + tailSize);
-    return FileDigest{sha.finishHex(), size};
+    return FileDigest{sha.finish(), size};
 }
 
 } // namespace nuvrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,9 +17,13 @@ public:
     Sha256(const Sha256 &) = delete;
     Sha256 &operator=(const Sha256 &) = delete;
 
+    using Digest = std::array<uchar, 32>;
+
     void update(const char *data, qint64 size);
-    // 64 lower-case hex digits; the digest starts over afterwards.
-    QByteArray finishHex();
+    // The digest of everything fed so far; it starts over afterwards.
+    Digest finish();
+    // 64 lower-case hex digits.
+    static QByteArray toHex(const Digest &digest);
 
 private:
     struct Context;
@@ -30,8 +35,10 @@ inline constexpr qint64 kDigestChunkSize = 1024 * 1024;
 
 struct FileDigest
 {
-    QByteArray hex;
+    Sha256::Digest digest;
     qint64 size = 0; // bytes read, equal to the size before and after reading
+
+    friend auto operator<=>(const FileDigest &, const FileDigest &) = default;
 };
 
 class RegularFile;
