@@ -5,7 +5,6 @@
 #include "scanners/ContentHasher.h"
 #include "scanners/ParallelFor.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -145,6 +144,86 @@ bool mayHaveCopySuffix(const QString &text)
     return last == u')' || last.isDigit() || last.isSpace() || text.endsWith(u"copy");
 }
 
+// Only files that share their size with another can have a copy: those, by
+// size, each size's files in walk order.
+QList<qsizetype> filesSharingTheirSize(const QList<WalkedFile> &files)
+{
+    QList<qsizetype> bySize(files.size());
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](qsizetype a, qsizetype b) { return files[a].size < files[b].size; });
+    QList<qsizetype> candidates;
+    for (const QList<qsizetype> &run :
+         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files[a].size == files[b].size; }))
+        candidates += run;
+    return candidates;
+}
+
+// Groups of candidates with one content, in the order of their first file,
+// each file in walk order; marks the files grouped. Progress goes from 0.2
+// towards 0.7 every 50 files settled.
+QList<DuplicateGroup> exactGroups(const QList<WalkedFile> &files, const QList<qsizetype> &candidates,
+                                  const std::function<void(double)> &report, std::vector<bool> &inExactGroup)
+{
+    const qsizetype total = candidates.size();
+    QList<QByteArray> paths;
+    paths.reserve(total);
+    for (qsizetype i : candidates)
+        paths.append(files[i].path);
+    const auto digests = ContentHasher::hash(paths, [&](int settled) {
+        if (settled % 50 == 0)
+            report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
+    });
+
+    QList<qsizetype> hashed;
+    for (qsizetype k = 0; k < total; ++k) {
+        if (digests[k])
+            hashed.append(k);
+    }
+    std::stable_sort(hashed.begin(), hashed.end(),
+                     [&](qsizetype a, qsizetype b) { return digests[a]->digest < digests[b]->digest; });
+    QList<DuplicateGroup> groups;
+    for (const QList<qsizetype> &run :
+         runsOfEqual(hashed, [&](qsizetype a, qsizetype b) { return digests[a]->digest == digests[b]->digest; })) {
+        DuplicateGroup group;
+        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digests[run.first()]->digest));
+        group.matchType = DuplicateMatchType::exact;
+        for (qsizetype k : run) {
+            // The size read when hashing: what the digest describes.
+            group.items.append(duplicateItem(paths[k], digests[k]->size));
+            inExactGroup[candidates[k]] = true;
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+// Groups of files outside exact groups whose names agree once copy markers
+// are removed, in the order of their first file.
+QList<DuplicateGroup> similarNameGroups(const QList<WalkedFile> &files, const std::vector<bool> &inExactGroup)
+{
+    QList<QString> keys(files.size());
+    QList<qsizetype> named;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!inExactGroup[i]) {
+            keys[i] = DuplicateScanner::normalizedName(fileName(files[i].path));
+            named.append(i);
+        }
+    }
+    std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    QList<DuplicateGroup> groups;
+    for (const QList<qsizetype> &run :
+         runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; })) {
+        DuplicateGroup group;
+        group.id = QStringLiteral("name:") + keys[run.first()];
+        group.matchType = DuplicateMatchType::similarName;
+        for (qsizetype i : run)
+            group.items.append(duplicateItem(files[i].path, files[i].size));
+        groups.append(group);
+    }
+    return groups;
+}
+
 } // namespace
 
 DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locations(services.locations) { }
@@ -167,72 +246,14 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     report(0.05);
 
     const QList<WalkedFile> files = walkRoots(rootPaths);
-    // Only files that share their size with another can have a copy.
-    QList<qsizetype> bySize(files.size());
-    std::iota(bySize.begin(), bySize.end(), 0);
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](qsizetype a, qsizetype b) { return files[a].size < files[b].size; });
-    QList<qsizetype> candidates;
-    for (const QList<qsizetype> &run :
-         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files[a].size == files[b].size; }))
-        candidates += run;
-    const qsizetype total = candidates.size();
+    const QList<qsizetype> candidates = filesSharingTheirSize(files);
     report(0.2);
 
-    // Exact phase.
-    QList<QByteArray> candidatePaths;
-    candidatePaths.reserve(total);
-    for (qsizetype i : candidates)
-        candidatePaths.append(files[i].path);
-    const auto digests = ContentHasher::hash(candidatePaths, [&](int settled) {
-        if (settled % 50 == 0)
-            report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
-    });
-    // Files of one content are gathered by sorting; groups keep the order of
-    // their first file, items the order in which they were met.
-    QList<qsizetype> hashed;
-    for (qsizetype k = 0; k < total; ++k) {
-        if (digests[k])
-            hashed.append(k);
-    }
-    std::stable_sort(hashed.begin(), hashed.end(),
-                     [&](qsizetype a, qsizetype b) { return digests[a]->digest < digests[b]->digest; });
-    QList<QList<qsizetype>> exactRuns = runsOfEqual(hashed, [&](qsizetype a, qsizetype b) {
-        return digests[a]->digest == digests[b]->digest;
-    });
-    QList<DuplicateGroup> groups;
     std::vector<bool> inExactGroup(files.size(), false);
-    for (const QList<qsizetype> &run : exactRuns) {
-        DuplicateGroup group;
-        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digests[run.first()]->digest));
-        group.matchType = DuplicateMatchType::exact;
-        for (qsizetype k : run) {
-            group.items.append(duplicateItem(candidatePaths[k], digests[k]->size));
-            inExactGroup[candidates[k]] = true;
-        }
-        groups.append(group);
-    }
+    QList<DuplicateGroup> groups = exactGroups(files, candidates, report, inExactGroup);
     report(0.75);
 
-    // Similar-name phase, over everything not already in an exact group.
-    QList<QString> keys(files.size());
-    QList<qsizetype> named;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!inExactGroup[i]) {
-            keys[i] = normalizedName(fileName(files[i].path));
-            named.append(i);
-        }
-    }
-    std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
-    for (const QList<qsizetype> &run : runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; })) {
-        DuplicateGroup group;
-        group.id = QStringLiteral("name:") + keys[run.first()];
-        group.matchType = DuplicateMatchType::similarName;
-        for (qsizetype i : run)
-            group.items.append(duplicateItem(files[i].path, files[i].size));
-        groups.append(group);
-    }
-
+    groups += similarNameGroups(files, inExactGroup);
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup &a, const DuplicateGroup &b) {
         return a.wastedSpace() > b.wastedSpace();
     });
