@@ -28,7 +28,8 @@ public:
     // (defaultSize when size is 0 or less). Ready at once when cached;
     // otherwise it is made in the background. A null image when none can be
     // made; that is not remembered, so a later call tries again. Requests for
-    // a key that is being made share its result.
+    // a key that is being made share its result. A request still waiting when
+    // the cache is destroyed ends cancelled, without a result.
     QFuture<QImage> thumbnail(const QByteArray &path, int size = 0);
 
     // path + ":" + size

@@ -81,6 +81,7 @@ private slots:
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
+    void namesThatAreNotUtf8KeepTheirBytes();
     void groupsComeBiggestWasteFirst();
     void progressFollowsHashedFiles();
     void noDuplicatesGivesEmptyResult();
@@ -290,6 +291,31 @@ void DuplicateScannerTest::hardLinksAreOneFile()
     const QList<DuplicateGroup> groups = home.scan();
     QCOMPARE(groups.size(), 1);
     QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/original.bin", "Music/copy.bin"}));
+}
+
+void DuplicateScannerTest::namesThatAreNotUtf8KeepTheirBytes()
+{
+    FixtureHome home;
+    QDir().mkpath(home.path("Documents"));
+    const QByteArray folder = QFile::encodeName(home.path("Documents")) + '/';
+    const QList<QByteArray> names{"caf\xe9.txt", "caf\xe9 (1).txt", "\xff\xfe.bin", "\xfe\xff.bin"};
+    const QList<QByteArray> contents{"one", "two", "same", "same"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        FILE *raw = std::fopen((folder + names[i]).constData(), "wb");
+        QVERIFY(raw);
+        std::fwrite(contents[i].constData(), 1, size_t(contents[i].size()), raw);
+        std::fclose(raw);
+    }
+    QList<QByteArray> exact;
+    QList<QByteArray> similar;
+    for (const DuplicateGroup &group : home.scan()) {
+        for (const CleanableItem &item : group.items)
+            (group.matchType == DuplicateMatchType::exact ? exact : similar) << item.path.mid(folder.size());
+    }
+    std::sort(exact.begin(), exact.end());
+    std::sort(similar.begin(), similar.end());
+    QCOMPARE(exact, (QList<QByteArray>{"\xfe\xff.bin", "\xff\xfe.bin"}));
+    QCOMPARE(similar, (QList<QByteArray>{"caf\xe9 (1).txt", "caf\xe9.txt"}));
 }
 
 void DuplicateScannerTest::groupsComeBiggestWasteFirst()
