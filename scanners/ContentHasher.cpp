@@ -4,6 +4,7 @@
 #include "scanners/ParallelFor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,30 @@ constexpr int kMaxThreads = 4;
 std::unique_ptr<char[]> chunkBuffer()
 {
     return std::make_unique<char[]>(kDigestChunkSize);
+}
+
+// Whether both files hold exactly size bytes, equal ones, from start to end,
+// using buffer (kDigestChunkSize bytes) in two halves.
+bool haveSameContent(const QByteArray &a, const QByteArray &b, qint64 size, char *buffer)
+{
+    RegularFile first(a);
+    RegularFile second(b);
+    if (!first.isOpen() || !second.isOpen() || first.size() != size || second.size() != size)
+        return false;
+    const qint64 half = kDigestChunkSize / 2;
+    for (qint64 offset = 0;;) {
+        // One byte more than is left shows a file that grew meanwhile.
+        const qint64 wanted = std::min(half, size - offset + 1);
+        const qint64 n = first.readAt(buffer, wanted, offset);
+        if (n < 0 || second.readAt(buffer + half, wanted, offset) != n
+            || std::memcmp(buffer, buffer + half, size_t(n)) != 0)
+            return false;
+        offset += n;
+        if (offset > size)
+            return false;
+        if (n < wanted) // the end of both
+            return offset == size;
+    }
 }
 
 class SettledCounter
@@ -70,29 +95,47 @@ std::vector<std::optional<FileDigest>> ContentHasher::hash(const QList<QByteArra
         if (edges[i])
             byEdges.append(i);
     }
-    std::sort(byEdges.begin(), byEdges.end(), [&](qsizetype a, qsizetype b) { return *edges[a] < *edges[b]; });
-    QList<qsizetype> fullReads;
+    std::stable_sort(byEdges.begin(), byEdges.end(), [&](qsizetype a, qsizetype b) { return *edges[a] < *edges[b]; });
+    QList<QList<qsizetype>> alike;
     for (qsizetype run = 0; run < byEdges.size();) {
         qsizetype end = run + 1;
         while (end < byEdges.size() && *edges[byEdges[end]] == *edges[byEdges[run]])
             ++end;
         if (end - run > 1) {
-            fullReads.append(byEdges.sliced(run, end - run));
+            alike.append(byEdges.sliced(run, end - run));
         } else {
             counter.add();
         }
         run = end;
     }
-    std::sort(fullReads.begin(), fullReads.end()); // back to walk order
 
-    forEachInParallel(fullReads.size(), kMaxThreads, chunkBuffer, [&](qsizetype k, const std::unique_ptr<char[]> &buffer) {
-        const qsizetype i = fullReads[k];
-        RegularFile file(paths[i]);
-        if (!file.isOpen())
+    // In each set of alike files the first readable one is hashed; the others
+    // are compared with it, which costs far less than hashing, and only those
+    // that differ are hashed themselves.
+    forEachInParallel(alike.size(), kMaxThreads, chunkBuffer, [&](qsizetype s, const std::unique_ptr<char[]> &buffer) {
+        const QList<qsizetype> &set = alike[s];
+        qsizetype first = 0;
+        for (; first < set.size(); ++first) {
+            RegularFile file(paths[set[first]]);
+            if (file.isOpen() && (digests[set[first]] = digestWholeFile(file, buffer.get())))
+                break;
+        }
+        if (first == set.size())
             return;
-        digests[i] = digestWholeFile(file, buffer.get());
-        if (digests[i])
-            counter.add();
+        const qsizetype reference = set[first];
+        counter.add();
+        for (qsizetype k = first + 1; k < set.size(); ++k) {
+            const qsizetype i = set[k];
+            if (haveSameContent(paths[reference], paths[i], digests[reference]->size, buffer.get())) {
+                digests[i] = digests[reference];
+            } else {
+                RegularFile file(paths[i]);
+                if (file.isOpen())
+                    digests[i] = digestWholeFile(file, buffer.get());
+            }
+            if (digests[i])
+                counter.add();
+        }
     });
     return digests;
 }

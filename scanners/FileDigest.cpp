@@ -40,21 +40,27 @@ QByteArray Sha256::toHex(const Digest &digest)
 std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
                                           const std::function<void()> &afterChunk)
 {
+    // A file written to while it is read has no single content to compare:
+    // the bytes read must be exactly its size when opened. Asking for one
+    // byte more than is left shows growth; a short read is the end.
     Sha256 sha;
+    const qint64 size = file.size();
     qint64 total = 0;
     for (;;) {
-        const qint64 n = file.read(buffer, kDigestChunkSize);
+        const qint64 wanted = std::min(kDigestChunkSize, size - total + 1);
+        const qint64 n = file.read(buffer, wanted);
         if (n < 0)
             return std::nullopt;
-        if (n == 0)
-            break;
         sha.update(buffer, n);
         total += n;
+        if (total > size)
+            return std::nullopt;
         if (afterChunk)
             afterChunk();
+        if (n < wanted)
+            break;
     }
-    // A file written to while it was read has no single content to compare.
-    if (total != file.size() || file.currentSize() != file.size())
+    if (total != size)
         return std::nullopt;
     return FileDigest{sha.finish(), total};
 }

@@ -229,15 +229,23 @@ void DuplicateScannerTest::sameSizeFilesAreComparedByWholeContent()
     last[big.size() - 1] = 'y';
     QByteArray first = big;
     first[0] = 'y';
+    // Downloads is walked first: the odd file is the one the others are
+    // checked against, and they must still find each other.
+    home.write("Downloads/middle", middle);
     home.write("Documents/big1", big);
     home.write("Music/big2", big);
-    home.write("Documents/middle", middle);
     home.write("Movies/last", last);
     home.write("Movies/first", first);
+    // A size that ends exactly at a read boundary.
+    const QByteArray even(2 * 1024 * 1024, 'e');
+    home.write("Desktop/even1", even);
+    home.write("Pictures/even2", even);
     const QList<DuplicateGroup> groups = home.scan();
-    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.size(), 2);
     QCOMPARE(groups[0].id, "hash:" + sha256Hex(big));
     QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/big1", "Music/big2"}));
+    QCOMPARE(groups[1].id, "hash:" + sha256Hex(even));
+    QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Desktop/even1", "Pictures/even2"}));
 }
 
 void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()
