@@ -3,8 +3,10 @@
 # peer tools, on the medium corpus, printing the ratios.
 #
 # usage: bench/clutter-bench.sh [BUILD_DIR [WORK_DIR]]
-#   BUILD_DIR  build folder holding bench/bench_clutter (default: build)
+#   BUILD_DIR  build folder holding bench/bench_* (default: build)
 #   WORK_DIR   corpus, JPEGs and results (default: BUILD_DIR/bench-clutter)
+#   CORPUS     an existing medium corpus to use instead of WORK_DIR/corpus
+#   RUNS       timed runs per command (default 5)
 #
 # Rules aligned between the tools: the six personal folders only; hidden
 # entries, package contents (*.app and the other bundle folders), empty files
@@ -15,7 +17,9 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 work=${2:-$build/bench-clutter}
-bench=$build/bench/bench_clutter
+duplicates=$build/bench/bench_duplicates
+thumbnails=$build/bench/bench_thumbnails
+app_sizes=$build/bench/bench_app_sizes
 make_corpus=$repo/../shared/bench/make-corpus
 runs=${RUNS:-5}
 
@@ -25,10 +29,13 @@ for tool in jdupes rdfind vipsthumbnail hyperfine /usr/bin/time; do
         break
     fi
 done
-[ -x "$bench" ] || { echo "build bench_clutter first (cmake --build $build --target bench_clutter)" >&2; exit 1; }
+for program in "$duplicates" "$thumbnails" "$app_sizes"; do
+    [ -x "$program" ] || { echo "build the benchmarks first: cmake --build $build --target" \
+        "bench_duplicates bench_thumbnails bench_app_sizes" >&2; exit 1; }
+done
 
 mkdir -p "$work"
-corpus=$work/corpus
+corpus=${CORPUS:-$work/corpus}
 [ -f "$corpus/.make-corpus" ] || "$make_corpus" --scale medium "$corpus"
 folders=()
 for name in Downloads Documents Desktop Movies Music Pictures; do folders+=("$corpus/$name"); done
@@ -36,7 +43,7 @@ for name in Downloads Documents Desktop Movies Music Pictures; do folders+=("$co
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1; }
 
 echo "== Duplicates (${#folders[@]} folders of $corpus)"
-"$bench" duplicates "$corpus" > "$work/nuvrel.groups"
+"$duplicates" "$corpus" > "$work/nuvrel.groups"
 jdupes -r -q -A -0 "${folders[@]}" > "$work/jdupes.groups"
 (cd "$work" && rdfind -dryrun true -outputname rdfind.results "${folders[@]}" > /dev/null)
 python3 - "$work" <<'PY'
@@ -106,37 +113,49 @@ for peer in ("jdupes", "rdfind"):
 PY
 
 hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/duplicates.json" \
-    -n nuvrel "$bench duplicates $corpus > /dev/null" \
+    -n nuvrel "${duplicates@Q} ${corpus@Q} > /dev/null" \
     -n jdupes "jdupes -r -q -A ${folders[*]@Q} > /dev/null" \
     -n rdfind "rdfind -dryrun true -makeresultsfile false ${folders[*]@Q} > /dev/null" > "$work/duplicates.log"
-nuvrel_kib=$(peak_kib "$bench" duplicates "$corpus")
+nuvrel_kib=$(peak_kib "$duplicates" "$corpus")
+idle_kib=$(peak_kib "$duplicates" "$work/no-such-home")
 rdfind_kib=$(peak_kib rdfind -dryrun true -makeresultsfile false "${folders[@]}")
 jdupes_kib=$(peak_kib jdupes -r -q -A "${folders[@]}")
 
 echo "== Thumbnails (300 JPEGs of 1 to 12 megapixels, 280 px)"
 jpegs=$work/jpegs
-[ "$(ls "$jpegs" 2> /dev/null | wc -l)" -eq 300 ] || { rm -rf "$jpegs"; "$bench" make-jpegs "$jpegs" 300; }
+[ "$(ls "$jpegs" 2> /dev/null | wc -l)" -eq 300 ] || { rm -rf "$jpegs"; "$thumbnails" make-jpegs "$jpegs" 300; }
 rm -rf "$work/vips-out" && mkdir -p "$work/vips-out"
 hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/thumbnails.json" \
-    -n nuvrel "$bench thumbnails 280 ${jpegs@Q}" \
+    -n nuvrel "${thumbnails@Q} 280 ${jpegs@Q}" \
     -n vipsthumbnail "vipsthumbnail --size 280 -o ${work@Q}/vips-out/%s.jpg ${jpegs@Q}/*.jpg" > "$work/thumbnails.log"
 
-echo "== Application sizes (bundles of the corpus)"
-mapfile -t bundles < <("$bench" bundles "$corpus" | cut -f2)
-equal=yes
-while IFS=$'\t' read -r size path; do
-    # du counts the bundle folder itself and, with -l, every hard link.
-    expected=$(( $(du -sb -l "$path" | cut -f1) - $(stat -c %s "$path") ))
-    [ "$size" -eq "$expected" ] || { equal=no; echo "  $path: nuvrel $size, du $expected"; }
-done < <("$bench" bundle-sizes "${bundles[@]}")
-echo "  ${#bundles[@]} bundles, sizes equal to du -sb: $equal"
-hyperfine --style basic --warmup 3 --runs $((runs * 4)) -N --export-json "$work/apps.json" \
-    -n nuvrel "$bench bundle-sizes ${bundles[*]@Q}" \
-    -n du "du -sb -l ${bundles[*]@Q}" > "$work/apps.log"
+echo "== Application sizes"
+# du counts the folder itself and, with -l, every hard link; -x keeps it on
+# one file system, as Nuvrel does.
+check_sizes() {
+    local equal=yes size path expected
+    while IFS=$'\t' read -r size path; do
+        expected=$(( $(du -sbx -l "$path" | cut -f1) - $(stat -c %s "$path") ))
+        [ "$size" -eq "$expected" ] || { equal=no; echo "  $path: nuvrel $size, du $expected" >&2; }
+    done < <("$app_sizes" sizes "$@")
+    echo "$equal"
+}
+mapfile -t bundles < <("$app_sizes" bundles "$corpus" | cut -f2)
+echo "  ${#bundles[@]} bundles of the corpus, sizes equal to du -sb: $(check_sizes "${bundles[@]}")"
+# Three bundles take a few milliseconds: the timing also sizes every top
+# folder of the corpus (hidden ones included), which start-up cannot hide.
+trees=()
+for tree in "$corpus"/* "$corpus"/.[!.]*; do
+    [ -d "$tree" ] && [ ! -L "$tree" ] && trees+=("$tree")
+done
+echo "  ${#trees[@]} top folders of the corpus, sizes equal to du -sb: $(check_sizes "${trees[@]}")"
+hyperfine --style basic --warmup 1 --runs "$runs" -N --export-json "$work/apps.json" \
+    -n nuvrel "${app_sizes@Q} sizes ${bundles[*]@Q} ${trees[*]@Q}" \
+    -n du "du -sbx -l ${bundles[*]@Q} ${trees[*]@Q}" > "$work/apps.log"
 
-python3 - "$work" "$nuvrel_kib" "$rdfind_kib" "$jdupes_kib" <<'PY'
+python3 - "$work" "$nuvrel_kib" "$idle_kib" "$rdfind_kib" "$jdupes_kib" <<'PY'
 import json, sys
-work, nuvrel_kib, rdfind_kib, jdupes_kib = sys.argv[1], *map(int, sys.argv[2:])
+work, nuvrel_kib, idle_kib, rdfind_kib, jdupes_kib = sys.argv[1], *map(int, sys.argv[2:])
 def means(name):
     return {r["command"]: r["mean"] for r in json.load(open(f"{work}/{name}.json"))["results"]}
 d = means("duplicates")
@@ -145,11 +164,12 @@ print("== Results")
 print(f"  duplicates: nuvrel {d['nuvrel']:.2f} s, jdupes {d['jdupes']:.2f} s, rdfind {d['rdfind']:.2f} s;"
       f" ratio nuvrel / {peer} = {d['nuvrel'] / d[peer]:.2f} (below 1.0 wanted, aim 0.5)")
 print(f"  peak memory: nuvrel {nuvrel_kib / 1024:.1f} MiB, rdfind {rdfind_kib / 1024:.1f} MiB,"
-      f" jdupes {jdupes_kib / 1024:.1f} MiB; ratio nuvrel / rdfind = {nuvrel_kib / rdfind_kib:.2f} (at most 1.0 wanted)")
+      f" jdupes {jdupes_kib / 1024:.1f} MiB; ratio nuvrel / rdfind = {nuvrel_kib / rdfind_kib:.2f} (at most 1.0 wanted);"
+      f" nuvrel without a scan (libraries loaded) {idle_kib / 1024:.1f} MiB")
 t = means("thumbnails")
 print(f"  thumbnails: nuvrel {300 / t['nuvrel']:.1f} images/s, vipsthumbnail {300 / t['vipsthumbnail']:.1f} images/s;"
       f" ratio nuvrel / vipsthumbnail = {t['vipsthumbnail'] / t['nuvrel']:.2f} (at least 1.0 wanted)")
 a = means("apps")
-print(f"  bundle sizes: nuvrel {a['nuvrel'] * 1000:.1f} ms, du {a['du'] * 1000:.1f} ms;"
+print(f"  bundle and folder sizes: nuvrel {a['nuvrel'] * 1000:.1f} ms, du {a['du'] * 1000:.1f} ms;"
       f" ratio nuvrel / du = {a['nuvrel'] / a['du']:.2f} (at most 1.0 wanted)")
 PY

@@ -4,33 +4,33 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nuvrel {
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
-int openWithoutTouchingAccessTime(const char *path)
+// The descriptor and the status flags it was opened with: O_NOATIME is refused
+// (EPERM) for files of other owners, which are opened without it.
+std::pair<int, int> openWithoutTouchingAccessTime(const char *path)
 {
-    // O_NOATIME is refused (EPERM) for files of other owners: open those
-    // normally.
-    int fd = ::open(path, kOpenFlags | O_NOATIME);
-    if (fd < 0 && errno == EPERM)
-        fd = ::open(path, kOpenFlags);
-    return fd;
+    const int fd = ::open(path, kOpenFlags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM)
+        return {fd, O_NOATIME};
+    return {::open(path, kOpenFlags), 0};
 }
 
 } // namespace
 
 RegularFile::RegularFile(const QByteArray &path)
 {
-    const int fd = openWithoutTouchingAccessTime(path.constData());
+    const auto [fd, statusFlags] = openWithoutTouchingAccessTime(path.constData());
     if (fd < 0)
         return;
     struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // Reads of a regular file block as usual once O_NONBLOCK is off.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, statusFlags) != 0) {
         ::close(fd);
         return;
     }

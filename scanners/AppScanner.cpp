@@ -1,6 +1,7 @@
 #include "scanners/AppScanner.h"
 
 #include "platform/DirectoryWalk.h"
+#include "scanners/ParallelFor.h"
 
 #include <QSet>
 #include <algorithm>
@@ -43,7 +44,6 @@ QList<CleanableItem> AppScanner::listApplications(const QByteArray &folder) cons
         CleanableItem item;
         item.path = entry.path;
         item.name = displayName(entry.name.chopped(4));
-        item.size = bundleSize(entry.path);
         item.category = Category::application;
         item.isSelected = false;
         item.safetyLevel = SafetyLevel::safe;
@@ -51,12 +51,26 @@ QList<CleanableItem> AppScanner::listApplications(const QByteArray &folder) cons
         // Applications inside an application are part of it.
         return WalkAction::skipDescendants;
     });
+    QList<QByteArray> paths;
+    for (const CleanableItem &application : applications)
+        paths.append(application.path);
+    const QList<qint64> sizes = bundleSizes(paths);
+    for (qsizetype i = 0; i < applications.size(); ++i)
+        applications[i].size = sizes[i];
     return applications;
 }
 
 qint64 AppScanner::bundleSize(const QByteArray &path)
 {
     return totalApparentSize(path);
+}
+
+QList<qint64> AppScanner::bundleSizes(const QList<QByteArray> &paths)
+{
+    QList<qint64> sizes(paths.size(), 0);
+    forEachInParallel(
+        paths.size(), 4, [] { return 0; }, [&](qsizetype i, int) { sizes[i] = bundleSize(paths[i]); });
+    return sizes;
 }
 
 } // namespace nuvrel

@@ -28,6 +28,8 @@ public:
     // Sum of the apparent sizes of everything below the bundle (files,
     // folders and links, hidden ones included).
     static qint64 bundleSize(const QByteArray &path);
+    // bundleSize of each path, several bundles at a time.
+    static QList<qint64> bundleSizes(const QList<QByteArray> &paths);
 
 private:
     Locations m_locations;
