@@ -13,6 +13,8 @@
 namespace nuvrel {
 namespace {
 
+constexpr int kMaxThreads = 4;
+
 struct WalkedFile
 {
     QByteArray path;
@@ -202,14 +204,15 @@ QList<DuplicateGroup> exactGroups(const QList<WalkedFile> &files, const QList<qs
 // are removed, in the order of their first file.
 QList<DuplicateGroup> similarNameGroups(const QList<WalkedFile> &files, const std::vector<bool> &inExactGroup)
 {
-    QList<QString> keys(files.size());
     QList<qsizetype> named;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!inExactGroup[i]) {
-            keys[i] = DuplicateScanner::normalizedName(fileName(files[i].path));
+        if (!inExactGroup[i])
             named.append(i);
-        }
     }
+    QList<QString> keys(files.size());
+    forEachInParallel(
+        named.size(), kMaxThreads, [] { return 0; },
+        [&](qsizetype k, int) { keys[named[k]] = DuplicateScanner::normalizedName(fileName(files[named[k]].path)); });
     std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
     QList<DuplicateGroup> groups;
     for (const QList<qsizetype> &run :
@@ -282,7 +285,8 @@ QString DuplicateScanner::normalizedName(const QString &name)
 {
     using Options = QRegularExpression::PatternOptions;
     constexpr Options unicode = QRegularExpression::UseUnicodePropertiesOption;
-    static const QRegularExpression rules[] = {
+    // One set per thread: names are normalised on several threads at once.
+    thread_local const QRegularExpression rules[] = {
         QRegularExpression(QStringLiteral(R"(\s*\(\d+\)$)"), unicode),
         QRegularExpression(QStringLiteral(R"(\s+\d+$)"), unicode),
         QRegularExpression(QStringLiteral(R"([\s\-_]copy\s*\d*$)"), unicode),
