@@ -42,6 +42,7 @@ for name in Downloads Documents Desktop Movies Music Pictures; do folders+=("$co
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1; }
 
+echo "== Load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (timings are shared with whatever else runs)"
 echo "== Duplicates (${#folders[@]} folders of $corpus)"
 "$duplicates" "$corpus" > "$work/nuvrel.groups"
 jdupes -r -q -A -0 "${folders[@]}" > "$work/jdupes.groups"
@@ -153,16 +154,22 @@ hyperfine --style basic --warmup 1 --runs "$runs" -N --export-json "$work/apps.j
     -n nuvrel "${app_sizes@Q} sizes ${bundles[*]@Q} ${trees[*]@Q}" \
     -n du "du -sbx -l ${bundles[*]@Q} ${trees[*]@Q}" > "$work/apps.log"
 
+echo "== Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work" "$nuvrel_kib" "$idle_kib" "$rdfind_kib" "$jdupes_kib" <<'PY'
 import json, sys
 work, nuvrel_kib, idle_kib, rdfind_kib, jdupes_kib = sys.argv[1], *map(int, sys.argv[2:])
+def results(name):
+    return {r["command"]: r for r in json.load(open(f"{work}/{name}.json"))["results"]}
 def means(name):
-    return {r["command"]: r["mean"] for r in json.load(open(f"{work}/{name}.json"))["results"]}
+    return {command: r["mean"] for command, r in results(name).items()}
 d = means("duplicates")
+cpu = {command: r["user"] + r["system"] for command, r in results("duplicates").items()}
 peer = min(("jdupes", "rdfind"), key=d.get)
 print("== Results")
 print(f"  duplicates: nuvrel {d['nuvrel']:.2f} s, jdupes {d['jdupes']:.2f} s, rdfind {d['rdfind']:.2f} s;"
       f" ratio nuvrel / {peer} = {d['nuvrel'] / d[peer]:.2f} (below 1.0 wanted, aim 0.5)")
+print(f"  duplicates, processor time: nuvrel {cpu['nuvrel']:.2f} s, jdupes {cpu['jdupes']:.2f} s,"
+      f" rdfind {cpu['rdfind']:.2f} s")
 print(f"  peak memory: nuvrel {nuvrel_kib / 1024:.1f} MiB, rdfind {rdfind_kib / 1024:.1f} MiB,"
       f" jdupes {jdupes_kib / 1024:.1f} MiB; ratio nuvrel / rdfind = {nuvrel_kib / rdfind_kib:.2f} (at most 1.0 wanted);"
       f" nuvrel without a scan (libraries loaded) {idle_kib / 1024:.1f} MiB")

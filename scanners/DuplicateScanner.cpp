@@ -214,15 +214,15 @@ QList<DuplicateGroup> similarNameGroups(const QList<WalkedFile> &files, const st
         named.size(), kMaxThreads, [] { return 0; },
         [&](qsizetype k, int) { keys[named[k]] = DuplicateScanner::normalizedName(fileName(files[named[k]].path)); });
     std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    const QList<QList<qsizetype>> runs =
+        runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; });
     QList<DuplicateGroup> groups;
-    for (const QList<qsizetype> &run :
-         runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; })) {
-        DuplicateGroup group;
-        group.id = QStringLiteral("name:") + keys[run.first()];
-        group.matchType = DuplicateMatchType::similarName;
-        for (qsizetype i : run)
-            group.items.append(duplicateItem(files[i].path, files[i].size));
-        groups.append(group);
+    for (const QList<qsizetype> &run : runs)
+        groups.append({QStringLiteral("name:") + keys[run.first()], {}, DuplicateMatchType::similarName});
+    keys = {}; // the items below need the room
+    for (qsizetype g = 0; g < runs.size(); ++g) {
+        for (qsizetype i : runs[g])
+            groups[g].items.append(duplicateItem(files[i].path, files[i].size));
     }
     return groups;
 }
