@@ -6,6 +6,10 @@ const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
         diskCommand(),
+        duplicatesCommand(),
+        photosCommand(),
+        appsCommand(),
+        thumbnailCommand(),
     };
     return commands;
 }

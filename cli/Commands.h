@@ -9,5 +9,9 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command duplicatesCommand();
+Command photosCommand();
+Command appsCommand();
+Command thumbnailCommand();
 
 } // namespace nuvrel::cli
