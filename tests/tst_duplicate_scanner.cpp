@@ -1,4 +1,6 @@
 #include "scanners/DuplicateScanner.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,6 +83,7 @@ private slots:
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
+    void overlappingRootsNeverMakeAFileItsOwnCopy();
     void namesThatAreNotUtf8KeepTheirBytes();
     void groupsComeBiggestWasteFirst();
     void progressFollowsHashedFiles();
@@ -301,22 +304,40 @@ void DuplicateScannerTest::hardLinksAreOneFile()
     QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/original.bin", "Music/copy.bin"}));
 }
 
+void DuplicateScannerTest::overlappingRootsNeverMakeAFileItsOwnCopy()
+{
+    // Pictures is the same folder as Documents/Shared, mounted a second time.
+    FixturePlatform platform;
+    QVERIFY(platform.isValid());
+    const QByteArray home = platform.home();
+    QVERIFY(testing::writeFile(home + "/Documents/Shared/photo.jpg", "the only copy"));
+    QVERIFY(testing::makeFolder(home + "/Pictures"));
+    const testing::ScopedMount mount = testing::ScopedMount::bind(home + "/Documents/Shared", home + "/Pictures");
+    if (!mount.isMounted())
+        QSKIP("mounting needs privileges this run does not have");
+    const DuplicateScanner scanner(platform.services());
+    QCOMPARE(scanner.findDuplicates(), QList<DuplicateGroup>());
+
+    QVERIFY(testing::writeFile(home + "/Music/photo.jpg", "the only copy"));
+    const QList<DuplicateGroup> groups = scanner.findDuplicates();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups[0].items.size(), 2);
+    QCOMPARE(groups[0].items[0].path, home + "/Documents/Shared/photo.jpg");
+    QCOMPARE(groups[0].items[1].path, home + "/Music/photo.jpg");
+}
+
 void DuplicateScannerTest::namesThatAreNotUtf8KeepTheirBytes()
 {
-    FixtureHome home;
-    QDir().mkpath(home.path("Documents"));
-    const QByteArray folder = QFile::encodeName(home.path("Documents")) + '/';
-    const QList<QByteArray> names{"caf\xe9.txt", "caf\xe9 (1).txt", "\xff\xfe.bin", "\xfe\xff.bin"};
-    const QList<QByteArray> contents{"one", "two", "same", "same"};
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        FILE *raw = std::fopen((folder + names[i]).constData(), "wb");
-        QVERIFY(raw);
-        std::fwrite(contents[i].constData(), 1, size_t(contents[i].size()), raw);
-        std::fclose(raw);
-    }
+    FixturePlatform platform; // removes names QTemporaryDir cannot
+    QVERIFY(platform.isValid());
+    const QByteArray folder = platform.home() + "/Documents/";
+    QVERIFY(testing::writeFile(folder + "caf\xe9.txt", "one"));
+    QVERIFY(testing::writeFile(folder + "caf\xe9 (1).txt", "two"));
+    QVERIFY(testing::writeFile(folder + "\xff\xfe.bin", "same"));
+    QVERIFY(testing::writeFile(folder + "\xfe\xff.bin", "same"));
     QList<QByteArray> exact;
     QList<QByteArray> similar;
-    for (const DuplicateGroup &group : home.scan()) {
+    for (const DuplicateGroup &group : DuplicateScanner(platform.services()).findDuplicates()) {
         for (const CleanableItem &item : group.items)
             (group.matchType == DuplicateMatchType::exact ? exact : similar) << item.path.mid(folder.size());
     }
