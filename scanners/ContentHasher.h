@@ -9,9 +9,11 @@
 namespace nuvrel {
 
 // Full-content digests of many files, on every core, reading only what is
-// needed: a file larger than one edge pair whose size and edges no other file
-// shares is settled without a full read (its digest would be unique anyway).
-// Memory stays at one chunk per thread.
+// needed: a file whose size and edges (first and last blocks) no other file
+// shares is settled without a full read, as its digest would be unique
+// anyway; among files that share them, one is hashed and the others are
+// compared with it byte for byte, taking its digest when equal. Memory stays
+// at one chunk per thread.
 class ContentHasher
 {
 public:
