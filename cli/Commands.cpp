@@ -9,6 +9,10 @@ const QList<Command> &allCommands()
         wifiCommand(),
         junkCommand(),
         largeCommand(),
+        duplicatesCommand(),
+        photosCommand(),
+        appsCommand(),
+        thumbnailCommand(),
     };
     return commands;
 }

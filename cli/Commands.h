@@ -12,5 +12,9 @@ Command diskCommand();
 Command wifiCommand();
 Command junkCommand();
 Command largeCommand();
+Command duplicatesCommand();
+Command photosCommand();
+Command appsCommand();
+Command thumbnailCommand();
 
 } // namespace nuvrel::cli
