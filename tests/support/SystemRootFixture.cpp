@@ -1,0 +1,41 @@
+#include "support/SystemRootFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nuvrel {
+
+SystemRootFixture::SystemRootFixture()
+{
+    if (m_dir.isValid())
+        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+}
+
+QByteArray SystemRootFixture::root() const
+{
+    return QFile::encodeName(m_dir.path());
+}
+
+PlatformServices SystemRootFixture::services() const
+{
+    PlatformServices services;
+    services.locations = Locations::at(root() + "/home", root());
+    return services;
+}
+
+bool SystemRootFixture::write(const QByteArray &absolutePath, const QByteArray &contents) const
+{
+    const QString path = QFile::decodeName(root() + absolutePath);
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+bool SystemRootFixture::remove(const QByteArray &absolutePath) const
+{
+    return QFile::remove(QFile::decodeName(root() + absolutePath));
+}
+
+} // namespace nuvrel
