@@ -63,6 +63,6 @@ awk -v ff="$first_frame" -v rss="$rss_kib" -v t="$((ticks_after - ticks_before))
   -v s="$idle_seconds" -v f="$((frames_after - frames_before))" 'BEGIN {
   cpu = t / hz / s * 100
   printf "first frame      %6.3f s    (target < 1 s)      ratio %.2f\n", ff, ff / 1
-  printf "resident memory  %6.1f MiB  (target < 150 MB)   ratio %.2f\n", rss / 1024, rss / 1024 / 150
+  printf "resident memory  %6.1f MiB  (target < 150 MiB)  ratio %.2f\n", rss / 1024, rss / 1024 / 150
   printf "idle processor   %6.2f %%    (target < 1 %%)       ratio %.2f   over %d s, %d frames rendered\n", cpu, cpu / 1, s, f
 }'
