@@ -31,7 +31,8 @@ std::optional<CpuTicks> readCpuTicks(const Locations &locations)
     const std::optional<QByteArray> stat = readSmallSystemFile(locations.inSystem("/proc/stat"), 1024 * 1024);
     if (!stat)
         return std::nullopt;
-    const QByteArray firstLine = stat->left(stat->indexOf('\n'));
+    const qsizetype lineEnd = stat->indexOf('\n');
+    const QByteArray firstLine = lineEnd < 0 ? *stat : stat->left(lineEnd);
     const QList<QByteArray> fields = firstLine.simplified().split(' ');
     if (fields.size() < 5 || fields.first() != "cpu")
         return std::nullopt;

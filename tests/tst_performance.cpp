@@ -189,7 +189,7 @@ void PerformanceMonitorTest::failedProcessorReadKeepsThePreviousCounters()
         QCOMPARE(monitor.cpuUsage(), 0.0);
         QVERIFY(!monitor.previousCPUInfo());
     }
-    QVERIFY(fixture.write("/proc/stat", stat("100 0 0 300")));
+    QVERIFY(fixture.write("/proc/stat", "cpu  100 0 0 300")); // no line end
     monitor.update();
     QCOMPARE(monitor.cpuUsage(), 25.0);
 
