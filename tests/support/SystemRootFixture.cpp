@@ -1,8 +1,9 @@
 #include "support/SystemRootFixture.h"
 
+#include "support/FileFixture.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace nuvrel {
 
@@ -26,11 +27,7 @@ PlatformServices SystemRootFixture::services() const
 
 bool SystemRootFixture::write(const QByteArray &absolutePath, const QByteArray &contents) const
 {
-    const QString path = QFile::decodeName(root() + absolutePath);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+    return testing::writeFile(root() + absolutePath, contents);
 }
 
 bool SystemRootFixture::remove(const QByteArray &absolutePath) const
