@@ -1,15 +1,22 @@
 #include "app/AppState.h"
 #include "app/BatteryHealth.h"
-#include "support/SystemRootFixture.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 
 namespace {
+
+// Writes contents to an absolute system path under the fixture's system root.
+bool writeSystemFile(const FixturePlatform &fixture, const QByteArray &path, const QByteArray &contents)
+{
+    return testing::writeFile(fixture.systemRoot() + path, contents);
+}
 
 // Files under /sys/class/power_supply, by "SUPPLY/attribute".
 using Supplies = QMap<QByteArray, QByteArray>;
@@ -33,10 +40,10 @@ BatteryFigures figuresOf(const AppState &state)
             state.batteryHealthPercent(), state.batteryHealthRating()};
 }
 
-bool writeSupplies(const SystemRootFixture &fixture, const Supplies &supplies)
+bool writeSupplies(const FixturePlatform &fixture, const Supplies &supplies)
 {
     for (auto it = supplies.cbegin(); it != supplies.cend(); ++it) {
-        if (!fixture.write("/sys/class/power_supply/" + it.key(), it.value() + '\n'))
+        if (!writeSystemFile(fixture, "/sys/class/power_supply/" + it.key(), it.value() + '\n'))
             return false;
     }
     return true;
@@ -187,7 +194,7 @@ void BatteryTest::figuresFromSupplies()
     QFETCH(Supplies, supplies);
     QFETCH(BatteryFigures, figures);
 
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(writeSupplies(fixture, supplies));
     AppState state(fixture.services());
@@ -204,7 +211,7 @@ void BatteryTest::figuresFromSupplies()
 
 void BatteryTest::startUpReadsAndSchedules()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
     QCOMPARE(state.batteryLevel(), 90);
@@ -219,7 +226,7 @@ void BatteryTest::startUpReadsAndSchedules()
 
 void BatteryTest::notifiesOnlyWhatChanged()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
 
@@ -260,10 +267,10 @@ void BatteryTest::notifiesOnlyWhatChanged()
 
 void BatteryTest::batteryGoneKeepsTheHealth()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
-    QVERIFY(QDir(QFile::decodeName(fixture.root() + "/sys/class/power_supply/BAT0")).removeRecursively());
+    testing::removeTree(fixture.systemRoot() + "/sys/class/power_supply/BAT0");
 
     QSignalSpy health(&state, &AppState::batteryHealthPercentChanged);
     QSignalSpy charging(&state, &AppState::batteryIsChargingChanged);
@@ -277,7 +284,7 @@ void BatteryTest::batteryGoneKeepsTheHealth()
 
 void BatteryTest::desktopNeverNotifies()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, {{"AC/type", "Mains"}}));
     AppState state(fixture.services());
     QSignalSpy level(&state, &AppState::batteryLevelChanged);
@@ -290,10 +297,10 @@ void BatteryTest::desktopNeverNotifies()
 
 void BatteryTest::fifoInPlaceOfAFileIsNotRead()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
-    QVERIFY(fixture.remove("/sys/class/power_supply/BAT0/capacity"));
-    QCOMPARE(::mkfifo(fixture.root() + "/sys/class/power_supply/BAT0/capacity", 0600), 0);
+    QCOMPARE(::unlink(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity"), 0);
+    QCOMPARE(::mkfifo(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity", 0600), 0);
     AppState state(fixture.services()); // would block forever on a blocking open
     QCOMPARE(state.batteryLevel(), 0);
     QCOMPARE(state.batteryDesignCapacity(), 5000);

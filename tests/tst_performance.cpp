@@ -1,13 +1,21 @@
 #include "app/AppState.h"
 #include "monitors/PerformanceMonitor.h"
-#include "support/SystemRootFixture.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace nuvrel;
 
 namespace {
+
+// Writes contents to an absolute system path under the fixture's system root.
+bool writeSystemFile(const FixturePlatform &fixture, const QByteArray &path, const QByteArray &contents)
+{
+    return testing::writeFile(fixture.systemRoot() + path, contents);
+}
 
 constexpr qint64 GiB = 1024LL * 1024 * 1024;
 
@@ -114,10 +122,10 @@ void PerformanceMonitorTest::memorySample()
     QFETCH(double, percent);
     QFETCH(QString, pressure);
 
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     QVERIFY(fixture.isValid());
     if (!meminfo.isNull())
-        QVERIFY(fixture.write("/proc/meminfo", meminfo));
+        QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo));
     PerformanceMonitor monitor(fixture.services());
     monitor.update();
     QCOMPARE(monitor.memoryTotal(), total);
@@ -128,10 +136,10 @@ void PerformanceMonitorTest::memorySample()
 
 void PerformanceMonitorTest::firstSampleIsTheAverageSinceBoot()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     // user 100, nice 20, system 30 + irq 5 + softirq 5, idle 800 + iowait 40;
     // steal and guest are not counted.
-    QVERIFY(fixture.write("/proc/stat", stat("100 20 30 800 40 5 5 7 9 9")));
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 20 30 800 40 5 5 7 9 9")));
     PerformanceMonitor monitor(fixture.services());
     QVERIFY(!monitor.previousCPUInfo());
     monitor.update();
@@ -166,49 +174,49 @@ void PerformanceMonitorTest::loadBetweenSamples()
     QFETCH(QByteArray, after);
     QFETCH(double, load);
 
-    SystemRootFixture fixture;
-    QVERIFY(fixture.write("/proc/stat", stat(before)));
+    FixturePlatform fixture;
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat(before)));
     PerformanceMonitor monitor(fixture.services());
     monitor.update();
-    QVERIFY(fixture.write("/proc/stat", stat(after)));
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat(after)));
     monitor.update();
     QCOMPARE(monitor.cpuUsage(), load);
 }
 
 void PerformanceMonitorTest::failedProcessorReadKeepsThePreviousCounters()
 {
-    SystemRootFixture fixture;
+    FixturePlatform fixture;
     PerformanceMonitor monitor(fixture.services());
 
     // Unreadable before the first good read: nothing is kept, so the first
     // good read is still the since-boot average.
     for (const QByteArray &garbage : {QByteArray("cpu  1 2 x 4 5 6 7\n"), QByteArray("cpu0 1 2 3 4\n"),
                                       QByteArray("cpu 1 2 3\n"), QByteArray("")}) {
-        QVERIFY(fixture.write("/proc/stat", garbage));
+        QVERIFY(writeSystemFile(fixture, "/proc/stat", garbage));
         monitor.update();
         QCOMPARE(monitor.cpuUsage(), 0.0);
         QVERIFY(!monitor.previousCPUInfo());
     }
-    QVERIFY(fixture.write("/proc/stat", "cpu  100 0 0 300")); // no line end
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", "cpu  100 0 0 300")); // no line end
     monitor.update();
     QCOMPARE(monitor.cpuUsage(), 25.0);
 
-    QVERIFY(fixture.remove("/proc/stat"));
+    QCOMPARE(::unlink(fixture.systemRoot() + "/proc/stat"), 0);
     monitor.update();
     QCOMPARE(monitor.cpuUsage(), 0.0);
     QCOMPARE(monitor.previousCPUInfo(), CpuTicks({100, 0, 300, 0}));
 
     // The next good read spans the whole gap.
-    QVERIFY(fixture.write("/proc/stat", stat("160 0 0 340")));
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("160 0 0 340")));
     monitor.update();
     QCOMPARE(monitor.cpuUsage(), 60.0);
 }
 
 void PerformanceMonitorTest::notifiesOnlyWhatChanged()
 {
-    SystemRootFixture fixture;
-    QVERIFY(fixture.write("/proc/stat", stat("100 20 30 800 40 5 5")));
-    QVERIFY(fixture.write("/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
+    FixturePlatform fixture;
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 20 30 800 40 5 5")));
+    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
     PerformanceMonitor monitor(fixture.services());
     monitor.update();
     monitor.update(); // no ticks elapsed: load 0 from now on
@@ -224,7 +232,7 @@ void PerformanceMonitorTest::notifiesOnlyWhatChanged()
         QCOMPARE(spy->count(), 0);
 
     // Less memory available; same pressure, same processor counters.
-    QVERIFY(fixture.write("/proc/meminfo", meminfo(16 * GiB / 1024, "1572864 kB", "1048576 kB", "1048576 kB")));
+    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "1572864 kB", "1048576 kB", "1048576 kB")));
     monitor.update();
     QCOMPARE(usage.count(), 1);
     QCOMPARE(used.count(), 1);
@@ -236,8 +244,8 @@ void PerformanceMonitorTest::notifiesOnlyWhatChanged()
 
 void PerformanceMonitorTest::laterStartReplacesOnlyTheReference()
 {
-    SystemRootFixture fixture;
-    QVERIFY(fixture.write("/proc/stat", stat("100 0 0 300")));
+    FixturePlatform fixture;
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 0 0 300")));
     PerformanceMonitor monitor(fixture.services());
     QSignalSpy timerChanged(&monitor, &PerformanceMonitor::timerChanged);
 
@@ -261,7 +269,7 @@ void PerformanceMonitorTest::laterStartReplacesOnlyTheReference()
     QVERIFY(startUpTimer && startUpTimer->isActive());
 
     // The start-up timer still samples.
-    QVERIFY(fixture.write("/proc/stat", stat("150 0 0 350")));
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("150 0 0 350")));
     QVERIFY(QMetaObject::invokeMethod(startUpTimer, "timeout"));
     QCOMPARE(monitor.cpuUsage(), 50.0);
 
@@ -272,9 +280,9 @@ void PerformanceMonitorTest::laterStartReplacesOnlyTheReference()
 
 void PerformanceMonitorTest::startUpStartsTheMonitor()
 {
-    SystemRootFixture fixture;
-    QVERIFY(fixture.write("/proc/stat", stat("100 20 30 800 40 5 5")));
-    QVERIFY(fixture.write("/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
+    FixturePlatform fixture;
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 20 30 800 40 5 5")));
+    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
     AppState state(fixture.services());
     const PerformanceMonitor *monitor = state.performanceMonitor();
     QCOMPARE(monitor->cpuUsage(), 16.0);
