@@ -9,5 +9,7 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command perfCommand();
+Command batteryCommand();
 
 } // namespace nuvrel::cli
