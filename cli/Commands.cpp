@@ -8,6 +8,13 @@ const QList<Command> &allCommands()
         diskCommand(),
         perfCommand(),
         batteryCommand(),
+        wifiCommand(),
+        junkCommand(),
+        largeCommand(),
+        duplicatesCommand(),
+        photosCommand(),
+        appsCommand(),
+        thumbnailCommand(),
     };
     return commands;
 }

@@ -11,5 +11,12 @@ const QList<Command> &allCommands();
 Command diskCommand();
 Command perfCommand();
 Command batteryCommand();
+Command wifiCommand();
+Command junkCommand();
+Command largeCommand();
+Command duplicatesCommand();
+Command photosCommand();
+Command appsCommand();
+Command thumbnailCommand();
 
 } // namespace nuvrel::cli
