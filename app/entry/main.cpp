@@ -1,16 +1,35 @@
+#include "platform/PlatformServices.h"
+#include "ui/NuvrelApp.h"
+
 #include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
+namespace {
+
+// The real services of the current user.
+// TODO(integration): becomes PlatformServices::forCurrentUser() once the
+// platform services are on main.
+nuvrel::PlatformServices currentUserServices()
+{
+    nuvrel::PlatformServices services;
+    services.locations = nuvrel::Locations::forCurrentUser();
+    services.preferences = std::make_shared<nuvrel::PreferencesStore>(nuvrel::PreferencesStore::defaultFilePath());
+    services.clock = std::make_shared<nuvrel::Clock>();
+    return services;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nuvrel/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nuvrel"));
+    QApplication::setOrganizationName(QStringLiteral("Nuvrel"));
+
+    nuvrel::NuvrelApp app(currentUserServices());
+    if (!app.start())
         return 1;
-    return app.exec();
+    return application.exec();
 }

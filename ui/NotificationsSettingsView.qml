@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// Switches, limits and frequency of the background notifications. No control
+// is ever disabled: a picker stays usable while its switch is off.
+ScrollView {
+    id: root
+    readonly property list<string> smartCareOptions: ["Daily", "Weekly", "Monthly"]
+    readonly property list<string> trashSizeOptions: ["1 GB", "2 GB", "5 GB", "10 GB"]
+    readonly property list<string> freeSpaceOptions: ["5 GB", "10 GB", "20 GB", "50 GB"]
+
+    contentWidth: availableWidth
+
+    ColumnLayout {
+        width: root.availableWidth
+        spacing: 20
+
+        SettingsGroup {
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            title: "General"
+            RowLayout {
+                PreferenceCheckBox { objectName: "remindSmartCare"; key: "notif_remindSmartCare"; screenDefault: true; text: "Remind to run regular Smart Care" }
+                PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency"; screenDefault: "Weekly"; options: root.smartCareOptions }
+                Item { Layout.fillWidth: true }
+            }
+            RowLayout {
+                PreferenceCheckBox { objectName: "trashSizeWarn"; key: "notif_trashSizeWarn"; screenDefault: true; text: "Notify if Trash size exceeds" }
+                PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit"; screenDefault: "2 GB"; options: root.trashSizeOptions }
+                Item { Layout.fillWidth: true }
+            }
+            PreferenceCheckBox { objectName: "deviceBatteryLow"; Layout.fillWidth: true; key: "notif_deviceBatteryLow"; screenDefault: true; text: "Warn when connected device batteries are running low" }
+            PreferenceCheckBox { objectName: "lowFreeRAM"; Layout.fillWidth: true; key: "notif_lowFreeRAM"; screenDefault: false; text: "Notify when too low on free RAM" }
+        }
+        SettingsGroup {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            title: "Disk Space"
+            RowLayout {
+                PreferenceCheckBox { objectName: "freeSpaceWarn"; key: "notif_freeSpaceWarn"; screenDefault: true; text: "Warn when free space is less than" }
+                PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit"; screenDefault: "20 GB"; options: root.freeSpaceOptions }
+                Item { Layout.fillWidth: true }
+            }
+            PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; screenDefault: true; text: "Notify when a drive is connected to the Mac" }
+            PreferenceCheckBox { objectName: "cleanExternalDrives"; Layout.fillWidth: true; key: "notif_cleanExternalDrives"; screenDefault: true; text: "Suggest to clean up overfilled external drives" }
+        }
+        SettingsGroup {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 24
+            title: "Applications"
+            PreferenceCheckBox {
+                objectName: "offerUninstall"
+                Layout.fillWidth: true
+                key: "notif_offerUninstall"
+                screenDefault: true
+                text: "Offer to uninstall applications correctly"
+                secondaryText: "When you drag an app to Trash, Nuvrel will offer to remove all related files"
+            }
+            PreferenceCheckBox {
+                objectName: "hungApps"
+                Layout.fillWidth: true
+                key: "notif_hungApps"
+                screenDefault: true
+                text: "Notify about hung applications"
+                secondaryText: "Shows a notification when an app becomes unresponsive"
+            }
+        }
+    }
+}

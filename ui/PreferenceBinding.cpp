@@ -1,0 +1,105 @@
+#include "PreferenceBinding.h"
+
+#include "QmlAppState.h"
+
+namespace nuvrel {
+namespace {
+
+// Carries "key K was written" from the binding that wrote it to all others.
+class WriteHub : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void written(const QString &key);
+};
+
+WriteHub &hub()
+{
+    static WriteHub instance;
+    return instance;
+}
+
+} // namespace
+
+PreferenceBinding::PreferenceBinding(QObject *parent) : QObject(parent)
+{
+    connect(&hub(), &WriteHub::written, this, [this](const QString &key) {
+        if (key == m_key)
+            emit valueChanged();
+    });
+}
+
+void PreferenceBinding::setKey(const QString &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    emit keyChanged();
+    emit valueChanged();
+}
+
+bool PreferenceBinding::isWritten() const
+{
+    const auto preferences = store();
+    return preferences && !m_key.isEmpty() && preferences->contains(m_key);
+}
+
+std::shared_ptr<PreferencesStore> PreferenceBinding::store() const
+{
+    AppState *state = QmlAppState::instance();
+    return state ? state->services().preferences : nullptr;
+}
+
+void PreferenceBinding::announceWrite()
+{
+    emit hub().written(m_key);
+}
+
+void BoolPreference::setScreenDefault(bool value)
+{
+    if (m_screenDefault == value)
+        return;
+    m_screenDefault = value;
+    emit valueChanged();
+}
+
+bool BoolPreference::value() const
+{
+    return isWritten() ? store()->boolValue(key()) : m_screenDefault;
+}
+
+void BoolPreference::set(bool value)
+{
+    const auto preferences = store();
+    if (!preferences || key().isEmpty())
+        return;
+    preferences->setBool(key(), value);
+    announceWrite();
+}
+
+void StringPreference::setScreenDefault(const QString &value)
+{
+    if (m_screenDefault == value)
+        return;
+    m_screenDefault = value;
+    emit valueChanged();
+}
+
+QString StringPreference::value() const
+{
+    return isWritten() ? store()->stringValue(key(), m_screenDefault) : m_screenDefault;
+}
+
+void StringPreference::set(const QString &value)
+{
+    const auto preferences = store();
+    if (!preferences || key().isEmpty())
+        return;
+    preferences->setString(key(), value);
+    announceWrite();
+}
+
+} // namespace nuvrel
+
+#include "PreferenceBinding.moc"

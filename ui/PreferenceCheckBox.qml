@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// A checkbox bound to a boolean key: shows the screen default until the
+// user first changes it, then the stored value.
+ColumnLayout {
+    id: root
+    required property string key
+    required property bool screenDefault
+    required property string text
+    property string secondaryText: ""
+    readonly property alias checked: box.checked
+    // After the key is written with the user's new value.
+    signal toggled(bool checked)
+
+    spacing: 0
+
+    BoolPreference {
+        id: preference
+        key: root.key
+        screenDefault: root.screenDefault
+    }
+    CheckBox {
+        id: box
+        objectName: "checkBox"
+        Layout.fillWidth: true
+        padding: 2
+        text: root.text
+        checked: preference.value
+        palette.windowText: Theme.primaryText
+        onToggled: {
+            preference.set(checked)
+            root.toggled(checked)
+        }
+    }
+    Text {
+        visible: root.secondaryText.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: box.indicator.width + box.spacing + box.leftPadding
+        text: root.secondaryText
+        font.pixelSize: 11
+        color: Theme.secondaryText
+        wrapMode: Text.WordWrap
+    }
+}
