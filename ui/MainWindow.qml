@@ -2,14 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Nuvrel
 
-ApplicationWindow {
+NuvrelWindow {
     id: window
     width: 1000
     height: 650
     minimumWidth: 760
     minimumHeight: 520
     title: "Nuvrel"
-    color: Theme.windowBackground
 
     ContentView {
         id: content

@@ -24,12 +24,12 @@ ScrollView {
             Layout.rightMargin: 24
             title: "General"
             RowLayout {
-                PreferenceCheckBox { objectName: "remindSmartCare"; key: "notif_remindSmartCare"; screenDefault: true; text: "Remind to run regular Smart Care" }
+                PreferenceCheckBox { objectName: "remindSmartCare"; Layout.fillWidth: false; key: "notif_remindSmartCare"; screenDefault: true; text: "Remind to run regular Smart Care" }
                 PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency"; screenDefault: "Weekly"; options: root.smartCareOptions }
                 Item { Layout.fillWidth: true }
             }
             RowLayout {
-                PreferenceCheckBox { objectName: "trashSizeWarn"; key: "notif_trashSizeWarn"; screenDefault: true; text: "Notify if Trash size exceeds" }
+                PreferenceCheckBox { objectName: "trashSizeWarn"; Layout.fillWidth: false; key: "notif_trashSizeWarn"; screenDefault: true; text: "Notify if Trash size exceeds" }
                 PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit"; screenDefault: "2 GB"; options: root.trashSizeOptions }
                 Item { Layout.fillWidth: true }
             }
@@ -42,7 +42,7 @@ ScrollView {
             Layout.rightMargin: 24
             title: "Disk Space"
             RowLayout {
-                PreferenceCheckBox { objectName: "freeSpaceWarn"; key: "notif_freeSpaceWarn"; screenDefault: true; text: "Warn when free space is less than" }
+                PreferenceCheckBox { objectName: "freeSpaceWarn"; Layout.fillWidth: false; key: "notif_freeSpaceWarn"; screenDefault: true; text: "Warn when free space is less than" }
                 PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit"; screenDefault: "20 GB"; options: root.freeSpaceOptions }
                 Item { Layout.fillWidth: true }
             }

@@ -3,11 +3,10 @@ import QtQuick.Controls
 import Nuvrel
 
 // The one settings window; opening it again raises this same window.
-ApplicationWindow {
+NuvrelWindow {
     width: 750
     height: 580
     title: "Settings"
-    color: Theme.windowBackground
 
     SettingsView {
         objectName: "settingsView"

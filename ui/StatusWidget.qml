@@ -18,7 +18,7 @@ ColumnLayout {
         spacing: 6
         SymbolText { objectName: "widgetSymbol"; symbol: root.symbol; size: 12; color: root.symbolColor }
         Text { objectName: "widgetTitle"; text: root.title; font: Theme.captionFont; color: Theme.secondaryText }
-        InfoTooltip { text: root.help }
+        InfoTooltip { objectName: "infoTooltip"; text: root.help }
         Item { Layout.fillWidth: true }
     }
     ColumnLayout {

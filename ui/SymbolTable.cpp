@@ -28,6 +28,7 @@ constexpr Entry table[] = {
     {"battery.75", 0xebd4},                                // battery_5_bar
     {"battery.75percent", 0xebd4},                         // battery_5_bar
     {"bell", 0xe7f4},                                      // notifications
+    {"checkmark", 0xe5ca},                                 // check
     {"checkmark.circle.fill", 0xe86c},                     // check_circle
     {"checkmark.seal.fill", 0xef76},                       // verified
     {"checkmark.shield.fill", 0xe8e8},                     // verified_user

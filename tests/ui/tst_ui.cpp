@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QSystemTrayIcon>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -31,6 +32,7 @@ private slots:
     void busyFlagsFollowScanStates_data();
     void busyFlagsFollowScanStates();
     void footerWithoutBattery();
+    void infoTooltipShowsHelpWhileHovered();
     void componentShows_data();
     void componentShows();
     void gradientButtonClick();
@@ -79,6 +81,8 @@ void UiTest::startsWithMainWindowAndOneSettingsWindow()
     QVERIFY(main);
     QCOMPARE(main->size(), QSize(1000, 650));
     QCOMPARE(m_fixture->app().windows().settingsWindow(), nullptr);
+    // Without a system tray (as here) the app runs with its windows alone.
+    QCOMPARE(m_fixture->app().trayIcon() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
 
     click(findItem(main, "settingsButton"));
     QQuickWindow *settings = m_fixture->app().windows().settingsWindow();
@@ -231,6 +235,27 @@ void UiTest::footerWithoutBattery()
     const qint64 used = state.totalDiskSpace() - state.freeDiskSpace();
     QCOMPARE(textOf("usedText", main), formatByteCount(used, ByteCountStyle::file) + " used");
     QCOMPARE(textOf("freeText", main), formatByteCount(state.freeDiskSpace(), ByteCountStyle::file) + " free");
+}
+
+void UiTest::infoTooltipShowsHelpWhileHovered()
+{
+    QQuickWindow *main = m_fixture->start();
+    QVERIFY(main);
+    QQuickItem *tooltip = findItem(findItem(main, "storageWidget"), "infoTooltip");
+    QVERIFY(tooltip);
+    auto *popover = tooltip->findChild<QObject *>("infoPopover");
+    QVERIFY(popover);
+    QVERIFY(!popover->property("visible").toBool());
+
+    const QPointF centre = tooltip->mapToScene(QPointF(tooltip->width() / 2, tooltip->height() / 2));
+    QTest::mouseMove(main, centre.toPoint());
+    QTRY_VERIFY(tooltip->property("isHovering").toBool());
+    QTRY_VERIFY(popover->property("visible").toBool());
+    QCOMPARE(popover->property("contentItem").value<QQuickItem *>()->property("text").toString(),
+             QString("Shows how much disk space is used and available on your Mac's internal drive."));
+
+    QTest::mouseMove(main, QPoint(main->width() - 5, main->height() - 5));
+    QTRY_VERIFY(!popover->property("visible").toBool());
 }
 
 void UiTest::componentShows_data()
