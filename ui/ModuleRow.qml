@@ -59,13 +59,11 @@ AbstractButton {
             color: root.selected ? Theme.primaryText : Theme.secondaryText
             elide: Text.ElideRight
         }
-        BusyIndicator {
+        Spinner {
             objectName: "rowBusy"
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
             Layout.rightMargin: 8
+            size: 14
             visible: root.busy
-            running: root.busy
         }
     }
 }

@@ -25,12 +25,10 @@ Rectangle {
                 font.bold: true
                 color: Theme.primaryText
             }
-            BusyIndicator {
+            Spinner {
                 objectName: "scanningIndicator"
-                Layout.preferredWidth: 18
-                Layout.preferredHeight: 18
+                size: 16
                 visible: AppState.isScanning
-                running: AppState.isScanning
                 ToolTip.visible: hover.hovered
                 ToolTip.text: "Scan in progress..."
                 HoverHandler { id: hover }

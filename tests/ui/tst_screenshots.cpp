@@ -76,6 +76,8 @@ void ScreenshotTest::mainWindow_data()
     const QStringList names{"smart-care", "cleanup", "protection", "performance", "applications", "my-clutter"};
     for (int module = 0; module < names.size(); ++module)
         addAppearances("main-" + names.at(module), module);
+    // The busy indicators: a Cleanup scan and the application list running.
+    addAppearances("main-busy", -1);
 }
 
 void ScreenshotTest::mainWindow()
@@ -87,7 +89,13 @@ void ScreenshotTest::mainWindow()
     fixture.preferences().setBool("isDarkMode", dark);
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
-    fixture.app().state().setSelectedModuleIndex(module);
+    AppState &state = fixture.app().state();
+    if (module < 0) {
+        state.setCleanupScanState(ScanState::scanning(0.4));
+        state.setApplicationsLoading(true);
+        module = int(AppModule::applications);
+    }
+    state.setSelectedModuleIndex(module);
     // Let the screen's entrance transition finish.
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
