@@ -15,11 +15,6 @@ AppModule moduleAt(int index)
 
 } // namespace
 
-int Modules::count() const
-{
-    return int(allAppModules().size());
-}
-
 QString Modules::title(int module) const
 {
     return rawValue(moduleAt(module));

@@ -12,11 +12,9 @@ class Modules : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int count READ count CONSTANT)
 
 public:
     using QObject::QObject;
-    int count() const;
     Q_INVOKABLE QString title(int module) const;
     Q_INVOKABLE QString subtitle(int module) const;
     Q_INVOKABLE QString icon(int module) const;
