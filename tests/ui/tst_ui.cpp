@@ -223,11 +223,11 @@ void UiTest::busyFlagsFollowScanStates()
 
 void UiTest::footerWithoutBattery()
 {
+    m_fixture = std::make_unique<UiFixture>(UiFixture::Machine::desktop);
     QQuickWindow *main = m_fixture->start();
     QVERIFY(main);
     const AppState &state = m_fixture->app().state();
-    if (state.batteryLevel() >= 0)
-        QSKIP("the fixture battery is read: covered by componentShows");
+    QCOMPARE(state.batteryLevel(), -1);
     QVERIFY(findItem(main, "storageWidget")->isVisible());
     QVERIFY(findItem(main, "ramWidget")->isVisible());
     QVERIFY(!findItem(main, "batteryChargeWidget")->isVisible());

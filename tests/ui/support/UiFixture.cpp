@@ -18,9 +18,8 @@ void writeFile(const QString &path, const QByteArray &content)
         file.write(content);
 }
 
-// A laptop battery at 76 % (4550 of 5000 mAh, 312 cycles) and a 16 GiB
-// machine with half its memory in use.
-void writeSystemReadings(const QString &root)
+// A laptop battery at 76 % (4550 of 5000 mAh, 312 cycles).
+void writeBattery(const QString &root)
 {
     const QString battery = root + "/sys/class/power_supply/BAT0/";
     writeFile(battery + "type", "Battery\n");
@@ -29,6 +28,12 @@ void writeSystemReadings(const QString &root)
     writeFile(battery + "cycle_count", "312\n");
     writeFile(battery + "charge_full_design", "5000000\n");
     writeFile(battery + "charge_full", "4550000\n");
+}
+
+// A 16 GiB machine with about half its memory in use.
+void writeSystemReadings(const QString &root)
+{
+    writeFile(root + "/sys/class/power_supply/AC/type", "Mains\n");
     writeFile(root + "/proc/meminfo",
               "MemTotal:       16777216 kB\n"
               "MemFree:         4194304 kB\n"
@@ -40,10 +45,12 @@ void writeSystemReadings(const QString &root)
 
 } // namespace
 
-UiFixture::UiFixture()
+UiFixture::UiFixture(Machine machine)
 {
     QDir(m_dir.path()).mkpath("home");
     writeSystemReadings(m_dir.path() + "/root");
+    if (machine == Machine::laptop)
+        writeBattery(m_dir.path() + "/root");
     m_preferences = std::make_shared<PreferencesStore>(m_dir.path() + "/settings/Nuvrel.conf");
 }
 

@@ -16,7 +16,9 @@ namespace nuvrel::test {
 class UiFixture
 {
 public:
-    UiFixture();
+    // A laptop has a battery under the system root; a desktop has none.
+    enum class Machine { laptop, desktop };
+    explicit UiFixture(Machine machine = Machine::laptop);
 
     bool isValid() const { return m_dir.isValid(); }
     PreferencesStore &preferences() { return *m_preferences; }
