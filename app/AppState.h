@@ -15,6 +15,7 @@
 #include "scanners/SecurityScanner.h"
 #include "scanners/ThumbnailCache.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -115,6 +116,14 @@ public:
     ThumbnailCache &thumbnailCache() { return *m_thumbnailCache; }
     QTimer *batteryTimer() const { return m_batteryTimer; }
 
+    // Smart Care and Cleanup.
+    QCoro::Task<> runSmartCareScan();
+    QCoro::Task<> cleanSmartCareItems();
+    QCoro::Task<> runCleanupScan();
+    QCoro::Task<> cleanCleanupItems();
+    QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;
+    void selectProtectedCleanItems();
+
     Q_INVOKABLE void updateDiskSpace();
     Q_INVOKABLE void refreshBattery();
     void refreshBatteryHealth();
@@ -150,6 +159,9 @@ protected:
     // The pause of a progress ramp, scaled for tests.
     std::chrono::milliseconds pace(std::chrono::milliseconds nominal) const;
     void setBatteryLevel(int level);
+    // Publishes start, start + 0.05, … up to end, pausing after each value.
+    QCoro::Task<> rampProgress(void (AppState::*publish)(const ScanState &), double start, double end,
+                               std::chrono::milliseconds pause);
 
 private:
     void assignScanState(auto &field, const auto &value, void (AppState::*changed)());

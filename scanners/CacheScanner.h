@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/CleanableItem.h"
 #include "platform/PlatformServices.h"
 
 namespace nuvrel {
@@ -9,6 +10,8 @@ class CacheScanner
 {
 public:
     explicit CacheScanner(const PlatformServices &services) : m_locations(services.locations) { }
+
+    QList<CleanableItem> scanJunk() const { return {}; }
 
 private:
     Locations m_locations;

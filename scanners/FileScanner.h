@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/CleanableItem.h"
 #include "platform/PlatformServices.h"
 
 namespace nuvrel {
@@ -9,6 +10,8 @@ class FileScanner
 {
 public:
     explicit FileScanner(const PlatformServices &services) : m_locations(services.locations) { }
+
+    QList<CleanableItem> findLargeFiles(qint64) const { return {}; }
 
 private:
     Locations m_locations;

@@ -1,0 +1,60 @@
+#include "platform/SystemDesktopServices.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
+namespace nuvrel {
+namespace {
+
+// A file browser that does not answer by then is taken to be missing.
+constexpr int kRevealTimeoutMs = 10000;
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
+
+QString fileUrlFor(const QByteArray &path)
+{
+    return QString::fromLatin1("file://" + path.toPercentEncoding("/"));
+}
+
+SystemDesktopServices::SystemDesktopServices(std::shared_ptr<ProcessRunner> runner)
+    : m_runner(std::move(runner))
+{
+}
+
+void SystemDesktopServices::revealInFileBrowser(const QByteArray &path)
+{
+    const auto openFolder = [runner = m_runner, folder = folderOf(path)] {
+        runner->startDetached("xdg-open", { folder });
+    };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList { fileUrlFor(path) } << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kRevealTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [openFolder](QDBusPendingCallWatcher *finished) {
+                         if (finished->isError())
+                             openFolder();
+                         finished->deleteLater();
+                     });
+}
+
+void SystemDesktopServices::openUrl(const QUrl &url)
+{
+    if (url.isValid() && !url.isRelative())
+        m_runner->startDetached("xdg-open", { url.toEncoded() });
+}
+
+} // namespace nuvrel
