@@ -1,4 +1,5 @@
 #include "platform/PlatformServices.h"
+#include "platform/SystemDesktopServices.h"
 #include "ui/NuvrelApp.h"
 
 #include <QApplication>
@@ -8,15 +9,16 @@ Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
 namespace {
 
-// The real services of the current user.
-// TODO(integration): becomes PlatformServices::forCurrentUser() once the
-// platform services are on main.
+// The real services of the current user. NOTE: to be replaced by
+// PlatformServices::forCurrentUser(), which builds the same set.
 nuvrel::PlatformServices currentUserServices()
 {
     nuvrel::PlatformServices services;
     services.locations = nuvrel::Locations::forCurrentUser();
     services.preferences = std::make_shared<nuvrel::PreferencesStore>(nuvrel::PreferencesStore::defaultFilePath());
     services.clock = std::make_shared<nuvrel::Clock>();
+    services.processRunner = std::make_shared<nuvrel::SystemProcessRunner>();
+    services.desktop = std::make_shared<nuvrel::SystemDesktopServices>(services.processRunner);
     return services;
 }
 
