@@ -12,6 +12,10 @@ Shape {
 
     readonly property real r: Math.max(0, Math.min(radius, width / 2, height / 2))
 
+    // Smooth curved edges under OpenGL too (the software renderer always is).
+    layer.enabled: true
+    layer.samples: 4
+
     ShapePath {
         strokeWidth: -1
         fillGradient: LinearGradient {

@@ -15,6 +15,8 @@ RowLayout {
         readonly property font iconFont: Qt.font({ family: Symbols.family, pixelSize: 28, weight: Font.DemiBold })
         Layout.preferredWidth: 28
         Layout.preferredHeight: 28
+        layer.enabled: true
+        layer.samples: 4
         ShapePath {
             strokeWidth: -1
             fillGradient: LinearGradient {
