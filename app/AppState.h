@@ -164,6 +164,8 @@ protected:
                                std::chrono::milliseconds pause);
 
 private:
+    // assign() for the values isScanning is derived from; also announces a
+    // change of isScanning.
     void assignScanState(auto &field, const auto &value, void (AppState::*changed)());
 
     PlatformServices m_services;

@@ -24,6 +24,8 @@ struct PlatformServices
 
     // The real services of the current user.
     static PlatformServices forCurrentUser();
+    // The real services, with the given locations and settings file.
+    static PlatformServices at(const Locations &locations, const QString &preferencesFile);
 };
 
 } // namespace nuvrel

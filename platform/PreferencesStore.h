@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QSettings>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -11,7 +12,9 @@ namespace nuvrel {
 
 // The per-user preferences store: typed key–value pairs in an INI file.
 // Reads follow strict rules instead of Qt's loose conversions (the text "no"
-// must never read as true). Safe to use from several threads.
+// must never read as true). A file that cannot be read or parsed is renamed
+// to "<file>.corrupt-<time>" and the store starts empty. Safe to use from
+// several threads.
 class PreferencesStore
 {
 public:
@@ -36,8 +39,15 @@ public:
     void setStringList(const QString &key, const QStringList &value);
 
 private:
+    QVariant read(const QString &key) const;
+    void write(const QString &key, const QVariant &value);
+
     mutable QMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    // Set when a damaged file could not be moved aside: this session's
+    // values then live only in m_memory, and the file is left as it is.
+    bool m_detached = false;
+    QVariantMap m_memory;
 };
 
 } // namespace nuvrel

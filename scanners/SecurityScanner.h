@@ -1,17 +1,65 @@
 #pragma once
 
+#include "app/model/CleanableItem.h"
 #include "platform/PlatformServices.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <chrono>
+#include <functional>
+#include <optional>
 
 namespace nuvrel {
 
-// Placeholder until the scanner is built.
+// The read-only review of the computer's security configuration: launch
+// agents and daemons, application signatures, browser extensions, the age of
+// the malware definitions and missing download quarantine flags. Changes
+// nothing on disk and keeps nothing between calls; every failure to list,
+// read, parse or run something only makes the result shorter.
 class SecurityScanner
 {
 public:
-    explicit SecurityScanner(const PlatformServices &services) : m_locations(services.locations) { }
+    // Called with values from 0.0 to 1.0, always on the main thread.
+    using Progress = std::function<void(double)>;
+
+    // A tool that has not exited by then is killed and its subject counts as
+    // unchecked: nothing is reported for it.
+    static constexpr std::chrono::seconds signatureCheckTimeout{180};
+    static constexpr std::chrono::seconds quarantineCheckTimeout{30};
+
+    explicit SecurityScanner(const PlatformServices &services);
+
+    // The full review, meant for a background thread: the five checks in
+    // order, without the findings whose path is in ignoredPaths, the most
+    // urgent first (a stable sort, so each level keeps the checks' order).
+    // The six stage values are delivered with a wait for the main thread, so
+    // its event loop must be running (or this must run on the main thread).
+    QList<CleanableItem> scan(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const;
+
+    QList<CleanableItem> checkLaunchAgents(const QByteArray &home) const;
+    // The executable a launch-agent property list names: the first element of
+    // "ProgramArguments" when that is a non-empty list of strings, else the
+    // "Program" string.
+    static std::optional<QString> programPath(const QVariantMap &propertyList);
+    // Posts progress from 0.3 towards 0.55, one value per application.
+    QList<CleanableItem> checkAppSignatures(const QByteArray &home, const Progress &progress) const;
+    QList<CleanableItem> checkBrowserExtensions(const QByteArray &home) const;
+    // The "name" of the manifest in the last version folder (by byte order);
+    // nothing for an unresolved "__MSG_" key or anything unreadable.
+    static std::optional<QString> chromeExtensionName(const QByteArray &extensionFolder);
+    // Exactly one finding about the malware definitions.
+    QList<CleanableItem> checkXProtect() const;
+    QList<CleanableItem> checkQuarantineFlags(const QByteArray &home) const;
 
 private:
+    std::optional<CleanableItem> launchAgentFinding(const QByteArray &plistPath) const;
+    bool programExists(const QString &program) const;
+
     Locations m_locations;
+    std::shared_ptr<ProcessRunner> m_processRunner;
+    std::shared_ptr<Clock> m_clock;
+    QStringList m_knownSafePrefixes;
 };
 
 } // namespace nuvrel

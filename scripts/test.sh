@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: every test on the normal
-# build, then the core tests again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Sets everything up and runs the whole test suite: the core tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every test on the
+# normal build. Fails when either run fails; ends with CTest's summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build"
-"$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNUVREL_SANITIZE=ON -DNUVREL_BUILD_UI=OFF
+bash "$root/scripts/setup.sh" "$root/build"
+bash "$root/scripts/setup.sh" "$root/build-sanitize" \
+  -DCMAKE_BUILD_TYPE=Debug -DNUVREL_SANITIZE=ON -DNUVREL_BUILD_UI=OFF
 
 export QT_QPA_PLATFORM=offscreen
+status=0
 echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" >&2
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" || status=1
 echo "== All tests" >&2
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" || status=1
+exit "$status"

@@ -1,0 +1,13 @@
+#include "cli/Commands.h"
+
+namespace nuvrel::cli {
+
+const QList<Command> &allCommands()
+{
+    static const QList<Command> commands{
+        diskCommand(),
+    };
+    return commands;
+}
+
+} // namespace nuvrel::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace nuvrel::cli {
+
+// Every command, in the order the help lists them. A new command is one
+// file defining its function below and one line in the table.
+const QList<Command> &allCommands();
+
+Command diskCommand();
+
+} // namespace nuvrel::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace nuvrel::cli {
+
+// Runs "nuvrel-cli ARGUMENTS" (the program name left out) with the given
+// commands and returns the exit status: 0 success, 1 failure, 2 usage error.
+int runTool(const QList<QByteArray> &arguments, const QList<Command> &commands, QTextStream &out,
+            QTextStream &err);
+
+} // namespace nuvrel::cli

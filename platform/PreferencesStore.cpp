@@ -1,0 +1,184 @@
+#include "platform/PreferencesStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace nuvrel {
+namespace {
+
+std::unique_ptr<QSettings> openSettings(const QString &filePath)
+{
+    return std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
+// QSettings passes over lines it cannot parse and would drop them on the next
+// write, so a file with content but not a single readable key counts as
+// corrupt as well.
+bool looksCorrupt(const QSettings &settings, const QString &filePath)
+{
+    if (settings.status() != QSettings::NoError)
+        return true;
+    if (!settings.allKeys().isEmpty())
+        return false;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // absent: a fresh installation
+    return !file.readAll().trimmed().isEmpty();
+}
+
+// Keeps a damaged file for the user instead of writing over it.
+bool moveAside(const QString &filePath)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    const QString base = filePath + QStringLiteral(".corrupt-") + stamp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString backup = attempt == 0 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        if (QFileInfo::exists(backup))
+            continue;
+        return QDir().rename(filePath, backup);
+    }
+    return false;
+}
+
+// "true" is what QSettings writes for true in an INI file; a number other
+// than 0 is true as well. Everything else ("no", "yes", "TRUE") is false.
+bool isTrue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toDouble() != 0;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (text == QLatin1String("true"))
+            return true;
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        return isNumber && !std::isnan(number) && number != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString PreferencesStore::defaultFilePath()
+{
+    // $XDG_CONFIG_HOME, or ~/.config.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Nuvrel/Nuvrel.conf");
+}
+
+PreferencesStore::PreferencesStore(const QString &filePath)
+{
+    m_settings = openSettings(filePath);
+    if (!looksCorrupt(*m_settings, filePath))
+        return;
+    m_settings.reset();
+    if (moveAside(filePath)) {
+        m_settings = openSettings(filePath);
+        return;
+    }
+    // The damaged file cannot be moved: keep this session's settings in
+    // memory rather than overwrite it.
+    m_detached = true;
+}
+
+QVariant PreferencesStore::read(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_detached)
+        return m_memory.value(key);
+    return m_settings->value(key);
+}
+
+void PreferencesStore::write(const QString &key, const QVariant &value)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_detached) {
+        m_memory.insert(key, value);
+        return;
+    }
+    m_settings->setValue(key, value);
+    // Written at once: another process (or a crash) must not lose it.
+    m_settings->sync();
+}
+
+bool PreferencesStore::boolValue(const QString &key) const
+{
+    return isTrue(read(key));
+}
+
+QString PreferencesStore::stringValue(const QString &key, const QString &fallback) const
+{
+    const QVariant value = read(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : fallback;
+}
+
+std::optional<QDateTime> PreferencesStore::dateValue(const QString &key) const
+{
+    const QVariant value = read(key);
+    if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
+        return std::nullopt;
+    return value.toDateTime();
+}
+
+QStringList PreferencesStore::stringListValue(const QString &key) const
+{
+    const QVariant value = read(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList();
+    if (value.typeId() != QMetaType::QVariantList)
+        return {};
+    QStringList strings;
+    for (const QVariant &element : value.toList()) {
+        if (element.typeId() != QMetaType::QString)
+            return {};
+        strings.append(element.toString());
+    }
+    return strings;
+}
+
+bool PreferencesStore::contains(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_detached ? m_memory.contains(key) : m_settings->contains(key);
+}
+
+void PreferencesStore::setBool(const QString &key, bool value)
+{
+    write(key, value);
+}
+
+void PreferencesStore::setString(const QString &key, const QString &value)
+{
+    write(key, value);
+}
+
+void PreferencesStore::setDate(const QString &key, const QDateTime &value)
+{
+    write(key, value);
+}
+
+void PreferencesStore::setStringList(const QString &key, const QStringList &value)
+{
+    // NOTE: an INI file reads a one-element QStringList back as a plain
+    // string; a QVariantList of one element is stored with its type.
+    QVariantList list;
+    list.reserve(value.size());
+    for (const QString &string : value)
+        list.append(string);
+    write(key, list);
+}
+
+} // namespace nuvrel

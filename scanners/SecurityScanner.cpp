@@ -1,0 +1,390 @@
+#include "scanners/SecurityScanner.h"
+
+#include "platform/DateText.h"
+#include "platform/FileInfo.h"
+#include "platform/JsonFile.h"
+#include "platform/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QJsonValue>
+#include <QStringDecoder>
+#include <QThread>
+#include <algorithm>
+#include <array>
+
+namespace nuvrel {
+namespace {
+
+const QString detailSeparator = QStringLiteral(" \u2014 ");
+
+constexpr std::array temporaryLocationPrefixes{"/tmp/", "/var/tmp/", "/private/tmp/"};
+constexpr std::array quarantineCheckExtensions{"app", "command", "sh", "pkg", "dmg"};
+constexpr std::array definitionFiles{
+    "/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
+    "/Library/Apple/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
+};
+
+enum class Delivery { waitForMainThread, post };
+
+void report(const SecurityScanner::Progress &progress, double value, Delivery delivery)
+{
+    if (!progress)
+        return;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        progress(value);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [progress, value] { progress(value); },
+        delivery == Delivery::waitForMainThread ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// A per-user location; none when there is no home folder, so that nothing is
+// ever looked up relative to "/" instead.
+QByteArray inHomeFolder(const QByteArray &home, const QByteArray &relative)
+{
+    return home.isEmpty() ? QByteArray() : joined(home, relative);
+}
+
+QList<QByteArray> listFolder(const QByteArray &folder)
+{
+    return folder.isEmpty() ? QList<QByteArray>() : directoryChildren(folder);
+}
+
+CleanableItem finding(const QByteArray &path, const QString &name, Category category, SafetyLevel level,
+                      const QString &detail)
+{
+    CleanableItem item;
+    item.path = path;
+    item.name = name;
+    item.category = category;
+    item.safetyLevel = level;
+    item.detail = detail;
+    return item;
+}
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString signatureProblem(const QByteArray &standardError)
+{
+    const QString text = strictUtf8(standardError).value_or(QStringLiteral("Unknown issue")).trimmed();
+    if (text.contains(QLatin1String("not signed")))
+        return QStringLiteral("App is not code signed");
+    if (text.contains(QLatin1String("invalid signature")) || text.contains(QLatin1String("modified")))
+        return QStringLiteral("App signature is invalid or modified");
+    if (text.contains(QLatin1String("a sealed resource is missing or invalid")))
+        return QStringLiteral("App resources have been modified");
+    return QStringLiteral("Code signature verification failed");
+}
+
+// Only a tool that ran to its end and said no counts: one that could not be
+// started, crashed or was killed at the time-out leaves its subject unchecked.
+bool toolReportedProblem(const ProcessResult &result)
+{
+    return result.started && result.exitedNormally && result.exitCode != 0;
+}
+
+// Whole days elapsed in local time: the count of day steps from `from` that
+// do not pass `to`.
+qint64 wholeDaysBetween(const QDateTime &from, const QDateTime &to)
+{
+    qint64 days = from.date().daysTo(to.date());
+    if (days > 0 && from.addDays(days) > to)
+        --days;
+    else if (days < 0 && from.addDays(days) < to)
+        ++days;
+    return days;
+}
+
+bool hasQuarantineCheckExtension(const QByteArray &name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    const QByteArray extension = name.sliced(dot + 1).toLower();
+    return std::any_of(quarantineCheckExtensions.begin(), quarantineCheckExtensions.end(),
+                       [&](const char *candidate) { return extension == candidate; });
+}
+
+int urgencyRank(SafetyLevel level)
+{
+    switch (level) {
+    case SafetyLevel::caution:
+        return 0;
+    case SafetyLevel::moderate:
+        return 1;
+    case SafetyLevel::safe:
+        return 2;
+    }
+    return 2;
+}
+
+} // namespace
+
+SecurityScanner::SecurityScanner(const PlatformServices &services)
+    : m_locations(services.locations),
+      m_processRunner(services.processRunner),
+      m_clock(services.clock ? services.clock : std::make_shared<Clock>()),
+      m_knownSafePrefixes{
+          QStringLiteral("com.apple."),   QStringLiteral("com.google."),        QStringLiteral("com.microsoft."),
+          QStringLiteral("com.adobe."),   QStringLiteral("com.docker."),        QStringLiteral("com.jetbrains."),
+          QStringLiteral("com.spotify."), QStringLiteral("com.dropbox."),       QStringLiteral("com.objective-see."),
+          QStringLiteral("com.logi."),    QStringLiteral("com.logitech."),      QStringLiteral("com.1password."),
+          QStringLiteral("com.sonos."),   QStringLiteral("com.zoom."),          QStringLiteral("com.valvesoftware."),
+          QStringLiteral("org.mozilla."),
+      }
+{
+}
+
+QList<CleanableItem> SecurityScanner::scan(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const
+{
+    const QByteArray &home = m_locations.home;
+    QList<CleanableItem> items;
+    report(progress, 0.0, Delivery::waitForMainThread);
+    items += checkLaunchAgents(home);
+    report(progress, 0.3, Delivery::waitForMainThread);
+    items += checkAppSignatures(home, progress);
+    report(progress, 0.55, Delivery::waitForMainThread);
+    items += checkBrowserExtensions(home);
+    report(progress, 0.7, Delivery::waitForMainThread);
+    items += checkXProtect();
+    report(progress, 0.85, Delivery::waitForMainThread);
+    items += checkQuarantineFlags(home);
+    report(progress, 1.0, Delivery::waitForMainThread);
+
+    items.removeIf([&](const CleanableItem &item) { return ignoredPaths.contains(item.path); });
+    std::stable_sort(items.begin(), items.end(), [](const CleanableItem &a, const CleanableItem &b) {
+        return urgencyRank(a.safetyLevel) < urgencyRank(b.safetyLevel);
+    });
+    return items;
+}
+
+QList<CleanableItem> SecurityScanner::checkLaunchAgents(const QByteArray &home) const
+{
+    const QList<QByteArray> folders{
+        inHomeFolder(home, "Library/LaunchAgents"),
+        m_locations.inSystem("/Library/LaunchAgents"),
+        m_locations.inSystem("/Library/LaunchDaemons"),
+    };
+    QList<CleanableItem> items;
+    for (const QByteArray &folder : folders) {
+        for (const QByteArray &name : listFolder(folder)) {
+            if (!name.endsWith(".plist"))
+                continue;
+            if (std::optional<CleanableItem> item = launchAgentFinding(joined(folder, name)))
+                items.append(std::move(*item));
+        }
+    }
+    return items;
+}
+
+std::optional<CleanableItem> SecurityScanner::launchAgentFinding(const QByteArray &plistPath) const
+{
+    const std::optional<QVariantMap> plist = readPropertyListDictionary(plistPath);
+    if (!plist)
+        return std::nullopt;
+    const QVariant labelValue = plist->value(QStringLiteral("Label"));
+    const QString label = labelValue.typeId() == QMetaType::QString ? labelValue.toString()
+                                                                     : displayName(fileName(plistPath));
+    for (const QString &prefix : m_knownSafePrefixes) {
+        if (label.startsWith(prefix))
+            return std::nullopt;
+    }
+
+    QStringList issues;
+    SafetyLevel level = SafetyLevel::moderate;
+    if (const std::optional<QString> program = programPath(*plist); !program) {
+        issues << QStringLiteral("No binary specified");
+    } else {
+        if (program->contains(QLatin1String("/."))) {
+            issues << QStringLiteral("Points to hidden path");
+            level = SafetyLevel::caution;
+        }
+        if (!programExists(*program)) {
+            issues << QStringLiteral("Binary does not exist");
+            level = SafetyLevel::caution;
+        }
+        const bool inTemporaryLocation =
+            std::any_of(temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
+                        [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
+        if (inTemporaryLocation) {
+            issues << QStringLiteral("Binary in temp location");
+            level = SafetyLevel::caution;
+        } else if (issues.isEmpty()) {
+            issues << QStringLiteral("Unknown vendor");
+        }
+    }
+    return finding(plistPath, label, Category::launchAgent, level,
+                   issues.join(QStringLiteral(", ")) + detailSeparator + displayName(plistPath));
+}
+
+bool SecurityScanner::programExists(const QString &program) const
+{
+    if (program.isEmpty())
+        return false;
+    // The program is a location on the reviewed system; a relative one is
+    // taken from its root, as a launched service would be.
+    const QByteArray bytes = program.toUtf8();
+    return pathExists(m_locations.inSystem(bytes.startsWith('/') ? bytes : '/' + bytes));
+}
+
+std::optional<QString> SecurityScanner::programPath(const QVariantMap &propertyList)
+{
+    const QVariant arguments = propertyList.value(QStringLiteral("ProgramArguments"));
+    if (arguments.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = arguments.toList();
+        const bool allStrings = std::all_of(list.begin(), list.end(), [](const QVariant &value) {
+            return value.typeId() == QMetaType::QString;
+        });
+        if (!list.isEmpty() && allStrings)
+            return list.first().toString();
+    }
+    const QVariant program = propertyList.value(QStringLiteral("Program"));
+    if (program.typeId() == QMetaType::QString)
+        return program.toString();
+    return std::nullopt;
+}
+
+QList<CleanableItem> SecurityScanner::checkAppSignatures(const QByteArray &home, const Progress &progress) const
+{
+    QList<QByteArray> applications;
+    for (const QByteArray &folder : {m_locations.inSystem("/Applications"), inHomeFolder(home, "Applications")}) {
+        for (const QByteArray &name : listFolder(folder)) {
+            if (name.endsWith(".app"))
+                applications.append(joined(folder, name));
+        }
+    }
+
+    QList<CleanableItem> items;
+    const QByteArray tool = m_locations.inSystem("/usr/bin/codesign");
+    const qsizetype count = applications.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        report(progress, double(i) / double(count) * 0.25 + 0.3, Delivery::post);
+        const QByteArray &application = applications.at(i);
+        if (!m_processRunner)
+            continue;
+        const ProcessResult result = m_processRunner->run(tool, {"--verify", "--deep", "--strict", application},
+                                                          signatureCheckTimeout);
+        if (!toolReportedProblem(result))
+            continue;
+        items.append(finding(application, displayName(fileName(application)), Category::unsignedApp,
+                             SafetyLevel::caution, signatureProblem(result.standardError)));
+    }
+    return items;
+}
+
+QList<CleanableItem> SecurityScanner::checkBrowserExtensions(const QByteArray &home) const
+{
+    QList<CleanableItem> items;
+
+    const QByteArray chrome = inHomeFolder(home, "Library/Application Support/Google/Chrome/Default/Extensions");
+    for (const QByteArray &entry : listFolder(chrome)) {
+        const QByteArray path = joined(chrome, entry);
+        if (!isDirectoryPath(path))
+            continue;
+        const QString identifier = displayName(entry);
+        items.append(finding(path, chromeExtensionName(path).value_or(identifier), Category::browserExtension,
+                             SafetyLevel::moderate, QStringLiteral("Chrome extension") + detailSeparator + identifier));
+    }
+
+    const QByteArray profiles = inHomeFolder(home, "Library/Application Support/Firefox/Profiles");
+    for (const QByteArray &profile : listFolder(profiles)) {
+        const QByteArray extensions = joined(profiles, profile + "/extensions");
+        for (const QByteArray &entry : listFolder(extensions)) {
+            items.append(finding(joined(extensions, entry), displayName(entry), Category::browserExtension,
+                                 SafetyLevel::moderate, QStringLiteral("Firefox extension")));
+        }
+    }
+
+    const QByteArray safari = inHomeFolder(home, "Library/Safari/Extensions");
+    for (const QByteArray &entry : listFolder(safari)) {
+        if (!entry.endsWith(".safariextz") && !entry.endsWith(".appex"))
+            continue;
+        items.append(finding(joined(safari, entry), displayName(entry), Category::browserExtension,
+                             SafetyLevel::moderate, QStringLiteral("Safari extension")));
+    }
+    return items;
+}
+
+std::optional<QString> SecurityScanner::chromeExtensionName(const QByteArray &extensionFolder)
+{
+    QList<QByteArray> versions = listFolder(extensionFolder);
+    if (versions.isEmpty())
+        return std::nullopt;
+    std::sort(versions.begin(), versions.end());
+    const std::optional<QJsonObject> manifest =
+        readJsonObject(joined(joined(extensionFolder, versions.last()), "manifest.json"));
+    if (!manifest)
+        return std::nullopt;
+    const QJsonValue name = manifest->value(QLatin1String("name"));
+    // An empty name would show as a blank row; the identifier says more.
+    if (!name.isString() || name.toString().isEmpty() || name.toString().startsWith(QLatin1String("__MSG_")))
+        return std::nullopt;
+    return name.toString();
+}
+
+QList<CleanableItem> SecurityScanner::checkXProtect() const
+{
+    const QString name = QStringLiteral("XProtect Definitions");
+    for (const char *definitionFile : definitionFiles) {
+        const QByteArray path = m_locations.inSystem(definitionFile);
+        const std::optional<QVariantMap> plist = readPropertyListDictionary(path);
+        if (!plist)
+            continue;
+
+        const QVariant versionValue = plist->value(QStringLiteral("Version"));
+        const qint64 version = versionValue.typeId() == QMetaType::LongLong ? versionValue.toLongLong() : 0;
+        QString detail = QStringLiteral("Version ") + QString::number(version);
+        const std::optional<FileInfo> info = fileInfo(path);
+        if (!info || !info->modified.isValid())
+            return {finding(path, name, Category::xprotect, SafetyLevel::safe, detail)};
+
+        const QDateTime modified = info->modified.toLocalTime();
+        const qint64 days = wholeDaysBetween(modified, m_clock->now().toLocalTime());
+        const bool outdated = days >= 31;
+        detail += QStringLiteral(" \u2014 Last updated ") + mediumDateText(modified.date());
+        if (outdated)
+            detail += QStringLiteral(" (") + QString::number(days) + QStringLiteral(" days ago)");
+        return {finding(path, name, Category::xprotect, outdated ? SafetyLevel::moderate : SafetyLevel::safe,
+                        detail)};
+    }
+    return {finding({}, name, Category::xprotect, SafetyLevel::moderate,
+                    QStringLiteral("Could not read XProtect status"))};
+}
+
+QList<CleanableItem> SecurityScanner::checkQuarantineFlags(const QByteArray &home) const
+{
+    QList<CleanableItem> items;
+    if (!m_processRunner)
+        return items;
+    const QByteArray tool = m_locations.inSystem("/usr/bin/xattr");
+    for (const QByteArray &folder : {inHomeFolder(home, "Downloads"), inHomeFolder(home, "Desktop")}) {
+        for (const QByteArray &entry : listFolder(folder)) {
+            if (!hasQuarantineCheckExtension(entry))
+                continue;
+            const QByteArray path = joined(folder, entry);
+            const ProcessResult result =
+                m_processRunner->run(tool, {"-p", "com.apple.quarantine", path}, quarantineCheckTimeout);
+            if (!toolReportedProblem(result))
+                continue;
+            items.append(finding(path, displayName(entry), Category::quarantine, SafetyLevel::caution,
+                                 QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper")));
+        }
+    }
+    return items;
+}
+
+} // namespace nuvrel

@@ -1,0 +1,286 @@
+#include "app/AppState.h"
+#include "support/FixturePlatform.h"
+
+#include <QtTest>
+#include <functional>
+#include <limits>
+#include <sys/statvfs.h>
+
+using namespace nuvrel;
+
+using StateChange = std::function<void(AppState &)>;
+Q_DECLARE_METATYPE(StateChange)
+
+namespace {
+
+CleanableItem someItem()
+{
+    CleanableItem item;
+    item.path = "/home/u/big.iso";
+    item.name = "big.iso";
+    item.size = 4'000'000'000;
+    item.category = Category::largeFile;
+    return item;
+}
+
+} // namespace
+
+class AppStateTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void initialValues();
+    void ownedObjectsAndTimers();
+    void permissionAskedOnce();
+    void diskFiguresOfTheHomeVolume();
+    void failedVolumeQueryPublishesZero();
+    void notifiesOnlyOnRealChange_data();
+    void notifiesOnlyOnRealChange();
+    void writingBackResults();
+    void isScanning_data();
+    void isScanning();
+
+private:
+    std::unique_ptr<FixturePlatform> m_platform;
+};
+
+void AppStateTest::init()
+{
+    m_platform = std::make_unique<FixturePlatform>();
+    QVERIFY(m_platform->isValid());
+}
+
+void AppStateTest::initialValues()
+{
+    const AppState state(m_platform->services());
+    QCOMPARE(state.selectedModule(), AppModule::smartCare);
+    QCOMPARE(state.isDarkMode(), false);
+    QVERIFY(state.smartCareScanState().isIdle());
+    QVERIFY(state.cleanupScanState().isIdle());
+    QVERIFY(state.protectionScanState().isIdle());
+    QVERIFY(state.clutterScanState().isIdle());
+    QVERIFY(state.photoScanState().isIdle());
+    QVERIFY(state.duplicateScanState().isIdle());
+    QCOMPARE(state.batteryLevel(), -1);
+    QCOMPARE(state.batteryIsCharging(), false);
+    QCOMPARE(state.batteryCycleCount(), 0);
+    QCOMPARE(state.batteryMaxCycles(), 1000);
+    QCOMPARE(state.batteryDesignCapacity(), 0);
+    QCOMPARE(state.batteryCurrentMaxCapacity(), 0);
+    QCOMPARE(state.batteryHealthPercent(), 100.0);
+    QCOMPARE(state.batteryHealthRating(), AppState::BatteryHealthRating::excellent);
+    QVERIFY(state.applications().isEmpty());
+    QCOMPARE(state.applicationsLoading(), false);
+    QCOMPARE(state.protectionScanLabel(), "Checking...");
+    QCOMPARE(state.isScanning(), false);
+    // Nothing is written to the preferences at start.
+    QVERIFY(!QFileInfo::exists(m_platform->settingsFile()));
+}
+
+void AppStateTest::ownedObjectsAndTimers()
+{
+    AppState state(m_platform->services());
+    QVERIFY(state.performanceMonitor());
+    QVERIFY(state.wifiMonitor());
+    QVERIFY(state.notificationMonitor());
+    QCOMPARE(state.thumbnailCache().maxEntries(), 500);
+    QCOMPARE(state.thumbnailCache().defaultSize(), 200);
+
+    QTimer *battery = state.batteryTimer();
+    QVERIFY(battery);
+    QVERIFY(battery->isActive());
+    QVERIFY(!battery->isSingleShot());
+    QCOMPARE(battery->interval(), 5000);
+
+    QTimer *sampler = state.performanceMonitor()->timer;
+    QVERIFY(sampler);
+    QVERIFY(sampler->isActive());
+    QVERIFY(!sampler->isSingleShot());
+    QCOMPARE(sampler->interval(), 2000);
+
+    // The objects are never replaced.
+    QCOMPARE(state.performanceMonitor(), state.performanceMonitor());
+    QCOMPARE(&state.thumbnailCache(), &state.thumbnailCache());
+}
+
+void AppStateTest::permissionAskedOnce()
+{
+    AppState state(m_platform->services());
+    QCOMPARE(m_platform->notifier().authorizationRequests(), 1);
+    QVERIFY(m_platform->notifier().posted().isEmpty());
+    state.updateDiskSpace();
+    QCOMPARE(m_platform->notifier().authorizationRequests(), 1);
+}
+
+void AppStateTest::diskFiguresOfTheHomeVolume()
+{
+    const QByteArray home = m_platform->home();
+    struct statvfs before {}, after {};
+    QCOMPARE(statvfs(home.constData(), &before), 0);
+    const AppState state(m_platform->services());
+    QCOMPARE(statvfs(home.constData(), &after), 0);
+
+    QCOMPARE(state.totalDiskSpace(), qint64(before.f_blocks) * qint64(before.f_frsize));
+    // Other programs may write meanwhile: the figure lies between the two
+    // readings taken around it. f_bfree (which counts the blocks reserved
+    // for root) would fall outside on a volume with reserved blocks.
+    const qint64 availableBefore = qint64(before.f_bavail) * qint64(before.f_frsize);
+    const qint64 availableAfter = qint64(after.f_bavail) * qint64(after.f_frsize);
+    const qint64 slack = 4 * 1024 * 1024;
+    QVERIFY(state.freeDiskSpace() >= std::min(availableBefore, availableAfter) - slack);
+    QVERIFY(state.freeDiskSpace() <= std::max(availableBefore, availableAfter) + slack);
+    QVERIFY(state.freeDiskSpace() > 0);
+}
+
+void AppStateTest::failedVolumeQueryPublishesZero()
+{
+    PlatformServices services = m_platform->services();
+    services.locations.home += "/missing";
+    const AppState state(services);
+    QCOMPARE(state.totalDiskSpace(), 0);
+    QCOMPARE(state.freeDiskSpace(), 0);
+}
+
+void AppStateTest::notifiesOnlyOnRealChange_data()
+{
+    QTest::addColumn<StateChange>("change");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<bool>("repeatNotifies");
+    QTest::addColumn<bool>("scanningChanges");
+
+    const ScanResults results{4'000'000'000, 1, {someItem()}, "Found 1 items"};
+    const QList<DuplicateGroup> groups{{"hash:00", {someItem(), someItem()}, DuplicateMatchType::exact}};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    QTest::newRow("selectedModule") << StateChange([](AppState &s) { s.setSelectedModule(AppModule::cleanup); })
+                                    << QByteArray(SIGNAL(selectedModuleChanged())) << false << false;
+    QTest::newRow("selectedModule by index") << StateChange([](AppState &s) { s.setSelectedModuleIndex(5); })
+                                             << QByteArray(SIGNAL(selectedModuleChanged())) << false << false;
+    QTest::newRow("isDarkMode") << StateChange([](AppState &s) { s.setIsDarkMode(true); })
+                                << QByteArray(SIGNAL(isDarkModeChanged())) << false << false;
+    QTest::newRow("smartCare scanning")
+        << StateChange([](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0.3)); })
+        << QByteArray(SIGNAL(smartCareScanStateChanged())) << false << true;
+    QTest::newRow("smartCare NaN progress")
+        << StateChange([nan](AppState &s) { s.setSmartCareScanState(ScanState::scanning(nan)); })
+        << QByteArray(SIGNAL(smartCareScanStateChanged())) << true << true;
+    QTest::newRow("cleanup results")
+        << StateChange([results](AppState &s) { s.setCleanupScanState(ScanState::results(results)); })
+        << QByteArray(SIGNAL(cleanupScanStateChanged())) << false << false;
+    QTest::newRow("protection scanning")
+        << StateChange([](AppState &s) { s.setProtectionScanState(ScanState::scanning(0.1)); })
+        << QByteArray(SIGNAL(protectionScanStateChanged())) << false << true;
+    QTest::newRow("clutter results")
+        << StateChange([results](AppState &s) { s.setClutterScanState(ScanState::results(results)); })
+        << QByteArray(SIGNAL(clutterScanStateChanged())) << false << false;
+    QTest::newRow("photo scanning")
+        << StateChange([](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.9)); })
+        << QByteArray(SIGNAL(photoScanStateChanged())) << false << true;
+    QTest::newRow("duplicate results")
+        << StateChange([groups](AppState &s) { s.setDuplicateScanState(DuplicateScanState::results(groups)); })
+        << QByteArray(SIGNAL(duplicateScanStateChanged())) << false << false;
+    QTest::newRow("applications")
+        << StateChange([results](AppState &s) { s.setApplications(results.items); })
+        << QByteArray(SIGNAL(applicationsChanged())) << false << false;
+    QTest::newRow("applicationsLoading") << StateChange([](AppState &s) { s.setApplicationsLoading(true); })
+                                         << QByteArray(SIGNAL(applicationsLoadingChanged())) << false << true;
+    QTest::newRow("protectionScanLabel")
+        << StateChange([](AppState &s) { s.setProtectionScanLabel("Checking launch agents..."); })
+        << QByteArray(SIGNAL(protectionScanLabelChanged())) << false << false;
+}
+
+void AppStateTest::notifiesOnlyOnRealChange()
+{
+    QFETCH(StateChange, change);
+    QFETCH(QByteArray, signal);
+    QFETCH(bool, repeatNotifies);
+    QFETCH(bool, scanningChanges);
+
+    AppState state(m_platform->services());
+    QSignalSpy changed(&state, signal.constData());
+    QSignalSpy scanning(&state, SIGNAL(isScanningChanged()));
+    QVERIFY(changed.isValid());
+
+    change(state);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(scanning.count(), scanningChanges ? 1 : 0);
+
+    // The same value again: nobody hears of it (a NaN progress equals nothing).
+    change(state);
+    QCOMPARE(changed.count(), repeatNotifies ? 2 : 1);
+    QCOMPARE(scanning.count(), scanningChanges ? 1 : 0);
+}
+
+void AppStateTest::writingBackResults()
+{
+    AppState state(m_platform->services());
+    const ScanResults results{10, 2, {someItem(), someItem()}, "Found 2 items"};
+    state.setCleanupScanState(ScanState::results(results));
+    QSignalSpy changed(&state, &AppState::cleanupScanStateChanged);
+
+    // A screen ticks a finding by writing the state back.
+    ScanState written = state.cleanupScanState();
+    state.setCleanupScanState(written);
+    QCOMPARE(changed.count(), 0);
+    written.payload().items[1].isSelected = true;
+    state.setCleanupScanState(written);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(state.cleanupScanState().payload().items[1].isSelected);
+
+    // Only a path or size changed: not announced, as item equality says.
+    written.payload().items[0].size = 1;
+    written.payload().items[0].path = "/elsewhere";
+    state.setCleanupScanState(written);
+    QCOMPARE(changed.count(), 1);
+}
+
+void AppStateTest::isScanning_data()
+{
+    QTest::addColumn<StateChange>("change");
+    QTest::addColumn<bool>("expected");
+
+    const auto row = [](const char *name, StateChange change, bool expected) {
+        QTest::newRow(name) << change << expected;
+    };
+    row("smart care", [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0)); }, true);
+    row("cleanup", [](AppState &s) { s.setCleanupScanState(ScanState::scanning(0.5)); }, true);
+    row("protection", [](AppState &s) { s.setProtectionScanState(ScanState::scanning(1)); }, true);
+    row("clutter", [](AppState &s) { s.setClutterScanState(ScanState::scanning(0.2)); }, true);
+    row("photos", [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.2)); }, true);
+    row("duplicates", [](AppState &s) { s.setDuplicateScanState(DuplicateScanState::scanning(0.2)); }, true);
+    row("only the application list", [](AppState &s) { s.setApplicationsLoading(true); }, true);
+    row("results everywhere", [](AppState &s) {
+        s.setSmartCareScanState(ScanState::results({}));
+        s.setCleanupScanState(ScanState::results({}));
+        s.setProtectionScanState(ScanState::results({}));
+        s.setClutterScanState(ScanState::results({}));
+        s.setPhotoScanState(PhotoScanState::results({}));
+        s.setDuplicateScanState(DuplicateScanState::results({}));
+    }, false);
+    row("scan finished", [](AppState &s) {
+        s.setClutterScanState(ScanState::scanning(0.99));
+        s.setClutterScanState(ScanState::results({}));
+    }, false);
+    row("list loaded", [](AppState &s) {
+        s.setApplicationsLoading(true);
+        s.setApplicationsLoading(false);
+    }, false);
+}
+
+void AppStateTest::isScanning()
+{
+    QFETCH(StateChange, change);
+    QFETCH(bool, expected);
+
+    AppState state(m_platform->services());
+    QSignalSpy spy(&state, &AppState::isScanningChanged);
+    change(state);
+    QCOMPARE(state.isScanning(), expected);
+    QCOMPARE(state.property("isScanning").toBool(), expected);
+    // Notified once per flip: on and off again is two, never on is none.
+    QCOMPARE(spy.count() % 2, expected ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(AppStateTest)
+#include "tst_appstate.moc"

@@ -1,0 +1,319 @@
+#include "app/model/ByteCount.h"
+#include "cli/CommandLine.h"
+#include "cli/Findings.h"
+#include "cli/ProgressBar.h"
+#include "cli/TextTable.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+#include <limits>
+
+using namespace nuvrel;
+using namespace nuvrel::cli;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QList<QByteArray> &arguments)
+{
+    QStringList texts;
+    for (const QByteArray &argument : arguments)
+        texts.append(QFile::decodeName(argument));
+    QProcess process;
+    process.start(QStringLiteral(NUVREL_CLI_PATH), texts);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// df's figures for the volume holding path, in bytes: (size, available).
+std::optional<std::pair<qint64, qint64>> dfFigures(const QByteArray &path)
+{
+    QProcess df;
+    df.start(QStringLiteral("df"), {"-B1", "--output=size,avail", QFile::decodeName(path)});
+    if (!df.waitForFinished(30'000) || df.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = df.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> fields = lines.value(1).simplified().split(' ');
+    if (fields.size() != 2)
+        return std::nullopt;
+    return std::pair{fields[0].toLongLong(), fields[1].toLongLong()};
+}
+
+} // namespace
+
+class CliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void parseArguments_data();
+    void parseArguments();
+    void parseCount_data();
+    void parseCount();
+    void folderOption();
+    void findingAsJson();
+    void nonUtf8PathSurvivesJson();
+    void progressBar();
+    void textTable();
+    void usageErrors_data();
+    void usageErrors();
+    void help_data();
+    void help();
+    void diskJsonAgreesWithDf();
+    void diskTable();
+
+private:
+    std::unique_ptr<FixturePlatform> m_platform;
+};
+
+void CliTest::init()
+{
+    m_platform = std::make_unique<FixturePlatform>();
+    QVERIFY(m_platform->isValid());
+}
+
+void CliTest::parseArguments_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown option") << QList<QByteArray>{"--bogus"} << "unknown option '--bogus'";
+    QTest::newRow("unknown with value") << QList<QByteArray>{"--bogus=1"} << "unknown option '--bogus'";
+    QTest::newRow("missing value") << QList<QByteArray>{"--limit"} << "--limit needs a value (N)";
+    QTest::newRow("flag with value") << QList<QByteArray>{"--json=yes"} << "--json takes no value";
+    QTest::newRow("stray argument") << QList<QByteArray>{"extra"} << "unexpected argument 'extra'";
+    QTest::newRow("given twice") << QList<QByteArray>{"--limit", "1", "--limit=2"} << "--limit given twice";
+    QTest::newRow("fine") << QList<QByteArray>{"--limit", "--json", "--json"} << QString();
+}
+
+void CliTest::parseArguments()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, error);
+    const QList<OptionSpec> options{{"--limit", "N", {}}, {"--json", {}, {}}};
+    try {
+        const ParsedArguments parsed = nuvrel::cli::parseArguments(arguments, options, false);
+        QVERIFY2(error.isEmpty(), "expected a usage error");
+        // A value may look like an option; it is still the value.
+        QCOMPARE(parsed.value("--limit"), QByteArray("--json"));
+        QVERIFY(parsed.isSet("--json"));
+    } catch (const UsageError &usage) {
+        QCOMPARE(QString::fromStdString(usage.what()), error);
+    }
+}
+
+void CliTest::parseCount_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("expected"); // -1: a usage error
+    QTest::newRow("zero") << QByteArray("0") << qint64(0);
+    QTest::newRow("plain") << QByteArray("100000000") << qint64(100'000'000);
+    QTest::newRow("largest") << QByteArray("9223372036854775807") << std::numeric_limits<qint64>::max();
+    QTest::newRow("overflow") << QByteArray("9223372036854775808") << qint64(-1);
+    QTest::newRow("negative") << QByteArray("-1") << qint64(-1);
+    QTest::newRow("suffix") << QByteArray("12x") << qint64(-1);
+    QTest::newRow("exponent") << QByteArray("1e3") << qint64(-1);
+    QTest::newRow("space") << QByteArray(" 1") << qint64(-1);
+    QTest::newRow("empty") << QByteArray("") << qint64(-1);
+}
+
+void CliTest::parseCount()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, expected);
+    try {
+        QCOMPARE(nuvrel::cli::parseCount("--min-size", text), expected);
+    } catch (const UsageError &usage) {
+        QCOMPARE(expected, -1);
+        QVERIFY(QString::fromStdString(usage.what()).startsWith("--min-size: not a whole number"));
+    }
+}
+
+void CliTest::folderOption()
+{
+    const QByteArray odd = m_platform->home() + "/\xff\xfe folder";
+    QVERIFY(testing::makeFolder(odd));
+    QVERIFY(testing::writeFile(m_platform->home() + "/file", "x"));
+    const QList<OptionSpec> options{{"--home", "DIR", {}}};
+
+    const auto folderOf = [&](const QByteArray &path) {
+        return nuvrel::cli::parseArguments({"--home", path}, options, false).folder("--home");
+    };
+    QCOMPARE(folderOf(odd), odd);
+    QVERIFY_THROWS_EXCEPTION(UsageError, folderOf(m_platform->home() + "/missing"));
+    QVERIFY_THROWS_EXCEPTION(UsageError, folderOf(m_platform->home() + "/file"));
+    QVERIFY_THROWS_EXCEPTION(UsageError, folderOf(""));
+    QVERIFY(!nuvrel::cli::parseArguments({}, options, false).folder("--home"));
+}
+
+void CliTest::findingAsJson()
+{
+    CleanableItem item;
+    item.path = "/home/u/Library/Caches/ü.db";
+    item.name = "ü.db";
+    item.size = 9'007'199'254'740'993; // beyond what a double holds exactly
+    item.category = Category::developerCache;
+    item.safetyLevel = SafetyLevel::moderate;
+    item.detail = "Build cache";
+    item.isSelected = true;
+
+    // Through the text form, as a reader of the output sees it.
+    QJsonObject json = QJsonDocument::fromJson(QJsonDocument(findingToJson(item)).toJson()).object();
+    QCOMPARE(json.value("id").toString(), item.id.toString(QUuid::WithoutBraces));
+    QCOMPARE(json.value("path").toString(), QString::fromUtf8(item.path));
+    QVERIFY(!json.contains("pathBytes"));
+    QCOMPARE(json.value("name").toString(), "ü.db");
+    QCOMPARE(json.value("size").toInteger(), item.size);
+    QCOMPARE(json.value("category").toString(), "developerCache");
+    QCOMPARE(json.value("safetyLevel").toString(), "moderate");
+    QCOMPARE(json.value("detail").toString(), "Build cache");
+    QCOMPARE(json.value("isSelected").toBool(), true);
+    QVERIFY(json.value("lastAccessed").isNull());
+
+    item.lastAccessed = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::OffsetFromUTC, 3600);
+    json = findingToJson(item);
+    QCOMPARE(json.value("lastAccessed").toString(), "2025-03-04T04:06:07Z");
+    QCOMPARE(json.keys().size(), 9);
+}
+
+void CliTest::nonUtf8PathSurvivesJson()
+{
+    CleanableItem item;
+    item.path = "/home/u/\xff\xfe.bin";
+    const QJsonObject json =
+        QJsonDocument::fromJson(QJsonDocument(findingsToJson({item})).toJson()).array().first().toObject();
+    QVERIFY(json.value("path").toString().endsWith(QStringLiteral("\uFFFD\uFFFD.bin")));
+    QCOMPARE(QByteArray::fromBase64(json.value("pathBytes").toString().toLatin1()), item.path);
+}
+
+void CliTest::progressBar()
+{
+    QCOMPARE(ProgressBar::render(0, {}), "[------------------------------]   0%");
+    QCOMPARE(ProgressBar::render(0.5, "Caches"), "[###############---------------]  50% Caches");
+    QCOMPARE(ProgressBar::render(1.5, {}), "[##############################] 100%");
+    QCOMPARE(ProgressBar::render(std::numeric_limits<double>::quiet_NaN(), {}), ProgressBar::render(0, {}));
+
+    QString written;
+    {
+        QTextStream err(&written);
+        ProgressBar quiet(err, false);
+        quiet.update(0.5);
+        ProgressBar shown(err, true);
+        shown.update(0.25, "Logs");
+    }
+    // Only the enabled bar drew, and it cleared its line when done.
+    QVERIFY(written.startsWith("\r[#######"));
+    QVERIFY(written.endsWith("\r\x1b[K"));
+    QCOMPARE(written.count('\r'), 2);
+}
+
+void CliTest::textTable()
+{
+    TextTable table({"Name", "Size"}, {TextTable::Align::left, TextTable::Align::right});
+    table.addRow({"a", "1 KB"});
+    table.addRow({"longer name", "12.5 MB"});
+    QCOMPARE(table.render(), "Name            Size\n"
+                             "a               1 KB\n"
+                             "longer name  12.5 MB\n");
+}
+
+void CliTest::usageErrors_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray missing = QDir::currentPath().toUtf8() + "/surely-not-here";
+    QTest::newRow("no command") << QList<QByteArray>{} << QByteArray("missing command");
+    QTest::newRow("unknown command") << QList<QByteArray>{"frobnicate"} << QByteArray("unknown command 'frobnicate'");
+    QTest::newRow("option first") << QList<QByteArray>{"--json", "disk"} << QByteArray("unknown command '--json'");
+    QTest::newRow("unknown option") << QList<QByteArray>{"disk", "--bogus"} << QByteArray("unknown option '--bogus'");
+    QTest::newRow("missing value") << QList<QByteArray>{"disk", "--home"} << QByteArray("--home needs a value");
+    QTest::newRow("missing folder") << QList<QByteArray>{"disk", "--home", missing} << QByteArray("no such folder");
+    QTest::newRow("missing root") << QList<QByteArray>{"disk", "--system-root=" + missing}
+                                  << QByteArray("no such folder");
+    QTest::newRow("stray argument") << QList<QByteArray>{"disk", "now"} << QByteArray("unexpected argument 'now'");
+}
+
+void CliTest::usageErrors()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, message);
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QVERIFY(run.err.startsWith("nuvrel-cli"));
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.endsWith('\n'));
+}
+
+void CliTest::help_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("tool") << QList<QByteArray>{"--help"} << QByteArray("\n  disk ");
+    QTest::newRow("help word") << QList<QByteArray>{"help"} << QByteArray("Exit status");
+    QTest::newRow("command") << QList<QByteArray>{"disk", "--help"} << QByteArray("--system-root DIR");
+    QTest::newRow("help command") << QList<QByteArray>{"help", "disk"} << QByteArray("Usage: nuvrel-cli disk");
+    QTest::newRow("help beats bad options") << QList<QByteArray>{"disk", "--bogus", "--help"}
+                                            << QByteArray("--json");
+}
+
+void CliTest::help()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, expected);
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(expected), run.out.constData());
+    QVERIFY(run.err.isEmpty());
+}
+
+void CliTest::diskJsonAgreesWithDf()
+{
+    const QByteArray home = m_platform->home();
+    const auto before = dfFigures(home);
+    const ToolRun run = runTool({"disk", "--json", "--home", home});
+    const auto after = dfFigures(home);
+    QVERIFY(before && after);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.value("home").toString(), QFile::decodeName(home));
+    QCOMPARE(json.value("total").toInteger(), before->first);
+    // Other programs write meanwhile: the figure lies between df's readings.
+    const qint64 available = json.value("available").toInteger(-1);
+    const qint64 slack = 4 * 1024 * 1024;
+    QVERIFY(available >= std::min(before->second, after->second) - slack);
+    QVERIFY(available <= std::max(before->second, after->second) + slack);
+    // Settings of a --home run live inside it; nothing was written there.
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(home + "/.config")));
+}
+
+void CliTest::diskTable()
+{
+    const ToolRun run = runTool({"disk", "--home", m_platform->home()});
+    QCOMPARE(run.exitCode, 0);
+    const auto figures = dfFigures(m_platform->home());
+    QVERIFY(figures);
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY2(text.contains(QRegularExpression(
+                 "\nTotal +" + QRegularExpression::escape(formatByteCount(figures->first, ByteCountStyle::file))
+                 + " +[0-9,]+\n")),
+             run.out.constData());
+    QVERIFY(text.contains(QRegularExpression("\nAvailable +[0-9.,]+ [KMGTPE]?B(ytes)? +[0-9,]+\n")));
+}
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"
