@@ -13,7 +13,6 @@ ColumnLayout {
             objectName: "darkModeToggle"
             Layout.fillWidth: true
             key: "isDarkMode"
-            screenDefault: false
             text: "Dark mode"
             // The store and the application state change together.
             onToggled: (checked) => AppState.isDarkMode = checked

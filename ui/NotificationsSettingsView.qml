@@ -7,9 +7,6 @@ import Nuvrel
 // is ever disabled: a picker stays usable while its switch is off.
 ScrollView {
     id: root
-    readonly property list<string> smartCareOptions: ["Daily", "Weekly", "Monthly"]
-    readonly property list<string> trashSizeOptions: ["1 GB", "2 GB", "5 GB", "10 GB"]
-    readonly property list<string> freeSpaceOptions: ["5 GB", "10 GB", "20 GB", "50 GB"]
 
     contentWidth: availableWidth
 
@@ -24,17 +21,17 @@ ScrollView {
             Layout.rightMargin: 24
             title: "General"
             RowLayout {
-                PreferenceCheckBox { objectName: "remindSmartCare"; Layout.fillWidth: false; key: "notif_remindSmartCare"; screenDefault: true; text: "Remind to run regular Smart Care" }
-                PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency"; screenDefault: "Weekly"; options: root.smartCareOptions }
+                PreferenceCheckBox { objectName: "remindSmartCare"; Layout.fillWidth: false; key: "notif_remindSmartCare"; text: "Remind to run regular Smart Care" }
+                PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency" }
                 Item { Layout.fillWidth: true }
             }
             RowLayout {
-                PreferenceCheckBox { objectName: "trashSizeWarn"; Layout.fillWidth: false; key: "notif_trashSizeWarn"; screenDefault: true; text: "Notify if Trash size exceeds" }
-                PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit"; screenDefault: "2 GB"; options: root.trashSizeOptions }
+                PreferenceCheckBox { objectName: "trashSizeWarn"; Layout.fillWidth: false; key: "notif_trashSizeWarn"; text: "Notify if Trash size exceeds" }
+                PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit" }
                 Item { Layout.fillWidth: true }
             }
-            PreferenceCheckBox { objectName: "deviceBatteryLow"; Layout.fillWidth: true; key: "notif_deviceBatteryLow"; screenDefault: true; text: "Warn when connected device batteries are running low" }
-            PreferenceCheckBox { objectName: "lowFreeRAM"; Layout.fillWidth: true; key: "notif_lowFreeRAM"; screenDefault: false; text: "Notify when too low on free RAM" }
+            PreferenceCheckBox { objectName: "deviceBatteryLow"; Layout.fillWidth: true; key: "notif_deviceBatteryLow"; text: "Warn when connected device batteries are running low" }
+            PreferenceCheckBox { objectName: "lowFreeRAM"; Layout.fillWidth: true; key: "notif_lowFreeRAM"; text: "Notify when too low on free RAM" }
         }
         SettingsGroup {
             Layout.fillWidth: true
@@ -42,12 +39,12 @@ ScrollView {
             Layout.rightMargin: 24
             title: "Disk Space"
             RowLayout {
-                PreferenceCheckBox { objectName: "freeSpaceWarn"; Layout.fillWidth: false; key: "notif_freeSpaceWarn"; screenDefault: true; text: "Warn when free space is less than" }
-                PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit"; screenDefault: "20 GB"; options: root.freeSpaceOptions }
+                PreferenceCheckBox { objectName: "freeSpaceWarn"; Layout.fillWidth: false; key: "notif_freeSpaceWarn"; text: "Warn when free space is less than" }
+                PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit" }
                 Item { Layout.fillWidth: true }
             }
-            PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; screenDefault: true; text: "Notify when a drive is connected to the Mac" }
-            PreferenceCheckBox { objectName: "cleanExternalDrives"; Layout.fillWidth: true; key: "notif_cleanExternalDrives"; screenDefault: true; text: "Suggest to clean up overfilled external drives" }
+            PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; text: "Notify when a drive is connected to the Mac" }
+            PreferenceCheckBox { objectName: "cleanExternalDrives"; Layout.fillWidth: true; key: "notif_cleanExternalDrives"; text: "Suggest to clean up overfilled external drives" }
         }
         SettingsGroup {
             Layout.fillWidth: true
@@ -59,7 +56,6 @@ ScrollView {
                 objectName: "offerUninstall"
                 Layout.fillWidth: true
                 key: "notif_offerUninstall"
-                screenDefault: true
                 text: "Offer to uninstall applications correctly"
                 secondaryText: "When you drag an app to Trash, Nuvrel will offer to remove all related files"
             }
@@ -67,7 +63,6 @@ ScrollView {
                 objectName: "hungApps"
                 Layout.fillWidth: true
                 key: "notif_hungApps"
-                screenDefault: true
                 text: "Notify about hung applications"
                 secondaryText: "Shows a notification when an app becomes unresponsive"
             }

@@ -45,6 +45,15 @@ bool PreferenceBinding::isWritten() const
     return preferences && !m_key.isEmpty() && preferences->contains(m_key);
 }
 
+const PreferenceKeys::Entry *PreferenceBinding::entry() const
+{
+    for (const PreferenceKeys::Entry &row : PreferenceKeys::all()) {
+        if (row.name == m_key)
+            return &row;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<PreferencesStore> PreferenceBinding::store() const
 {
     AppState *state = QmlAppState::instance();
@@ -56,17 +65,15 @@ void PreferenceBinding::announceWrite()
     emit hub().written(m_key);
 }
 
-void BoolPreference::setScreenDefault(bool value)
+bool BoolPreference::screenDefault() const
 {
-    if (m_screenDefault == value)
-        return;
-    m_screenDefault = value;
-    emit valueChanged();
+    const PreferenceKeys::Entry *row = entry();
+    return row && row->screenDefault.toBool();
 }
 
 bool BoolPreference::value() const
 {
-    return isWritten() ? store()->boolValue(key()) : m_screenDefault;
+    return isWritten() ? store()->boolValue(key()) : screenDefault();
 }
 
 void BoolPreference::set(bool value)
@@ -78,17 +85,21 @@ void BoolPreference::set(bool value)
     announceWrite();
 }
 
-void StringPreference::setScreenDefault(const QString &value)
+QString StringPreference::screenDefault() const
 {
-    if (m_screenDefault == value)
-        return;
-    m_screenDefault = value;
-    emit valueChanged();
+    const PreferenceKeys::Entry *row = entry();
+    return row ? row->screenDefault.toString() : QString();
 }
 
 QString StringPreference::value() const
 {
-    return isWritten() ? store()->stringValue(key(), m_screenDefault) : m_screenDefault;
+    return isWritten() ? store()->stringValue(key(), screenDefault()) : screenDefault();
+}
+
+QStringList StringPreference::choices() const
+{
+    const PreferenceKeys::Entry *row = entry();
+    return row ? row->choices : QStringList();
 }
 
 void StringPreference::set(const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/PreferenceKeys.h"
 #include "platform/PreferencesStore.h"
 
 #include <QObject>
@@ -8,10 +9,11 @@
 
 namespace nuvrel {
 
-// One preference key bound to controls. Shows `screenDefault` while the key
-// has never been written and writes the key only through set(), which the
-// controls call when the user changes them. Every binding of the same key
-// follows a write at once, whichever window made it.
+// One preference key bound to controls. Shows the key's screen default (from
+// the table of keys) while the key has never been written, and writes the
+// key only through set(), which the controls call when the user changes
+// them. Every binding of the same key follows a write at once, whichever
+// window made it.
 class PreferenceBinding : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ signals:
     void valueChanged();
 
 protected:
+    // The key's row of the table; null for a key the table lacks.
+    const PreferenceKeys::Entry *entry() const;
     // The store of the application's one AppState; null before it exists.
     std::shared_ptr<PreferencesStore> store() const;
     // Tells every binding of this key that its value changed.
@@ -44,36 +48,29 @@ class BoolPreference : public PreferenceBinding
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool screenDefault READ screenDefault WRITE setScreenDefault NOTIFY valueChanged)
     Q_PROPERTY(bool value READ value NOTIFY valueChanged)
 
 public:
     using PreferenceBinding::PreferenceBinding;
-    bool screenDefault() const { return m_screenDefault; }
-    void setScreenDefault(bool value);
+    bool screenDefault() const;
     bool value() const;
     Q_INVOKABLE void set(bool value);
-
-private:
-    bool m_screenDefault = false;
 };
 
 class StringPreference : public PreferenceBinding
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString screenDefault READ screenDefault WRITE setScreenDefault NOTIFY valueChanged)
     Q_PROPERTY(QString value READ value NOTIFY valueChanged)
+    // The values the settings offer for this key, in menu order.
+    Q_PROPERTY(QStringList choices READ choices NOTIFY keyChanged)
 
 public:
     using PreferenceBinding::PreferenceBinding;
-    QString screenDefault() const { return m_screenDefault; }
-    void setScreenDefault(const QString &value);
+    QString screenDefault() const;
     QString value() const;
+    QStringList choices() const;
     Q_INVOKABLE void set(const QString &value);
-
-private:
-    QString m_screenDefault;
 };
 
 } // namespace nuvrel

@@ -3,12 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// A checkbox bound to a boolean key: shows the screen default until the
-// user first changes it, then the stored value.
+// A checkbox bound to a boolean key: shows the key's screen default until
+// the user first changes it, then the stored value.
 ColumnLayout {
     id: root
     required property string key
-    required property bool screenDefault
     required property string text
     property string secondaryText: ""
     readonly property alias checked: box.checked
@@ -20,7 +19,6 @@ ColumnLayout {
     BoolPreference {
         id: preference
         key: root.key
-        screenDefault: root.screenDefault
     }
     CheckBox {
         id: box

@@ -47,20 +47,15 @@ void writeSystemReadings(const QString &root)
 
 UiFixture::UiFixture(Machine machine)
 {
-    QDir(m_dir.path()).mkpath("home");
-    writeSystemReadings(m_dir.path() + "/root");
+    const QString systemRoot = QFile::decodeName(m_platform.systemRoot());
+    writeSystemReadings(systemRoot);
     if (machine == Machine::laptop)
-        writeBattery(m_dir.path() + "/root");
-    m_preferences = std::make_shared<PreferencesStore>(m_dir.path() + "/settings/Nuvrel.conf");
+        writeBattery(systemRoot);
 }
 
 NuvrelApp &UiFixture::makeApp()
 {
-    PlatformServices services;
-    services.locations = Locations::at(QFile::encodeName(m_dir.path() + "/home"), QFile::encodeName(m_dir.path() + "/root"));
-    services.preferences = m_preferences;
-    services.clock = std::make_shared<Clock>();
-    m_app = std::make_unique<NuvrelApp>(std::move(services));
+    m_app = std::make_unique<NuvrelApp>(m_platform.services());
     return *m_app;
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "NuvrelApp.h"
-#include "platform/PreferencesStore.h"
+#include "support/FixturePlatform.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace nuvrel::test {
 
-// A whole application on fixtures: a home folder, a system root holding a
-// battery and memory readings, and a preferences file, all in one temporary
-// folder. Nothing reaches the real home or the real settings.
+// A whole application on fixture services (support/FixturePlatform.h) whose
+// system root holds memory readings and, on a laptop, a battery. Nothing
+// reaches the real home, settings or notification server.
 class UiFixture
 {
 public:
@@ -20,8 +19,8 @@ public:
     enum class Machine { laptop, desktop };
     explicit UiFixture(Machine machine = Machine::laptop);
 
-    bool isValid() const { return m_dir.isValid(); }
-    PreferencesStore &preferences() { return *m_preferences; }
+    bool isValid() const { return m_platform.isValid(); }
+    PreferencesStore &preferences() { return m_platform.preferences(); }
     // Builds the app (AppState included) on the fixture services.
     NuvrelApp &makeApp();
     NuvrelApp &app() { return *m_app; }
@@ -30,8 +29,7 @@ public:
     void stop() { m_app.reset(); }
 
 private:
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
+    FixturePlatform m_platform;
     std::unique_ptr<NuvrelApp> m_app;
 };
 
