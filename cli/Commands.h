@@ -9,5 +9,12 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command wifiCommand();
+Command junkCommand();
+Command largeCommand();
+Command duplicatesCommand();
+Command photosCommand();
+Command appsCommand();
+Command thumbnailCommand();
 
 } // namespace nuvrel::cli
