@@ -1,4 +1,5 @@
 #include "ModuleListModel.h"
+#include "StatusStyle.h"
 #include "WindowManager.h"
 #include "app/model/ByteCount.h"
 #include "support/UiFixture.h"
@@ -32,6 +33,7 @@ private slots:
     void busyFlagsFollowScanStates_data();
     void busyFlagsFollowScanStates();
     void footerWithoutBattery();
+    void footerFollowsLiveReadings();
     void infoTooltipShowsHelpWhileHovered();
     void componentShows_data();
     void componentShows();
@@ -235,6 +237,41 @@ void UiTest::footerWithoutBattery()
     const qint64 used = state.totalDiskSpace() - state.freeDiskSpace();
     QCOMPARE(textOf("usedText", main), formatByteCount(used, ByteCountStyle::file) + " used");
     QCOMPARE(textOf("freeText", main), formatByteCount(state.freeDiskSpace(), ByteCountStyle::file) + " free");
+}
+
+// The fixture laptop: 76 % of 4550 / 5000 mAh after 312 cycles, 8 of 16 GiB
+// of memory in use. New readings show at the next refresh and sample.
+void UiTest::footerFollowsLiveReadings()
+{
+    QQuickWindow *main = m_fixture->start();
+    QVERIFY(main);
+    AppState &state = m_fixture->app().state();
+    QVERIFY(findItem(main, "batteryChargeWidget")->isVisible());
+    QVERIFY(findItem(main, "batteryHealthWidget")->isVisible());
+    QCOMPARE(textOf("chargeText", main), QString("76%"));
+    QCOMPARE(textOf("cyclesText", main), QString("312 / 1000 cycles"));
+    QCOMPARE(textOf("capacityText", main), QString("4550 / 5000 mAh (91%)"));
+    QCOMPARE(textOf("ratingText", main), status::healthRatingText(state.batteryHealthRating()));
+    QCOMPARE(textOf("ramUsedText", main), QString("8 GB used"));
+    QCOMPARE(textOf("ramFreeText", main), QString("8 GB free"));
+
+    m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/capacity", "15\n");
+    m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/status", "Charging\n");
+    state.refreshBattery();
+    QCOMPARE(textOf("chargeText", main), QString("15% Charging"));
+    QQuickItem *chargeSymbol = findItem(findItem(main, "batteryChargeWidget"), "widgetSymbol");
+    QCOMPARE(chargeSymbol->property("symbol").toString(), QString("battery.100percent.bolt"));
+    QCOMPARE(chargeSymbol->property("color").value<QColor>(), QColor("#ff3b30"));
+
+    m_fixture->writeSystemFile("/proc/meminfo", "MemTotal:       16777216 kB\n"
+                                                "MemFree:         1048576 kB\n"
+                                                "Inactive(file):   524288 kB\n"
+                                                "SReclaimable:     524288 kB\n");
+    state.performanceMonitor()->update();
+    QCOMPARE(textOf("ramUsedText", main), QString("14 GB used"));
+    QCOMPARE(textOf("ramFreeText", main), QString("2 GB free"));
+    QQuickItem *ramFill = findItem(findItem(main, "ramWidget"), "valueFill");
+    QCOMPARE(ramFill->property("color").value<QColor>(), QColor("#ff3b30")); // 87.5 % is above 85
 }
 
 void UiTest::infoTooltipShowsHelpWhileHovered()

@@ -53,6 +53,11 @@ UiFixture::UiFixture(Machine machine)
         writeBattery(systemRoot);
 }
 
+void UiFixture::writeSystemFile(const QString &absolutePath, const QByteArray &content)
+{
+    writeFile(QFile::decodeName(m_platform.systemRoot()) + absolutePath, content);
+}
+
 NuvrelApp &UiFixture::makeApp()
 {
     m_app = std::make_unique<NuvrelApp>(m_platform.services());

@@ -27,6 +27,8 @@ public:
     // Builds and starts the app; the main window, or null on a QML failure.
     QQuickWindow *start();
     void stop() { m_app.reset(); }
+    // Replaces a reading under the system root ("/proc/meminfo", …).
+    void writeSystemFile(const QString &absolutePath, const QByteArray &content);
 
 private:
     FixturePlatform m_platform;
