@@ -1,4 +1,5 @@
 #include "platform/PlatformServices.h"
+#include "platform/TerminationSignals.h"
 #include "ui/NuvrelApp.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char *argv[])
     nuvrel::NuvrelApp app(nuvrel::PlatformServices::forCurrentUser());
     if (!app.start())
         return 1;
+    nuvrel::quitOnTerminationSignals();
     return application.exec();
 }
