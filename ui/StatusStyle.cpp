@@ -1,5 +1,6 @@
 #include "StatusStyle.h"
 
+#include "app/BatteryHealth.h"
 #include "app/model/SystemColors.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ QColor batteryChargeColor(int level)
 
 QString healthRatingText(HealthRating rating)
 {
-    switch (rating) {
-    case HealthRating::excellent: return QStringLiteral("Excellent");
-    case HealthRating::good: return QStringLiteral("Good");
-    case HealthRating::fair: return QStringLiteral("Fair");
-    case HealthRating::poor: return QStringLiteral("Poor");
-    }
-    return {};
+    return rawValue(rating);
 }
 
 QString healthIcon(HealthRating rating)
