@@ -61,15 +61,16 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         return exitSuccess;
     }
 
-    // Junk is regenerable: deleted outright, as Cleanup does. Only what is
-    // really gone counts as freed.
+    // Junk is regenerable: deleted outright, as Cleanup does. Freed counts
+    // what was really unlinked, also from an item that could only be emptied
+    // in part.
     qint64 freed = 0;
     QList<CleanableItem> removed;
     QList<Failure> failures;
     for (const CleanableItem &item : chosen) {
         const RemovalResult result = deletePermanently(item.path);
+        freed += result.bytesRemoved;
         if (result.ok) {
-            freed += item.size;
             removed.append(item);
         } else {
             failures.append({item, result.error});

@@ -145,7 +145,8 @@ void CliCareTest::cleanReportsEachFailureWithItsReason()
 {
     FixtureFolder dir;
     fill(dir.path());
-    // The cache folder's contents cannot be unlinked; the other junk can.
+    // The cache folder's own entries cannot be unlinked; its subfolder's
+    // contents and the other junk can, and count as freed.
     const QByteArray locked = dir.path() + "/home/Library/Caches/app";
     QCOMPARE(::chmod(locked.constData(), 0555), 0);
     Run run;
@@ -158,10 +159,11 @@ void CliCareTest::cleanReportsEachFailureWithItsReason()
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("Freed 2.7 MB (2 of 3 items)"));
+    QCOMPARE(lines[0], QStringLiteral("Freed 3.2 MB (2 of 3 items)"));
     QVERIFY2(lines[1].startsWith("Failed: " + QString::fromUtf8(locked) + ": "), qPrintable(lines[1]));
     QVERIFY2(lines[1].size() > int(QByteArray("Failed: : ").size() + locked.size()), qPrintable(lines[1]));
     QVERIFY(QFileInfo::exists(QString::fromUtf8(locked + "/data")));
+    QVERIFY(!QFileInfo::exists(QString::fromUtf8(locked + "/sub/more")));
     QVERIFY(!QFileInfo::exists(QString::fromUtf8(dir.path() + "/root/tmp/scratch")));
 }
 
