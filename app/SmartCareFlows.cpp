@@ -213,6 +213,35 @@ QList<CleanableItem> AppState::protectedCleanItems(const ScanResults &results) c
     return qualifying;
 }
 
+qint64 AppState::protectedCleanSize() const
+{
+    if (!m_smartCareScanState.hasResults())
+        return 0;
+    return totalSize(protectedCleanItems(m_smartCareScanState.payload()));
+}
+
+// A dropped QCoro task keeps running to its end; each flow guards itself
+// against the state going away.
+void AppState::startSmartCareScan()
+{
+    runSmartCareScan();
+}
+
+void AppState::startSmartCareClean()
+{
+    cleanSmartCareItems();
+}
+
+void AppState::startCleanupScan()
+{
+    runCleanupScan();
+}
+
+void AppState::startCleanupClean()
+{
+    cleanCleanupItems();
+}
+
 void AppState::selectProtectedCleanItems()
 {
     if (!m_smartCareScanState.hasResults())
