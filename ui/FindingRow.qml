@@ -46,6 +46,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
+                visible: root.detail !== ""
                 text: root.detail
                 elide: Text.ElideRight
                 font: Theme.captionFont

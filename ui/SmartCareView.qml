@@ -87,18 +87,17 @@ Item {
 
             RowLayout {
                 spacing: 12
-                Button {
-                    text: "Select Individually"
-                    icon.name: "hand.tap.fill"
+                SecondaryButton {
+                    title: "Select Individually"
+                    symbol: "hand.tap.fill"
                     onClicked: scan.setAllSelected(false)
                 }
-                Button {
-                    text: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
+                SecondaryButton {
+                    title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
                     readonly property real protectedSize: (scan.count, scan.totalSize, AppState.protectedCleanSize())
-                    icon.name: "shield.checkered"
-                    ToolTip.visible: hovered
-                    ToolTip.text: "Cleans caches and files unused for 30+ days"
+                    symbol: "shield.checkered"
+                    help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
                         AppState.selectProtectedCleanItems()
                         if (scan.selectedCount > 0)
