@@ -51,31 +51,28 @@ Item {
             width: parent.width - 48
             spacing: 16
 
-            RowLayout {
-                Layout.fillWidth: true
-                ColumnLayout {
-                    spacing: 4
-                    Text {
-                        text: scan.itemCount + " items found"
-                        font: Theme.titleFont
-                        color: Theme.primaryText
-                    }
-                    Text {
-                        text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
-                        font: Theme.captionFont
-                        color: Theme.secondaryText
-                    }
+            ColumnLayout {
+                spacing: 4
+                Text {
+                    text: scan.itemCount + " items found"
+                    font: Theme.titleFont
+                    color: Theme.primaryText
                 }
-                Item { Layout.fillWidth: true }
-                GradientButton {
-                    title: "Clean"
-                    icon: "trash.fill"
-                    gradientStart: Modules.gradientStart(root.module)
-                    gradientEnd: Modules.gradientEnd(root.module)
-                    onClicked: {
-                        if (scan.selectedCount > 0)
-                            root.showConfirmation = true
-                    }
+                Text {
+                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
+                    font: Theme.captionFont
+                    color: Theme.secondaryText
+                }
+            }
+
+            GradientButton {
+                title: "Clean"
+                icon: "trash.fill"
+                gradientStart: Modules.gradientStart(root.module)
+                gradientEnd: Modules.gradientEnd(root.module)
+                onClicked: {
+                    if (scan.selectedCount > 0)
+                        root.showConfirmation = true
                 }
             }
 
