@@ -10,6 +10,8 @@ Item {
     // AppState.FindingsSource.cleanup: QML cannot name lower-case enum keys.
     readonly property int findingsSource: 1
     property bool showConfirmation: false
+    readonly property string confirmationMessage: confirmation.message
+    readonly property string confirmationButton: confirmation.confirmText
 
     ScanStateView {
         id: scan
@@ -66,6 +68,7 @@ Item {
             }
 
             GradientButton {
+                objectName: "cleanButton"
                 title: "Clean"
                 icon: "trash.fill"
                 gradientStart: Modules.gradientStart(root.module)
@@ -89,6 +92,7 @@ Item {
     }
 
     ConfirmDialog {
+        id: confirmation
         open: root.showConfirmation
         title: "Confirm Cleanup"
         message: "This will permanently delete " + scan.selectedCount + " items ("

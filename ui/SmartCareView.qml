@@ -11,6 +11,8 @@ Item {
     // AppState.FindingsSource.smartCare: QML cannot name lower-case enum keys.
     readonly property int findingsSource: 0
     property bool showConfirmation: false
+    readonly property string confirmationMessage: confirmation.message
+    readonly property string confirmationButton: confirmation.confirmText
 
     ScanStateView {
         id: scan
@@ -88,11 +90,13 @@ Item {
             RowLayout {
                 spacing: 12
                 SecondaryButton {
+                    objectName: "selectIndividuallyButton"
                     title: "Select Individually"
                     symbol: "hand.tap.fill"
                     onClicked: scan.setAllSelected(false)
                 }
                 SecondaryButton {
+                    objectName: "protectedCleanButton"
                     title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
                     readonly property real protectedSize: (scan.count, scan.totalSize, AppState.protectedCleanSize())
@@ -105,6 +109,7 @@ Item {
                     }
                 }
                 GradientButton {
+                    objectName: "fullCleanButton"
                     title: "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
                     icon: "sparkles"
                     gradientStart: Modules.gradientStart(root.module)
@@ -144,6 +149,7 @@ Item {
     }
 
     ConfirmDialog {
+        id: confirmation
         open: root.showConfirmation
         title: "Confirm Clean"
         message: "This will remove " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
