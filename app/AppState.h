@@ -127,7 +127,14 @@ public:
     QCoro::Task<> runCleanupScan();
     QCoro::Task<> cleanCleanupItems();
     QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;
-    void selectProtectedCleanItems();
+    Q_INVOKABLE void selectProtectedCleanItems();
+    // The size of protectedCleanItems of the Smart Care results; 0 without results.
+    Q_INVOKABLE qint64 protectedCleanSize() const;
+    // For QML: start the flows above and let them run on; they end on their own.
+    Q_INVOKABLE void startSmartCareScan();
+    Q_INVOKABLE void startSmartCareClean();
+    Q_INVOKABLE void startCleanupScan();
+    Q_INVOKABLE void startCleanupClean();
 
     // Ticking findings: the results are copied out, changed and stored back,
     // so observers see one change. Nothing happens unless the scan has results.

@@ -119,10 +119,14 @@ QCoro::Task<> AppState::runSmartCareScan()
     results.message = foundMessage(totalCount, totalBytes);
     setSmartCareScanState(ScanState::results(results));
 
-    m_services.preferences->setDate(PreferenceKeys::lastSmartCareScan, m_services.clock->now());
-    m_services.notifier->post(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                              QStringLiteral("Smart Scan Complete"),
-                              results.message + QStringLiteral(" that can be cleaned."));
+    // A state built without a settings store or a notifier (the read-only
+    // command-line scan) records nothing and posts nothing.
+    if (m_services.preferences)
+        m_services.preferences->setDate(PreferenceKeys::lastSmartCareScan, m_services.clock->now());
+    if (m_services.notifier)
+        m_services.notifier->post(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                  QStringLiteral("Smart Scan Complete"),
+                                  results.message + QStringLiteral(" that can be cleaned."));
 }
 
 QCoro::Task<> AppState::cleanSmartCareItems()
@@ -207,6 +211,35 @@ QList<CleanableItem> AppState::protectedCleanItems(const ScanResults &results) c
             qualifying.append(item);
     }
     return qualifying;
+}
+
+qint64 AppState::protectedCleanSize() const
+{
+    if (!m_smartCareScanState.hasResults())
+        return 0;
+    return totalSize(protectedCleanItems(m_smartCareScanState.payload()));
+}
+
+// A dropped QCoro task keeps running to its end; each flow guards itself
+// against the state going away.
+void AppState::startSmartCareScan()
+{
+    runSmartCareScan();
+}
+
+void AppState::startSmartCareClean()
+{
+    cleanSmartCareItems();
+}
+
+void AppState::startCleanupScan()
+{
+    runCleanupScan();
+}
+
+void AppState::startCleanupClean()
+{
+    cleanCleanupItems();
 }
 
 void AppState::selectProtectedCleanItems()

@@ -11,6 +11,8 @@ const QList<Command> &allCommands()
         wifiCommand(),
         junkCommand(),
         largeCommand(),
+        smartCareCommand(),
+        cleanCommand(),
         duplicatesCommand(),
         photosCommand(),
         appsCommand(),

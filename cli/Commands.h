@@ -18,5 +18,7 @@ Command duplicatesCommand();
 Command photosCommand();
 Command appsCommand();
 Command thumbnailCommand();
+Command smartCareCommand();
+Command cleanCommand();
 
 } // namespace nuvrel::cli

@@ -8,4 +8,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/nuvrel"
 fi
 echo "No display: showing a read-only reading from nuvrel-cli instead of the window." >&2
-exec "$root/build/nuvrel-cli" disk
+exec "$root/build/nuvrel-cli" smartcare

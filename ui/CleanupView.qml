@@ -1,12 +1,107 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// The module's screen; its content arrives with the module itself.
-ColumnLayout {
-    ModuleHeader {
-        Layout.margins: 24
-        module: 1
+// Cleanup: start panel, progress, or the grouped junk with "Clean".
+Item {
+    id: root
+    readonly property int module: 1
+    // AppState.FindingsSource.cleanup: QML cannot name lower-case enum keys.
+    readonly property int findingsSource: 1
+    property bool showConfirmation: false
+    readonly property string confirmationMessage: confirmation.message
+    readonly property string confirmationButton: confirmation.confirmText
+
+    ScanStateView {
+        id: scan
+        appState: AppState
+        source: root.findingsSource
+        groupByCategory: true
     }
-    Item { Layout.fillHeight: true }
+
+    ScanStartPanel {
+        anchors.centerIn: parent
+        visible: scan.phase === "idle"
+        module: root.module
+        symbol: "trash.circle.fill"
+        title: "Find Junk Files"
+        text: "Scan for caches, logs, and temporary files\nthat are safe to remove."
+        buttonIcon: "magnifyingglass"
+        onScan: AppState.startCleanupScan()
+    }
+
+    ScanProgressPanel {
+        anchors.centerIn: parent
+        visible: scan.phase === "scanning"
+        module: root.module
+        progress: scan.progress
+        text: "Finding junk files..."
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: scan.phase === "results"
+        contentHeight: results.implicitHeight + 48
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: results
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 16
+
+            ColumnLayout {
+                spacing: 4
+                Text {
+                    text: scan.itemCount + " items found"
+                    font: Theme.titleFont
+                    color: Theme.primaryText
+                }
+                Text {
+                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
+                    font: Theme.captionFont
+                    color: Theme.secondaryText
+                }
+            }
+
+            GradientButton {
+                objectName: "cleanButton"
+                title: "Clean"
+                icon: "trash.fill"
+                gradientStart: Modules.gradientStart(root.module)
+                gradientEnd: Modules.gradientEnd(root.module)
+                onClicked: {
+                    if (scan.selectedCount > 0)
+                        root.showConfirmation = true
+                }
+            }
+
+            FindingsList {
+                Layout.fillWidth: true
+                view: scan
+                module: root.module
+            }
+
+            ScanAgainButton {
+                onClicked: AppState.startCleanupScan()
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: confirmation
+        open: root.showConfirmation
+        title: "Confirm Cleanup"
+        message: "This will permanently delete " + scan.selectedCount + " items ("
+                 + Status.fileBytes(scan.selectedSize) + "). System caches will regenerate as needed."
+        confirmText: "Delete " + scan.selectedCount + " Items"
+        onCancelled: root.showConfirmation = false
+        onConfirmed: {
+            root.showConfirmation = false
+            AppState.startCleanupClean()
+        }
+    }
 }

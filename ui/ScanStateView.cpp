@@ -184,6 +184,18 @@ QVariantList ScanStateView::groups() const
     return list;
 }
 
+QVariantList ScanStateView::safetyCounts() const
+{
+    QVariantList list;
+    for (SafetyLevel level : allSafetyLevels()) {
+        const auto count = std::count_if(m_findings->items().begin(), m_findings->items().end(),
+                                         [level](const CleanableItem &item) { return item.safetyLevel == level; });
+        if (count > 0)
+            list.append(QVariantMap{{QStringLiteral("level"), int(level)}, {QStringLiteral("count"), int(count)}});
+    }
+    return list;
+}
+
 void ScanStateView::toggle(const QString &id)
 {
     if (!m_appState)

@@ -27,6 +27,8 @@ class ScanStateView : public QObject
     // One entry per category with findings, in category order: category,
     // name, icon, size, count, allSelected, ids.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY stateChanged)
+    // One entry per safety level that occurs, safest first: level, count.
+    Q_PROPERTY(QVariantList safetyCounts READ safetyCounts NOTIFY stateChanged)
     Q_PROPERTY(nuvrel::FindingsModel *findings READ findings CONSTANT)
 
 public:
@@ -48,6 +50,7 @@ public:
     int selectedCount() const;
     qint64 selectedSize() const;
     QVariantList groups() const;
+    QVariantList safetyCounts() const;
     FindingsModel *findings() const { return m_findings; }
 
     Q_INVOKABLE void toggle(const QString &id);

@@ -1,11 +1,15 @@
 #include "WindowManager.h"
+#include "support/ScanFixture.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QCoroTask>
 #include <QQmlComponent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
@@ -52,6 +56,21 @@ void addAppearances(const QString &subject, int value)
     QTest::addRow("%s-dark", qPrintable(subject)) << subject + "-dark" << value << true;
 }
 
+// Junk of every safety level and a large file not opened for years, so the
+// results show several groups, badges and the "Unused 30+ days" tag.
+bool fillScanFixture(const QByteArray &home, const QByteArray &systemRoot)
+{
+    const QByteArray film = home + "/Movies/holiday.mkv";
+    const bool written = writeFile(home + "/Library/Caches/com.example.browser/data", 48'000'000)
+        && writeFile(home + "/Library/Caches/com.example.mail/data", 6'500'000)
+        && writeFile(home + "/Library/Logs/example/run.log", 3'200'000)
+        && writeFile(systemRoot + "/tmp/scratch.bin", 12'000'000)
+        && writeFile(home + "/Library/Developer/Xcode/DerivedData/App/build", 420'000'000)
+        && writeFile(home + "/Downloads/installer.iso", 2'300'000'000) && writeFile(film, 850'000'000);
+    const timespec longAgo[2] = {{946'684'800, 0}, {946'684'800, 0}};
+    return written && ::utimensat(AT_FDCWD, film.constData(), longAgo, 0) == 0;
+}
+
 } // namespace
 
 void ScreenshotTest::initTestCase()
@@ -68,6 +87,11 @@ void ScreenshotTest::save(QQuickWindow *window, const QString &name)
     QVERIFY(image.save(outputDir + "/" + name + ".png"));
 }
 
+namespace {
+constexpr int scanningOffset = 100;
+constexpr int resultsOffset = 200;
+} // namespace
+
 void ScreenshotTest::mainWindow_data()
 {
     QTest::addColumn<QString>("name");
@@ -78,6 +102,11 @@ void ScreenshotTest::mainWindow_data()
         addAppearances("main-" + names.at(module), module);
     // The busy indicators: a Cleanup scan and the application list running.
     addAppearances("main-busy", -1);
+    // Smart Care and Cleanup scanning, and with results from a fixture home.
+    addAppearances("main-smart-care-scanning", scanningOffset + int(AppModule::smartCare));
+    addAppearances("main-cleanup-scanning", scanningOffset + int(AppModule::cleanup));
+    addAppearances("main-smart-care-results", resultsOffset + int(AppModule::smartCare));
+    addAppearances("main-cleanup-results", resultsOffset + int(AppModule::cleanup));
 }
 
 void ScreenshotTest::mainWindow()
@@ -94,6 +123,20 @@ void ScreenshotTest::mainWindow()
         state.setCleanupScanState(ScanState::scanning(0.4));
         state.setApplicationsLoading(true);
         module = int(AppModule::applications);
+    } else if (module >= resultsOffset) {
+        module -= resultsOffset;
+        QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
+        state.setPaceScale(0);
+        if (module == int(AppModule::smartCare))
+            QCoro::waitFor(state.runSmartCareScan());
+        else
+            QCoro::waitFor(state.runCleanupScan());
+    } else if (module >= scanningOffset) {
+        module -= scanningOffset;
+        if (module == int(AppModule::smartCare))
+            state.setSmartCareScanState(ScanState::scanning(0.45));
+        else
+            state.setCleanupScanState(ScanState::scanning(0.45));
     }
     state.setSelectedModuleIndex(module);
     // Let the screen's entrance transition finish.

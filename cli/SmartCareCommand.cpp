@@ -1,0 +1,72 @@
+#include "app/AppState.h"
+#include "app/model/ByteCount.h"
+#include "cli/Commands.h"
+#include "cli/Findings.h"
+
+#include <QCoroTask>
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+namespace {
+
+// The findings split by category, categories in order of first appearance
+// (junk before large files, each largest first as the scan gives them).
+QList<QList<CleanableItem>> byCategory(const QList<CleanableItem> &items)
+{
+    QList<Category> order;
+    QHash<Category, QList<CleanableItem>> groups;
+    for (const CleanableItem &item : items) {
+        if (!groups.contains(item.category))
+            order.append(item.category);
+        groups[item.category].append(item);
+    }
+    QList<QList<CleanableItem>> result;
+    for (Category category : order)
+        result.append(groups.value(category));
+    return result;
+}
+
+int run(CommandContext &context, const ParsedArguments &)
+{
+    // Read-only: without a settings store and a notifier the scan neither
+    // records its date nor posts "Smart Scan Complete". No paced pauses.
+    PlatformServices services = context.services;
+    services.preferences.reset();
+    services.notifier.reset();
+    AppState state(services);
+    state.setPaceScale(0);
+    QCoro::waitFor(state.runSmartCareScan());
+    const ScanResults results = state.smartCareScanState().payload();
+
+    if (context.json) {
+        QJsonObject object;
+        object.insert(QStringLiteral("message"), results.message);
+        object.insert(QStringLiteral("totalSize"), results.totalSize);
+        object.insert(QStringLiteral("itemCount"), results.itemCount);
+        object.insert(QStringLiteral("findings"), findingsToJson(results.items));
+        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return exitSuccess;
+    }
+
+    context.out << results.message << '\n';
+    for (const QList<CleanableItem> &group : byCategory(results.items)) {
+        context.out << '\n'
+                    << rawValue(group.first().category) << ": " << group.size() << (group.size() == 1 ? " item, " : " items, ")
+                    << formatByteCount(totalSize(group), ByteCountStyle::file) << '\n'
+                    << findingsTable(group);
+    }
+    return exitSuccess;
+}
+
+} // namespace
+
+Command smartCareCommand()
+{
+    return {"smartcare",
+            QStringLiteral("The Smart Care scan (junk and files of 100 MB or more), by category; changes nothing"),
+            {},
+            {},
+            run};
+}
+
+} // namespace nuvrel::cli

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// A modal alert with a title, a message, "Cancel" and one destructive button.
+// Shown while `open` is true; either button closes it through its signal.
+Popup {
+    id: root
+    required property bool open
+    required property string title
+    required property string message
+    required property string confirmText
+
+    signal cancelled()
+    signal confirmed()
+
+    visible: open
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    width: 360
+    padding: 20
+    background: Rectangle {
+        radius: 12
+        color: Theme.popoverBackground
+        border.color: Theme.divider
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Text {
+            Layout.fillWidth: true
+            text: root.title
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: Theme.primaryText
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.message
+            wrapMode: Text.WordWrap
+            font: Theme.bodyFont
+            color: Theme.primaryText
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            Button {
+                text: "Cancel"
+                onClicked: root.cancelled()
+            }
+            Button {
+                text: root.confirmText
+                palette.buttonText: Theme.red
+                onClicked: root.confirmed()
+            }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// One finding: tick, name, detail, optional "Unused 30+ days" tag, size.
+// A click toggles the tick; the context menu reveals the item.
+Rectangle {
+    id: root
+    required property int module
+    required property string itemId
+    required property string name
+    required property string detail
+    required property string sizeText
+    required property bool isSelected
+    required property bool unusedLong
+    property bool showUnusedTag: false
+
+    signal toggled()
+    signal revealRequested()
+
+    implicitHeight: 48
+    radius: 8
+    color: hover.hovered ? Theme.hoverFill : "transparent"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 12
+
+        SymbolText {
+            symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
+            size: 18
+            color: root.isSelected ? Modules.color(root.module) : Theme.gray
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: root.name
+                elide: Text.ElideMiddle
+                font: Theme.bodyFont
+                color: Theme.primaryText
+            }
+            Text {
+                Layout.fillWidth: true
+                visible: root.detail !== ""
+                text: root.detail
+                elide: Text.ElideRight
+                font: Theme.captionFont
+                color: Theme.secondaryText
+            }
+        }
+        Text {
+            visible: root.showUnusedTag && root.unusedLong
+            text: "Unused 30+ days"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Theme.orange
+        }
+        Text {
+            text: root.sizeText
+            font: Theme.captionFont
+            color: Theme.secondaryText
+        }
+    }
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: root.toggled()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        MenuItem {
+            text: "Reveal in Finder"
+            icon.name: "arrow.up.forward.app"
+            onTriggered: root.revealRequested()
+        }
+    }
+}

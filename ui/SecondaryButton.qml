@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// A quiet action button: symbol and title on a light fill, with optional
+// hover help.
+Rectangle {
+    id: root
+    required property string title
+    required property string symbol
+    property string help: ""
+
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: 36
+    radius: 10
+    color: hover.hovered ? Theme.track : Theme.hoverFill
+    border.color: Theme.divider
+
+    RowLayout {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        SymbolText {
+            symbol: root.symbol
+            size: 13
+            color: Theme.primaryText
+        }
+        Text {
+            text: root.title
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Theme.primaryText
+        }
+    }
+    HoverHandler { id: hover }
+    TapHandler { onTapped: root.clicked() }
+    ToolTip.visible: root.help !== "" && hover.hovered
+    ToolTip.text: root.help
+    ToolTip.delay: 500
+}
