@@ -124,6 +124,30 @@ public:
     QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;
     void selectProtectedCleanItems();
 
+    // Protection: the security review, the actions on its findings, the
+    // ignore list and the report.
+    Q_PROPERTY(QStringList protectionIgnoredPaths READ protectionIgnoredPaths NOTIFY protectionIgnoredPathsChanged)
+public:
+    QCoro::Task<> scanProtection();
+    void setProtectionScanProgress(double progress);
+    // Tick, trash and the ticked-removal act only on results.
+    void toggleProtectionItem(const QUuid &id);
+    void trashProtectionItem(const CleanableItem &finding);
+    void trashSelectedProtectionItems();
+    void ignoreProtectionItem(const CleanableItem &finding);
+    // path is one of the stored texts of protectionIgnoredPaths.
+    Q_INVOKABLE void unignoreProtectionPath(const QString &path);
+    Q_INVOKABLE void openBrowserExtensionSettings(const QString &browser);
+    Q_INVOKABLE void openSoftwareUpdate();
+    // Writes the report of findings to path; false when it could not.
+    bool exportSystemReviewReport(const QList<CleanableItem> &findings, const QByteArray &path);
+    // The ignored paths as stored, in stored order.
+    QStringList protectionIgnoredPaths() const;
+signals:
+    void protectionIgnoredPathsChanged();
+
+public:
+
     Q_INVOKABLE void updateDiskSpace();
     Q_INVOKABLE void refreshBattery();
     void refreshBatteryHealth();
