@@ -12,19 +12,6 @@
 namespace nuvrel {
 namespace {
 
-QString stageLabel(double progress)
-{
-    if (progress < 0.3)
-        return QStringLiteral("Checking Launch Agents...");
-    if (progress < 0.55)
-        return QStringLiteral("Verifying App Signatures...");
-    if (progress < 0.7)
-        return QStringLiteral("Scanning Browser Extensions...");
-    if (progress < 0.85)
-        return QStringLiteral("Checking XProtect Status...");
-    return QStringLiteral("Auditing Quarantine Flags...");
-}
-
 // The results after a removal: the summary line stays the one of the review.
 ScanResults withItems(const ScanResults &results, QList<CleanableItem> items)
 {
@@ -55,7 +42,7 @@ QCoro::Task<> AppState::scanProtection()
 {
     QPointer<AppState> self(this);
     setProtectionScanState(ScanState::scanning(0));
-    setProtectionScanLabel(stageLabel(0));
+    setProtectionScanLabel(protectionStageLabel(0));
     const QSet<QByteArray> ignored = IgnoreList::paths(*m_services.preferences);
 
     // Progress reaches the state only while it exists.
@@ -81,7 +68,7 @@ QCoro::Task<> AppState::scanProtection()
 void AppState::setProtectionScanProgress(double progress)
 {
     setProtectionScanState(ScanState::scanning(progress));
-    setProtectionScanLabel(stageLabel(progress));
+    setProtectionScanLabel(protectionStageLabel(progress));
 }
 
 void AppState::toggleProtectionItem(const QUuid &id)

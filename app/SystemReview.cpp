@@ -33,6 +33,19 @@ const QList<Category> &securityCategories()
     return categories;
 }
 
+QString protectionStageLabel(double progress)
+{
+    if (progress < 0.3)
+        return QStringLiteral("Checking Launch Agents...");
+    if (progress < 0.55)
+        return QStringLiteral("Verifying App Signatures...");
+    if (progress < 0.7)
+        return QStringLiteral("Scanning Browser Extensions...");
+    if (progress < 0.85)
+        return QStringLiteral("Checking XProtect Status...");
+    return QStringLiteral("Auditing Quarantine Flags...");
+}
+
 QString protectionSummaryMessage(const QList<CleanableItem> &findings)
 {
     const qsizetype high = countAt(findings, SafetyLevel::caution);

@@ -10,6 +10,10 @@ namespace nuvrel {
 // reported.
 const QList<Category> &securityCategories();
 
+// The stage of a review that a progress value from 0 to 1 stands for
+// ("Checking Launch Agents...", …).
+QString protectionStageLabel(double progress);
+
 // The one-line summary of a review: "No security issues detected." or
 // "Found 2 high priority and 5 to review." (caution findings are high
 // priority, moderate ones are to review, safe ones are not counted).

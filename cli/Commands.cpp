@@ -6,6 +6,7 @@ const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
         diskCommand(),
+        reviewCommand(),
     };
     return commands;
 }

@@ -9,5 +9,6 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command reviewCommand();
 
 } // namespace nuvrel::cli
