@@ -132,6 +132,9 @@ public:
     void setProtectionScanProgress(double progress);
     // Tick, trash and the ticked-removal act only on results.
     void toggleProtectionItem(const QUuid &id);
+    // Ticks every finding of the category, or unticks them all when every
+    // one is ticked already.
+    void toggleProtectionSection(Category category);
     void trashProtectionItem(const CleanableItem &finding);
     void trashSelectedProtectionItems();
     void ignoreProtectionItem(const CleanableItem &finding);

@@ -84,6 +84,21 @@ void AppState::toggleProtectionItem(const QUuid &id)
     setProtectionScanState(ScanState::results(results));
 }
 
+void AppState::toggleProtectionSection(Category category)
+{
+    if (!m_protectionScanState.hasResults())
+        return;
+    ScanResults results = m_protectionScanState.payload();
+    const auto inSection = [category](const CleanableItem &item) { return item.category == category; };
+    const bool allTicked = std::all_of(results.items.cbegin(), results.items.cend(),
+                                       [&](const CleanableItem &item) { return !inSection(item) || item.isSelected; });
+    for (CleanableItem &item : results.items) {
+        if (inSection(item))
+            item.isSelected = !allTicked;
+    }
+    setProtectionScanState(ScanState::results(results));
+}
+
 void AppState::trashProtectionItem(const CleanableItem &finding)
 {
     if (!m_protectionScanState.hasResults() || !isRemovable(finding))

@@ -59,6 +59,7 @@ private slots:
     void ignoredPathThatIsNotUtf8();
     void reviewOutlivingTheState();
     void toggle();
+    void toggleSection();
     void trashOne_data();
     void trashOne();
     void trashTicked();
@@ -285,6 +286,28 @@ void ProtectionTest::toggle()
     state->setProtectionScanProgress(0.5);
     state->toggleProtectionItem(first.id);
     QVERIFY(state->protectionScanState().isScanning());
+}
+
+void ProtectionTest::toggleSection()
+{
+    CleanableItem ticked = finding(Category::browserExtension, SafetyLevel::moderate, "/e1");
+    ticked.isSelected = true;
+    const CleanableItem unticked = finding(Category::browserExtension, SafetyLevel::moderate, "/e2");
+    const CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, "/a");
+    auto state = stateWithResults({agent, ticked, unticked});
+    const auto selection = [&state] {
+        QList<bool> ticks;
+        for (const CleanableItem &item : state->protectionScanState().payload().items)
+            ticks.append(item.isSelected);
+        return ticks;
+    };
+
+    QSignalSpy changed(state.get(), &AppState::protectionScanStateChanged);
+    state->toggleProtectionSection(Category::browserExtension);
+    QCOMPARE(selection(), (QList<bool>{false, true, true}));
+    state->toggleProtectionSection(Category::browserExtension);
+    QCOMPARE(selection(), (QList<bool>{false, false, false}));
+    QCOMPARE(changed.count(), 2);
 }
 
 void ProtectionTest::trashOne_data()
