@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace nuvrel {
@@ -52,6 +53,10 @@ class AppState : public QObject
 public:
     enum class BatteryHealthRating { excellent, good, fair, poor };
     Q_ENUM(BatteryHealthRating)
+
+    // The scans whose findings are a list of items the user can tick.
+    enum class FindingsSource { smartCare, cleanup, protection, clutter, photos };
+    Q_ENUM(FindingsSource)
 
     // Builds the state and runs the start-up steps (disk figures, battery and
     // its timer, first performance sample and its timer, monitors, permission).
@@ -124,6 +129,14 @@ public:
     QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;
     void selectProtectedCleanItems();
 
+    // Ticking findings: the results are copied out, changed and stored back,
+    // so observers see one change. Nothing happens unless the scan has results.
+    const ScanResults *findings(FindingsSource source) const;
+    Q_INVOKABLE void setFindingSelected(nuvrel::AppState::FindingsSource source, const QString &id, bool selected);
+    Q_INVOKABLE void setFindingsSelected(nuvrel::AppState::FindingsSource source, const QStringList &ids,
+                                         bool selected);
+    Q_INVOKABLE void setAllFindingsSelected(nuvrel::AppState::FindingsSource source, bool selected);
+
     // Protection: the security review, the actions on its findings, the
     // ignore list and the report.
     Q_PROPERTY(QStringList protectionIgnoredPaths READ protectionIgnoredPaths NOTIFY protectionIgnoredPathsChanged)
@@ -194,6 +207,7 @@ private:
     // assign() for the values isScanning is derived from; also announces a
     // change of isScanning.
     void assignScanState(auto &field, const auto &value, void (AppState::*changed)());
+    void updateSelection(FindingsSource source, const std::function<void(CleanableItem &)> &change);
 
     PlatformServices m_services;
     double m_paceScale = 1.0;

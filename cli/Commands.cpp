@@ -6,6 +6,13 @@ const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
         diskCommand(),
+        wifiCommand(),
+        junkCommand(),
+        largeCommand(),
+        duplicatesCommand(),
+        photosCommand(),
+        appsCommand(),
+        thumbnailCommand(),
         reviewCommand(),
     };
     return commands;

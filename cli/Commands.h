@@ -9,6 +9,13 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command wifiCommand();
+Command junkCommand();
+Command largeCommand();
+Command duplicatesCommand();
+Command photosCommand();
+Command appsCommand();
+Command thumbnailCommand();
 Command reviewCommand();
 
 } // namespace nuvrel::cli

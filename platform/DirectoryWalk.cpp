@@ -153,19 +153,4 @@ void walkDirectory(const QByteArray &root, const WalkOptions &options,
     Walker(options, visit).walkRoot(root);
 }
 
-qint64 totalApparentSize(const QByteArray &path)
-{
-    const std::optional<FileInfo> info = fileInfo(path);
-    if (!info)
-        return 0;
-    if (!info->isDirectory())
-        return info->size;
-    qint64 total = 0;
-    walkDirectory(path, {}, [&total](const WalkEntry &entry) {
-        total += entry.info.size;
-        return WalkAction::proceed;
-    });
-    return total;
-}
-
 } // namespace nuvrel

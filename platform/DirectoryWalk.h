@@ -32,9 +32,36 @@ enum class WalkAction { proceed, skipDescendants };
 void walkDirectory(const QByteArray &root, const WalkOptions &options,
                    const std::function<WalkAction(const WalkEntry &)> &visit);
 
-// Apparent size of a file, or of a folder and everything below it (folders
-// and links count their own size; links are not followed; other mounts are
-// not entered). 0 when nothing can be read.
+// Apparent size of a file, or of everything below a folder (folders and
+// links count their own size, the folder itself does not; links are not
+// followed; other mounts are not entered). 0 when nothing can be read.
+// Walks with every core.
 qint64 totalApparentSize(const QByteArray &path);
+
+struct ChildSize
+{
+    QByteArray name;
+    qint64 size = 0; // as totalApparentSize would give for this child
+};
+
+// Every direct child of a folder with its apparent size, in listing order;
+// nothing when the folder cannot be listed. A mount inside the folder is not
+// entered. Measures all children together on every core.
+std::optional<QList<ChildSize>> measureChildren(const QByteArray &folder);
+
+struct FileSearch
+{
+    qint64 minimumSize = 0; // files of exactly this size are found
+    bool skipHidden = false; // names starting with "." are neither found nor entered
+    bool skipPackageContents = false; // package folders are not entered
+};
+
+// Regular files of at least the minimum size below the roots, walking with
+// every core but listed as a single walk would find them: root by root, each
+// folder's entries in listing order, a folder's contents right after it.
+// Entry types come from the listing where it gives them, so only regular
+// files are examined; links are never followed and other mounts never
+// entered. A root that cannot be opened is passed over.
+QList<WalkEntry> findFiles(const QList<QByteArray> &roots, const FileSearch &search);
 
 } // namespace nuvrel

@@ -1,14 +1,35 @@
 #pragma once
 
+#include "app/model/CleanableItem.h"
 #include "platform/PlatformServices.h"
+
+#include <QByteArray>
+#include <QList>
 
 namespace nuvrel {
 
-// Placeholder until the scanner is built.
+// Lists the installed application bundles (folders named *.app) with the
+// space each takes.
 class AppScanner
 {
 public:
-    explicit AppScanner(const PlatformServices &services) : m_locations(services.locations) { }
+    explicit AppScanner(const PlatformServices &services);
+
+    // Blocks until done; run it on a background task. Largest first; a path
+    // is listed once even when roots overlap.
+    QList<CleanableItem> scanApplications() const;
+
+    // /Applications and /System/Applications under the system root, and the
+    // home's Applications folder, in scanning order.
+    QList<QByteArray> roots() const;
+    // The bundles below folder, at any depth outside other bundles, in walk
+    // order. Hidden entries are passed over.
+    QList<CleanableItem> listApplications(const QByteArray &folder) const;
+    // Sum of the apparent sizes of everything below the bundle (files,
+    // folders and links, hidden ones included).
+    static qint64 bundleSize(const QByteArray &path);
+    // bundleSize of each path, several bundles at a time.
+    static QList<qint64> bundleSizes(const QList<QByteArray> &paths);
 
 private:
     Locations m_locations;

@@ -2,16 +2,29 @@
 
 #include "app/model/CleanableItem.h"
 #include "platform/PlatformServices.h"
+#include "scanners/JunkTargets.h"
 
 namespace nuvrel {
 
-// Placeholder until the scanner is built.
+// Finds regenerable junk: every sizeable entry directly inside the junk
+// targets. Holds nothing between scans, so scans may run at the same time.
 class CacheScanner
 {
 public:
     explicit CacheScanner(const PlatformServices &services) : m_locations(services.locations) { }
 
-    QList<CleanableItem> scanJunk() const { return {}; }
+    // All findings, largest first (equal sizes in the order found). Blocks
+    // while it walks: callers run it on a background task.
+    QList<CleanableItem> scanJunk() const;
+    // The findings of one target, in the folder's listing order; none when
+    // the folder cannot be listed.
+    QList<CleanableItem> scanTarget(const ScanTarget &target) const;
+    // Apparent size of a file, or of everything below a folder; 0 when the
+    // path is missing or unreadable. Links are measured, not followed.
+    static qint64 sizeOfItem(const QByteArray &path);
+
+    // Entries of this size or less are not worth reporting.
+    static constexpr qint64 kSizeFloor = 1'000'000;
 
 private:
     Locations m_locations;

@@ -1,20 +1,58 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QThreadPool>
+#include <list>
+
 namespace nuvrel {
 
-// Placeholder until the thumbnail cache is built.
+// Thumbnails of image files, made on low-priority background threads and the
+// most recently used kept in memory. Every member may be called from any
+// thread; the cached state is touched by one call at a time.
 class ThumbnailCache
 {
 public:
-    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200)
-        : m_maxEntries(maxEntries), m_defaultSize(defaultSize) { }
+    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200);
+    ~ThumbnailCache();
+    ThumbnailCache(const ThumbnailCache &) = delete;
+    ThumbnailCache &operator=(const ThumbnailCache &) = delete;
 
     int maxEntries() const { return m_maxEntries; }
     int defaultSize() const { return m_defaultSize; }
 
+    // The thumbnail of path whose longer side is at most size pixels
+    // (defaultSize when size is 0 or less). Ready at once when cached;
+    // otherwise it is made in the background. A null image when none can be
+    // made; that is not remembered, so a later call tries again. Requests for
+    // a key that is being made share its result. A request still waiting when
+    // the cache is destroyed ends cancelled, without a result.
+    QFuture<QImage> thumbnail(const QByteArray &path, int size = 0);
+
+    // path + ":" + size
+    static QByteArray key(const QByteArray &path, int size);
+    // Cached keys from least to most recently used.
+    QList<QByteArray> accessOrder() const;
+
 private:
-    int m_maxEntries;
-    int m_defaultSize;
+    struct Entry
+    {
+        QImage image;
+        std::list<QByteArray>::iterator position;
+    };
+
+    void store(const QByteArray &key, const QImage &image);
+
+    const int m_maxEntries;
+    const int m_defaultSize;
+    mutable QMutex m_mutex;
+    QHash<QByteArray, Entry> m_entries;
+    std::list<QByteArray> m_accessOrder; // least recently used first
+    QHash<QByteArray, QFuture<QImage>> m_pending;
+    QThreadPool m_pool;
 };
 
 } // namespace nuvrel

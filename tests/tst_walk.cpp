@@ -41,6 +41,7 @@ private slots:
     void optionsDecideWhatIsReportedAndEntered();
     void linksAreReportedNotFollowed();
     void prunedFolderIsNotEntered();
+    void parallelWalksAgreeWithASingleWalk();
     void veryDeepTreeIsWalkedCompletely();
     void apparentSizeCountsEverythingBelowButNotTheFolderItself();
 };
@@ -96,12 +97,52 @@ void WalkTest::prunedFolderIsNotEntered()
     QCOMPARE(paths, (QStringList{"keep", "prune", "x"}));
 }
 
+void WalkTest::parallelWalksAgreeWithASingleWalk()
+{
+    // Bushy enough that idle workers are handed folders all the time.
+    QTemporaryDir dir;
+    int serial = 0;
+    for (const char *top : {"a", "b", ".c", "d.app", "e"}) {
+        for (int i = 0; i < 8; ++i) {
+            for (int j = 0; j < 6; ++j) {
+                const QString folder = dir.filePath(QStringLiteral("%1/%2/%3").arg(top).arg(i).arg(j));
+                writeFile(folder + "/f", ++serial * 7);
+                writeFile(folder + "/.g", serial);
+            }
+        }
+    }
+    const QByteArray root = QFile::encodeName(dir.path());
+    const FileSearch search{.minimumSize = 500, .skipHidden = true, .skipPackageContents = true};
+    qint64 expectedTotal = 0;
+    walkDirectory(root, {}, [&](const WalkEntry &entry) {
+        expectedTotal += entry.info.size;
+        return WalkAction::proceed;
+    });
+    QList<QByteArray> expectedFiles;
+    walkDirectory(root, {true, true}, [&](const WalkEntry &entry) {
+        if (entry.info.isRegular() && entry.info.size >= search.minimumSize)
+            expectedFiles << entry.path;
+        return WalkAction::proceed;
+    });
+    QCOMPARE(expectedFiles.size(), 25 + 48); // the larger files of b, all of e
+
+    for (int run = 0; run < 20; ++run) {
+        QCOMPARE(totalApparentSize(root), expectedTotal);
+        QList<QByteArray> files;
+        for (const WalkEntry &entry : findFiles({root}, search))
+            files << entry.path;
+        QCOMPARE(files, expectedFiles);
+    }
+}
+
 void WalkTest::veryDeepTreeIsWalkedCompletely()
 {
     // Deeper than PATH_MAX and than the descriptor limit would allow if every
     // level stayed open.
     QTemporaryDir dir;
     const int levels = 3000;
+    // Leave nothing that QTemporaryDir cannot remove by path, even on failure.
+    const auto removeTree = qScopeGuard([&dir] { QProcess::execute("rm", {"-rf", dir.path() + "/d"}); });
     QVERIFY(::chdir(QFile::encodeName(dir.path()).constData()) == 0);
     for (int i = 0; i < levels; ++i) {
         QVERIFY(::mkdir("d", 0755) == 0);
@@ -122,8 +163,13 @@ void WalkTest::veryDeepTreeIsWalkedCompletely()
     });
     QCOMPARE(deepest, levels + 1);
     QCOMPARE(files, 1);
-    // Leave nothing that QTemporaryDir cannot remove by path.
-    QVERIFY(QProcess::execute("rm", {"-rf", dir.path() + "/d"}) == 0);
+    const QList<WalkEntry> found = findFiles({QFile::encodeName(dir.path())}, {});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.front().path.size(), dir.path().size() + 2 * levels + 5);
+    QVERIFY(found.front().path.endsWith("/d/d/leaf"));
+    struct stat folder {};
+    QVERIFY(::lstat(QFile::encodeName(dir.path()).constData(), &folder) == 0);
+    QCOMPARE(totalApparentSize(QFile::encodeName(dir.path())), levels * qint64(folder.st_size) + 5);
 }
 
 void WalkTest::apparentSizeCountsEverythingBelowButNotTheFolderItself()

@@ -1,0 +1,32 @@
+#include "app/model/ByteCount.h"
+#include "cli/Commands.h"
+#include "cli/Findings.h"
+#include "scanners/CacheScanner.h"
+
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+namespace {
+
+int run(CommandContext &context, const ParsedArguments &)
+{
+    const QList<CleanableItem> items = CacheScanner(context.services).scanJunk();
+    if (context.json) {
+        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        return exitSuccess;
+    }
+    context.out << findingsTable(items) << '\n'
+                << items.size() << " items totaling " << formatByteCount(totalSize(items), ByteCountStyle::file)
+                << '\n';
+    return exitSuccess;
+}
+
+} // namespace
+
+Command junkCommand()
+{
+    return {"junk", QStringLiteral("Caches, logs, temporary files and other regenerable junk, largest first"), {}, {},
+            run};
+}
+
+} // namespace nuvrel::cli

@@ -1,0 +1,40 @@
+#include "app/model/ByteCount.h"
+#include "cli/Commands.h"
+#include "cli/Findings.h"
+#include "scanners/FileScanner.h"
+
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+namespace {
+
+// The floor of My Clutter's Large Files tab.
+constexpr qint64 kDefaultMinimum = 50'000'000;
+
+int run(CommandContext &context, const ParsedArguments &arguments)
+{
+    const qint64 minimum = arguments.number("--min").value_or(kDefaultMinimum);
+    const QList<CleanableItem> items = FileScanner(context.services).findLargeFiles(minimum);
+    if (context.json) {
+        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        return exitSuccess;
+    }
+    context.out << findingsTable(items) << '\n'
+                << items.size() << " files totaling " << formatByteCount(totalSize(items), ByteCountStyle::file)
+                << '\n';
+    return exitSuccess;
+}
+
+} // namespace
+
+Command largeCommand()
+{
+    return {"large",
+            QStringLiteral("Files of at least --min bytes in Downloads, Documents, Desktop, Movies and Music, "
+                           "largest first"),
+            {{"--min", "BYTES", QStringLiteral("the smallest size reported (default 50000000)")}},
+            {},
+            run};
+}
+
+} // namespace nuvrel::cli

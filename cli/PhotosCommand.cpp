@@ -1,0 +1,37 @@
+#include "app/model/ByteCount.h"
+#include "cli/Commands.h"
+#include "cli/Findings.h"
+#include "cli/ProgressBar.h"
+#include "scanners/PhotoScanner.h"
+
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+namespace {
+
+int run(CommandContext &context, const ParsedArguments &)
+{
+    QList<CleanableItem> photos;
+    {
+        ProgressBar bar(context.err);
+        photos = PhotoScanner(context.services).scanPhotos(
+            [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for photos")); });
+    }
+    if (context.json) {
+        context.out << QJsonDocument(findingsToJson(photos)).toJson(QJsonDocument::Indented);
+        return exitSuccess;
+    }
+    context.out << findingsTable(photos) << photos.size() << " photos, "
+                << formatByteCount(totalSize(photos), ByteCountStyle::file) << '\n';
+    return exitSuccess;
+}
+
+} // namespace
+
+Command photosCommand()
+{
+    return {"photos", QStringLiteral("Image files of the personal folders and the photo library, by source"), {},
+            {}, run};
+}
+
+} // namespace nuvrel::cli

@@ -1,0 +1,50 @@
+#include "scanners/JunkTargets.h"
+
+#include "platform/FileInfo.h"
+
+namespace nuvrel {
+
+QList<ScanTarget> junkTargets(const Locations &locations)
+{
+    const auto home = [&locations](const char *relative) { return locations.inHome(relative); };
+    QList<ScanTarget> targets{
+        {home("Library/Caches"), Category::cache, SafetyLevel::safe,
+         QStringLiteral("Application caches \u2014 regenerated automatically"), false},
+        {home("Library/Logs"), Category::logs, SafetyLevel::safe, QStringLiteral("Old log files"), false},
+        {locations.inSystem("/tmp"), Category::temp, SafetyLevel::safe,
+         QStringLiteral("Temporary files cleared on reboot"), false},
+        {home("Library/Saved Application State"), Category::savedState, SafetyLevel::safe,
+         QStringLiteral("Window restore data for apps"), false},
+        {home("Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), Category::mailAttachments,
+         SafetyLevel::moderate, QStringLiteral("Cached mail attachment previews"), false},
+    };
+    // Anything at this path counts, even a file: that is what decides whether
+    // the developer rows are there at all.
+    if (pathExists(home("Library/Developer/Xcode"))) {
+        targets += {
+            {home("Library/Developer/Xcode/DerivedData"), Category::developerCache, SafetyLevel::safe,
+             QStringLiteral("Xcode build artifacts \u2014 rebuilt on next build"), true},
+            {home("Library/Developer/Xcode/Archives"), Category::developerCache, SafetyLevel::moderate,
+             QStringLiteral("Archived builds \u2014 keep if you need to distribute old versions"), true},
+            {home("Library/Developer/Xcode/iOS DeviceSupport"), Category::developerCache, SafetyLevel::moderate,
+             QStringLiteral("Debug symbols for connected iOS devices"), true},
+            {home("Library/Developer/CoreSimulator/Caches"), Category::developerCache, SafetyLevel::safe,
+             QStringLiteral("Simulator caches"), true},
+        };
+    }
+    targets += {
+        {home("Library/Caches/Homebrew"), Category::packageManager, SafetyLevel::safe,
+         QStringLiteral("Homebrew download cache"), true},
+        {home(".npm/_cacache"), Category::packageManager, SafetyLevel::safe, QStringLiteral("npm package cache"), true},
+        {home("Library/Caches/pip"), Category::packageManager, SafetyLevel::safe, QStringLiteral("pip package cache"), true},
+        {home("Library/Caches/CocoaPods"), Category::packageManager, SafetyLevel::safe,
+         QStringLiteral("CocoaPods cache"), true},
+        {home("Library/Caches/org.carthage.CarthageKit"), Category::packageManager, SafetyLevel::safe,
+         QStringLiteral("Carthage build cache"), true},
+        {home("Library/Caches/Yarn"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Yarn package cache"), true},
+        {home(".gradle/caches"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Gradle build cache"), true},
+    };
+    return targets;
+}
+
+} // namespace nuvrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace nuvrel {
+
+// Calls work(index, state) once for every index below count, spread over the
+// calling thread and helper threads (at most maxThreads in all, no more than
+// the processor has cores). Each thread makes its own state with makeState(),
+// so per-thread buffers are allocated once per thread, not per item.
+template<typename MakeState, typename Work>
+void forEachInParallel(qsizetype count, int maxThreads, const MakeState &makeState, const Work &work)
+{
+    const qsizetype threads = std::clamp<qsizetype>(std::min(QThread::idealThreadCount(), maxThreads), 1,
+                                                    std::max<qsizetype>(count, 1));
+    std::atomic<qsizetype> next{0};
+    const auto run = [&] {
+        auto state = makeState();
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i, state);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace nuvrel

@@ -1,0 +1,78 @@
+#include "scanners/PhotoScanner.h"
+
+#include "platform/DirectoryWalk.h"
+
+#include <algorithm>
+
+namespace nuvrel {
+namespace {
+
+constexpr int kFolderSources = 6;
+
+QByteArray lowerCaseExtension(const QByteArray &name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QByteArray() : name.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+PhotoScanner::PhotoScanner(const PlatformServices &services)
+    : m_locations(services.locations),
+      m_imageExtensions{"heic", "jpg", "jpeg", "png", "gif", "webp", "tiff", "bmp", "raw", "cr2", "nef", "arw"}
+{
+}
+
+QList<PhotoScanner::Source> PhotoScanner::sources() const
+{
+    QList<Source> sources;
+    for (const char *folder : {"Downloads", "Documents", "Desktop", "Movies", "Music", "Pictures"})
+        sources.append({m_locations.inHome(folder), QString::fromLatin1(folder)});
+    sources.append({m_locations.inHome("Pictures/Photos Library.photoslibrary/originals"), QStringLiteral("Photos App")});
+    return sources;
+}
+
+QList<CleanableItem> PhotoScanner::scanPhotos(const ProgressCallback &progress) const
+{
+    const auto report = [&progress](double value) {
+        if (progress)
+            progress(value);
+    };
+    const QList<Source> all = sources();
+    QList<CleanableItem> photos;
+    for (int i = 0; i < kFolderSources; ++i) {
+        report(i / 7.0);
+        collect(all[i], false, photos);
+    }
+    report(6 / 7.0);
+    // The library is a package, closed to the folder walks above: its
+    // originals are reached only here, so no file is reported twice.
+    const Source &library = all[kFolderSources];
+    if (pathExists(library.path))
+        collect(library, true, photos);
+    report(1.0);
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const CleanableItem &a, const CleanableItem &b) { return a.size > b.size; });
+    return photos;
+}
+
+void PhotoScanner::collect(const Source &source, bool enterPackages, QList<CleanableItem> &photos) const
+{
+    const WalkOptions options{.skipHidden = true, .skipPackageContents = !enterPackages};
+    walkDirectory(source.path, options, [&](const WalkEntry &entry) {
+        if (!entry.info.isRegular() || !m_imageExtensions.contains(lowerCaseExtension(entry.name)))
+            return WalkAction::proceed;
+        CleanableItem item;
+        item.path = entry.path;
+        item.name = displayName(entry.name);
+        item.size = entry.info.size;
+        item.category = Category::photo;
+        item.isSelected = false;
+        item.safetyLevel = SafetyLevel::safe;
+        item.detail = source.label;
+        photos.append(item);
+        return WalkAction::proceed;
+    });
+}
+
+} // namespace nuvrel

@@ -1,0 +1,75 @@
+#include "scanners/ThumbnailCache.h"
+
+#include "scanners/ImageThumbnail.h"
+
+#include <QPromise>
+#include <memory>
+
+namespace nuvrel {
+
+ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize)
+    : m_maxEntries(maxEntries), m_defaultSize(defaultSize)
+{
+    // Decoding must not slow down what the user is doing.
+    m_pool.setThreadPriority(QThread::LowPriority);
+}
+
+ThumbnailCache::~ThumbnailCache()
+{
+    // Requests not yet started are dropped (their futures end cancelled);
+    // running ones finish before the state they store into goes away.
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+QByteArray ThumbnailCache::key(const QByteArray &path, int size)
+{
+    return path + ':' + QByteArray::number(size);
+}
+
+QFuture<QImage> ThumbnailCache::thumbnail(const QByteArray &path, int size)
+{
+    const int side = size > 0 ? size : m_defaultSize;
+    const QByteArray entryKey = key(path, side);
+    const QMutexLocker lock(&m_mutex);
+    if (const auto entry = m_entries.find(entryKey); entry != m_entries.end()) {
+        m_accessOrder.splice(m_accessOrder.end(), m_accessOrder, entry->position);
+        return QtFuture::makeReadyFuture(entry->image);
+    }
+    if (const auto pending = m_pending.constFind(entryKey); pending != m_pending.cend())
+        return *pending;
+
+    auto promise = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    m_pending.insert(entryKey, future);
+    m_pool.start([this, path, side, entryKey, promise] {
+        const QImage image = makeThumbnail(path, side);
+        store(entryKey, image);
+        promise->addResult(image);
+        promise->finish();
+    });
+    return future;
+}
+
+QList<QByteArray> ThumbnailCache::accessOrder() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return QList<QByteArray>(m_accessOrder.begin(), m_accessOrder.end());
+}
+
+void ThumbnailCache::store(const QByteArray &entryKey, const QImage &image)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_pending.remove(entryKey);
+    if (image.isNull())
+        return;
+    if (m_entries.size() >= m_maxEntries && !m_accessOrder.empty()) {
+        m_entries.remove(m_accessOrder.front());
+        m_accessOrder.pop_front();
+    }
+    m_accessOrder.push_back(entryKey);
+    m_entries.insert(entryKey, Entry{image, std::prev(m_accessOrder.end())});
+}
+
+} // namespace nuvrel

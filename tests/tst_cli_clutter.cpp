@@ -1,0 +1,150 @@
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace nuvrel;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QList<QByteArray> &arguments)
+{
+    QStringList texts;
+    for (const QByteArray &argument : arguments)
+        texts.append(QFile::decodeName(argument));
+    QProcess process;
+    process.start(QStringLiteral(NUVREL_CLI_PATH), texts);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonArray jsonArray(const ToolRun &run)
+{
+    return QJsonDocument::fromJson(run.out).array();
+}
+
+} // namespace
+
+class CliClutterTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void duplicatesGivesGroupsWithTheirKindAndWaste();
+    void photosAreListedWithTheirSource();
+    void appsAreListedWithTheirSize();
+    void thumbnailIsWrittenAsPng();
+    void thumbnailRefusesBadInput_data();
+    void thumbnailRefusesBadInput();
+
+private:
+    std::unique_ptr<FixturePlatform> m_platform;
+};
+
+void CliClutterTest::init()
+{
+    m_platform = std::make_unique<FixturePlatform>();
+    QVERIFY(m_platform->isValid());
+}
+
+void CliClutterTest::duplicatesGivesGroupsWithTheirKindAndWaste()
+{
+    const QByteArray home = m_platform->home();
+    QVERIFY(testing::writeFile(home + "/Downloads/a.bin", "0123456789"));
+    QVERIFY(testing::writeFile(home + "/Desktop/b.bin", "0123456789"));
+    QVERIFY(testing::writeFile(home + "/Documents/Report.pdf", QByteArray(100, 'r')));
+    QVERIFY(testing::writeFile(home + "/Documents/Report (1).pdf", QByteArray(300, 's')));
+    const ToolRun run = runTool({"duplicates", "--json", "--home", home});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray groups = jsonArray(run);
+    QCOMPARE(groups.size(), 2);
+    const QJsonObject byName = groups[0].toObject();
+    QCOMPARE(byName["id"].toString(), "name:report");
+    QCOMPARE(byName["matchType"].toString(), "similarName");
+    QCOMPARE(byName["wastedSpace"].toInteger(), 100);
+    const QJsonObject exact = groups[1].toObject();
+    QCOMPARE(exact["id"].toString(),
+             "hash:" + QCryptographicHash::hash("0123456789", QCryptographicHash::Sha256).toHex());
+    QCOMPARE(exact["matchType"].toString(), "exact");
+    QCOMPARE(exact["wastedSpace"].toInteger(), 10);
+    QCOMPARE(exact["items"].toArray()[0].toObject()["path"].toString(), QString::fromUtf8(home + "/Downloads/a.bin"));
+}
+
+void CliClutterTest::photosAreListedWithTheirSource()
+{
+    QVERIFY(testing::writeFile(m_platform->home() + "/Desktop/holiday.HEIC", "x"));
+    QVERIFY(testing::writeFile(m_platform->home() + "/Desktop/notes.txt", "x"));
+    const ToolRun run = runTool({"photos", "--json", "--home", m_platform->home()});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray photos = jsonArray(run);
+    QCOMPARE(photos.size(), 1);
+    QCOMPARE(photos[0].toObject()["name"].toString(), "holiday.HEIC");
+    QCOMPARE(photos[0].toObject()["detail"].toString(), "Desktop");
+    QCOMPARE(photos[0].toObject()["category"].toString(), "photo");
+}
+
+void CliClutterTest::appsAreListedWithTheirSize()
+{
+    QVERIFY(testing::writeFile(m_platform->systemRoot() + "/Applications/Tool.app/Contents/bin", QByteArray(5000, 'b')));
+    const ToolRun run = runTool(
+        {"apps", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray apps = jsonArray(run);
+    QCOMPARE(apps.size(), 1);
+    QCOMPARE(apps[0].toObject()["name"].toString(), "Tool");
+    QVERIFY(apps[0].toObject()["size"].toInteger() >= 5000); // the file and the Contents folder
+}
+
+void CliClutterTest::thumbnailIsWrittenAsPng()
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QByteArray source = m_platform->root() + "/wide.jpg";
+    const QByteArray target = m_platform->root() + "/thumb.png";
+    QVERIFY(image.save(QFile::decodeName(source)));
+    const ToolRun run = runTool({"thumbnail", source, "--size", "100", "--out", target});
+    QCOMPARE(run.exitCode, 0);
+    const QImage thumbnail(QFile::decodeName(target), "png");
+    QCOMPARE(thumbnail.size(), QSize(100, 50));
+}
+
+void CliClutterTest::thumbnailRefusesBadInput_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("not an image") << QList<QByteArray>{"thumbnail", "notes.txt", "--out", "t.png"} << 1;
+    QTest::newRow("missing file") << QList<QByteArray>{"thumbnail", "none.jpg", "--out", "t.png"} << 1;
+    QTest::newRow("no output") << QList<QByteArray>{"thumbnail", "notes.txt"} << 2;
+    QTest::newRow("no file") << QList<QByteArray>{"thumbnail", "--out", "t.png"} << 2;
+    QTest::newRow("size zero") << QList<QByteArray>{"thumbnail", "notes.txt", "--size", "0", "--out", "t.png"} << 2;
+}
+
+void CliClutterTest::thumbnailRefusesBadInput()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, exitCode);
+    QVERIFY(testing::writeFile(m_platform->root() + "/notes.txt", "plain text"));
+    for (QByteArray &argument : arguments) {
+        if (argument.endsWith(".txt") || argument.endsWith(".jpg") || argument.endsWith(".png"))
+            argument = m_platform->root() + '/' + argument;
+    }
+    QCOMPARE(runTool(arguments).exitCode, exitCode);
+    QVERIFY(!testing::entryExists(m_platform->root() + "/t.png"));
+}
+
+QTEST_GUILESS_MAIN(CliClutterTest)
+#include "tst_cli_clutter.moc"

@@ -1,0 +1,390 @@
+#include "scanners/DuplicateScanner.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nuvrel;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray sha256Hex(const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+}
+
+// A home folder under a temporary folder, with a scanner looking at it.
+struct FixtureHome
+{
+    QTemporaryDir dir;
+    PlatformServices services;
+
+    FixtureHome() { services.locations = Locations::at(QFile::encodeName(dir.path())); }
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    void write(const QString &relative, const QByteArray &content) const { writeFile(path(relative), content); }
+    QList<DuplicateGroup> scan(QList<double> *progress = nullptr) const
+    {
+        return DuplicateScanner(services).findDuplicates([progress](double value) {
+            if (progress)
+                progress->append(value);
+        });
+    }
+};
+
+QStringList relativePaths(const FixtureHome &home, const DuplicateGroup &group)
+{
+    QStringList paths;
+    for (const CleanableItem &item : group.items)
+        paths << QDir(home.dir.path()).relativeFilePath(QFile::decodeName(item.path));
+    return paths;
+}
+
+const DuplicateGroup *groupWithId(const QList<DuplicateGroup> &groups, const QString &id)
+{
+    for (const DuplicateGroup &group : groups) {
+        if (group.id == id)
+            return &group;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class DuplicateScannerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalizedNameStripsCopyMarkers_data();
+    void normalizedNameStripsCopyMarkers();
+    void namesThatAreNotUtf8KeepDistinctKeys();
+
+    void hashFileDigestsWholeContent_data();
+    void hashFileDigestsWholeContent();
+    void hashFileRefusesWhatIsNotARegularFile();
+    void hashFileLeavesOutFileChangingWhileRead_data();
+    void hashFileLeavesOutFileChangingWhileRead();
+
+    void identicalFilesFormExactGroup();
+    void sameSizeFilesAreComparedByWholeContent();
+    void nameGroupsTakeOnlyFilesOutsideExactGroups();
+    void emptyHiddenAndPackagedFilesAreNeverConsidered();
+    void hardLinksAreOneFile();
+    void overlappingRootsNeverMakeAFileItsOwnCopy();
+    void namesThatAreNotUtf8KeepTheirBytes();
+    void groupsComeBiggestWasteFirst();
+    void progressFollowsHashedFiles();
+    void noDuplicatesGivesEmptyResult();
+};
+
+void DuplicateScannerTest::normalizedNameStripsCopyMarkers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("parenthesised number") << "Report (1).pdf" << "report";
+    QTest::newRow("copy") << "Report copy.pdf" << "report";
+    QTest::newRow("copy with number") << "Report copy 2.pdf" << "report";
+    QTest::newRow("underscore copy") << "Report_copy.pdf" << "report";
+    QTest::newRow("hyphen number") << "Report-2.pdf" << "report";
+    QTest::newRow("year then copy number") << "Budget 2024 (2).xlsx" << "budget";
+    QTest::newRow("trailing number jpg") << "photo 1.jpg" << "photo";
+    QTest::newRow("trailing number png") << "photo 2.png" << "photo";
+    QTest::newRow("number glued to name") << "IMG_1234.JPG" << "img_1234";
+    QTest::newRow("each rule once, in order") << "Report (1) copy.pdf" << "report (1)";
+    QTest::newRow("space number before hyphen rule") << "Photo - 3.jpg" << "photo -";
+    QTest::newRow("copy alone") << "copy.txt" << "copy";
+    QTest::newRow("number alone") << "(1).txt" << "";
+    QTest::newRow("only the last extension") << "archive.tar.gz" << "archive.tar";
+    QTest::newRow("no extension") << "Notes 3" << "notes";
+    QTest::newRow("unicode digits") << QString::fromUtf8("Bericht \u0663.pdf") << "bericht";
+    QTest::newRow("unicode spaces") << QString::fromUtf8("Rapport\u00a0(2).pdf") << "rapport";
+    QTest::newRow("trim keeps inner text") << QString::fromUtf8("\u2003Plan\t.txt") << "plan";
+}
+
+void DuplicateScannerTest::normalizedNameStripsCopyMarkers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QCOMPARE(DuplicateScanner::normalizedName(name), key);
+    QCOMPARE(DuplicateScanner::normalizedName(name.toUtf8()), key);
+}
+
+void DuplicateScannerTest::namesThatAreNotUtf8KeepDistinctKeys()
+{
+    const QString a = DuplicateScanner::normalizedName(QByteArray("\xff (1).txt"));
+    const QString b = DuplicateScanner::normalizedName(QByteArray("\xfe.txt"));
+    QCOMPARE(DuplicateScanner::normalizedName(QByteArray("\xff.txt")), a);
+    QVERIFY(a != b);
+}
+
+void DuplicateScannerTest::hashFileDigestsWholeContent_data()
+{
+    QTest::addColumn<qint64>("size");
+    const qint64 chunk = 1024 * 1024;
+    QTest::newRow("empty") << qint64(0);
+    QTest::newRow("one byte") << qint64(1);
+    QTest::newRow("one chunk") << chunk;
+    QTest::newRow("chunk and a byte") << chunk + 1;
+    QTest::newRow("several chunks") << 3 * chunk + 17;
+}
+
+void DuplicateScannerTest::hashFileDigestsWholeContent()
+{
+    QFETCH(qint64, size);
+    QTemporaryDir dir;
+    QByteArray content(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        content[i] = char(i * 7 + i / 4096);
+    writeFile(dir.filePath("f"), content);
+    QCOMPARE(DuplicateScanner::hashFile(QFile::encodeName(dir.filePath("f"))), sha256Hex(content));
+}
+
+void DuplicateScannerTest::hashFileRefusesWhatIsNotARegularFile()
+{
+    // A FIFO that took a file's place must not block the scan: opening it for
+    // reading would wait for a writer forever.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QCOMPARE(DuplicateScanner::hashFile(fifo), std::nullopt);
+
+    writeFile(dir.filePath("target"), "content");
+    QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("link")));
+    QCOMPARE(DuplicateScanner::hashFile(QFile::encodeName(dir.filePath("link"))), std::nullopt);
+    QCOMPARE(DuplicateScanner::hashFile(QFile::encodeName(dir.path())), std::nullopt);
+    QCOMPARE(DuplicateScanner::hashFile(QFile::encodeName(dir.filePath("missing"))), std::nullopt);
+}
+
+void DuplicateScannerTest::hashFileLeavesOutFileChangingWhileRead_data()
+{
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("grows") << true;
+    QTest::newRow("shrinks") << false;
+}
+
+void DuplicateScannerTest::hashFileLeavesOutFileChangingWhileRead()
+{
+    QFETCH(bool, grows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("growing");
+    writeFile(path, QByteArray(3 * 1024 * 1024, 'a'));
+    int chunks = 0;
+    const auto change = [&] {
+        if (++chunks != 1)
+            return;
+        QFile file(path);
+        if (grows) {
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("more");
+        } else {
+            QVERIFY(file.resize(1024 * 1024 + 5));
+        }
+    };
+    QCOMPARE(DuplicateScanner::hashFile(QFile::encodeName(path), change), std::nullopt);
+    QVERIFY(chunks >= 1);
+}
+
+void DuplicateScannerTest::identicalFilesFormExactGroup()
+{
+    FixtureHome home;
+    const QByteArray content = "0123456789";
+    home.write("Downloads/a.bin", content);
+    home.write("Desktop/b.dat", content);
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 1);
+    const DuplicateGroup &group = groups.first();
+    QCOMPARE(group.id, "hash:" + sha256Hex(content));
+    QCOMPARE(group.matchType, DuplicateMatchType::exact);
+    QCOMPARE(relativePaths(home, group), (QStringList{"Downloads/a.bin", "Desktop/b.dat"}));
+    QCOMPARE(group.wastedSpace(), 10);
+    for (const CleanableItem &item : group.items) {
+        QCOMPARE(item.size, 10);
+        QCOMPARE(item.category, Category::largeFile);
+        QCOMPARE(item.safetyLevel, SafetyLevel::safe);
+        QVERIFY(!item.isSelected);
+        QVERIFY(item.detail.isEmpty());
+        QVERIFY(!item.lastAccessed);
+    }
+    QCOMPARE(group.items[0].name, "a.bin");
+}
+
+void DuplicateScannerTest::sameSizeFilesAreComparedByWholeContent()
+{
+    // Large enough that only their first and last blocks are read first.
+    FixtureHome home;
+    QByteArray big(3 * 1024 * 1024 + 100, 'z');
+    QByteArray middle = big;
+    middle[big.size() / 2] = 'y';
+    QByteArray last = big;
+    last[big.size() - 1] = 'y';
+    QByteArray first = big;
+    first[0] = 'y';
+    // Downloads is walked first: the odd file is the one the others are
+    // checked against, and they must still find each other.
+    home.write("Downloads/middle", middle);
+    home.write("Documents/big1", big);
+    home.write("Music/big2", big);
+    home.write("Movies/last", last);
+    home.write("Movies/first", first);
+    // A size that ends exactly at a read boundary.
+    const QByteArray even(2 * 1024 * 1024, 'e');
+    home.write("Desktop/even1", even);
+    home.write("Pictures/even2", even);
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(groups[0].id, "hash:" + sha256Hex(big));
+    QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/big1", "Music/big2"}));
+    QCOMPARE(groups[1].id, "hash:" + sha256Hex(even));
+    QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Desktop/even1", "Pictures/even2"}));
+}
+
+void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()
+{
+    FixtureHome home;
+    home.write("Documents/Report.pdf", "same");
+    home.write("Documents/Report copy.pdf", "same");
+    home.write("Downloads/Report (1).pdf", "diff");
+    home.write("Desktop/Report-2.pdf", QByteArray(300, 'r'));
+    home.write("Desktop/Other.pdf", "x");
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 2);
+    const DuplicateGroup *exact = groupWithId(groups, "hash:" + sha256Hex("same"));
+    QVERIFY(exact);
+    QStringList exactPaths = relativePaths(home, *exact); // one folder: file-system order
+    exactPaths.sort();
+    QCOMPARE(exactPaths, (QStringList{"Documents/Report copy.pdf", "Documents/Report.pdf"}));
+    const DuplicateGroup *byName = groupWithId(groups, "name:report");
+    QVERIFY(byName);
+    QCOMPARE(byName->matchType, DuplicateMatchType::similarName);
+    QCOMPARE(relativePaths(home, *byName), (QStringList{"Downloads/Report (1).pdf", "Desktop/Report-2.pdf"}));
+    QCOMPARE(byName->wastedSpace(), 4);
+}
+
+void DuplicateScannerTest::emptyHiddenAndPackagedFilesAreNeverConsidered()
+{
+    FixtureHome home;
+    home.write("Documents/empty (1).txt", "");
+    home.write("Documents/empty.txt", "");
+    home.write("Documents/kept.txt", "payload");
+    home.write("Documents/.secret/kept.txt", "payload");
+    home.write("Documents/.kept.txt", "payload");
+    home.write("Downloads/Tool.app/Contents/kept.txt", "payload");
+    home.write("Downloads/Draft.pages/kept.txt", "payload");
+    home.write(".config/kept.txt", "payload");
+    QCOMPARE(home.scan(), QList<DuplicateGroup>());
+}
+
+void DuplicateScannerTest::hardLinksAreOneFile()
+{
+    // Two names of one file are not copies: removing one frees nothing.
+    FixtureHome home;
+    home.write("Documents/original.bin", "linked content");
+    QDir().mkpath(home.path("Pictures"));
+    QCOMPARE(::link(QFile::encodeName(home.path("Documents/original.bin")).constData(),
+                    QFile::encodeName(home.path("Pictures/original.bin")).constData()),
+             0);
+    QCOMPARE(home.scan(), QList<DuplicateGroup>());
+
+    home.write("Music/copy.bin", "linked content");
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/original.bin", "Music/copy.bin"}));
+}
+
+void DuplicateScannerTest::overlappingRootsNeverMakeAFileItsOwnCopy()
+{
+    // Pictures is the same folder as Documents/Shared, mounted a second time.
+    FixturePlatform platform;
+    QVERIFY(platform.isValid());
+    const QByteArray home = platform.home();
+    QVERIFY(testing::writeFile(home + "/Documents/Shared/photo.jpg", "the only copy"));
+    QVERIFY(testing::makeFolder(home + "/Pictures"));
+    const testing::ScopedMount mount = testing::ScopedMount::bind(home + "/Documents/Shared", home + "/Pictures");
+    if (!mount.isMounted())
+        QSKIP("mounting needs privileges this run does not have");
+    const DuplicateScanner scanner(platform.services());
+    QCOMPARE(scanner.findDuplicates(), QList<DuplicateGroup>());
+
+    QVERIFY(testing::writeFile(home + "/Music/photo.jpg", "the only copy"));
+    const QList<DuplicateGroup> groups = scanner.findDuplicates();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups[0].items.size(), 2);
+    QCOMPARE(groups[0].items[0].path, home + "/Documents/Shared/photo.jpg");
+    QCOMPARE(groups[0].items[1].path, home + "/Music/photo.jpg");
+}
+
+void DuplicateScannerTest::namesThatAreNotUtf8KeepTheirBytes()
+{
+    FixturePlatform platform; // removes names QTemporaryDir cannot
+    QVERIFY(platform.isValid());
+    const QByteArray folder = platform.home() + "/Documents/";
+    QVERIFY(testing::writeFile(folder + "caf\xe9.txt", "one"));
+    QVERIFY(testing::writeFile(folder + "caf\xe9 (1).txt", "two"));
+    QVERIFY(testing::writeFile(folder + "\xff\xfe.bin", "same"));
+    QVERIFY(testing::writeFile(folder + "\xfe\xff.bin", "same"));
+    QList<QByteArray> exact;
+    QList<QByteArray> similar;
+    for (const DuplicateGroup &group : DuplicateScanner(platform.services()).findDuplicates()) {
+        for (const CleanableItem &item : group.items)
+            (group.matchType == DuplicateMatchType::exact ? exact : similar) << item.path.mid(folder.size());
+    }
+    std::sort(exact.begin(), exact.end());
+    std::sort(similar.begin(), similar.end());
+    QCOMPARE(exact, (QList<QByteArray>{"\xfe\xff.bin", "\xff\xfe.bin"}));
+    QCOMPARE(similar, (QList<QByteArray>{"caf\xe9 (1).txt", "caf\xe9.txt"}));
+}
+
+void DuplicateScannerTest::groupsComeBiggestWasteFirst()
+{
+    FixtureHome home;
+    home.write("Documents/small1", QByteArray(5, 's'));
+    home.write("Documents/small2", QByteArray(5, 's'));
+    home.write("Documents/large1", QByteArray(50, 'l'));
+    home.write("Documents/large2", QByteArray(50, 'l'));
+    home.write("Documents/large3", QByteArray(50, 'l'));
+    home.write("Documents/photo 1.jpg", QByteArray(20, 'a'));
+    home.write("Documents/photo 2.png", QByteArray(30, 'b'));
+    QList<qint64> waste;
+    for (const DuplicateGroup &group : home.scan())
+        waste << group.wastedSpace();
+    QCOMPARE(waste, (QList<qint64>{100, 20, 5}));
+}
+
+void DuplicateScannerTest::progressFollowsHashedFiles()
+{
+    // 120 files of one size, all different: every one is hashed, none grouped
+    // by content, and their names share no key.
+    FixtureHome home;
+    for (int i = 0; i < 120; ++i)
+        home.write(QStringLiteral("Documents/f%1x.txt").arg(i), QByteArray::number(1000 + i));
+    QList<double> progress;
+    QCOMPARE(home.scan(&progress), QList<DuplicateGroup>());
+    const QList<double> expected{0.05, 0.2, 0.2 + 0.5 * 50 / 120, 0.2 + 0.5 * 100 / 120, 0.75, 1.0};
+    QCOMPARE(progress.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(progress[i], expected[i]);
+}
+
+void DuplicateScannerTest::noDuplicatesGivesEmptyResult()
+{
+    FixtureHome home; // none of the six folders exists
+    QList<double> progress;
+    QCOMPARE(home.scan(&progress), QList<DuplicateGroup>());
+    QCOMPARE(progress, (QList<double>{0.05, 0.2, 0.75, 1.0}));
+}
+
+QTEST_GUILESS_MAIN(DuplicateScannerTest)
+#include "tst_duplicate_scanner.moc"

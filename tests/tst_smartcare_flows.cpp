@@ -1,0 +1,238 @@
+#include "app/AppState.h"
+#include "app/model/PreferenceKeys.h"
+#include "support/TestSupport.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+using namespace nuvrel;
+using namespace nuvrel::testing;
+
+namespace {
+
+CleanableItem makeItem(const QByteArray &path, qint64 size, Category category, bool selected,
+                       std::optional<QDateTime> lastAccessed = std::nullopt)
+{
+    CleanableItem item;
+    item.path = path;
+    item.name = QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1));
+    item.size = size;
+    item.category = category;
+    item.isSelected = selected;
+    item.lastAccessed = lastAccessed;
+    return item;
+}
+
+ScanResults resultsOf(const QList<CleanableItem> &items)
+{
+    ScanResults results;
+    results.items = items;
+    results.totalSize = totalSize(items);
+    results.itemCount = int(items.size());
+    results.message = QStringLiteral("Found");
+    return results;
+}
+
+QList<double> publishedProgress(AppState &state, void (AppState::*changed)(), const ScanState &(AppState::*read)() const,
+                                const std::function<QCoro::Task<>()> &run)
+{
+    QList<double> values;
+    QObject::connect(&state, changed, &state, [&] {
+        if ((state.*read)().isScanning())
+            values.append((state.*read)().progress());
+    });
+    QCoro::waitFor(run());
+    return values;
+}
+
+QList<double> steps(double start, int count)
+{
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(start + i * 0.05);
+    return values;
+}
+
+bool closeTo(const QList<double> &a, const QList<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class SmartCareFlowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void smartCareScanPublishesItsRampsAndAnnouncesTheResult();
+    void cleanupScanPublishesItsRamps();
+    void smartCareCleanDeletesJunkAndTrashesTheRest();
+    void cleanupCleanDeletesEveryTickedItem();
+    void cleanWithNothingTickedChangesNothingButTheMessage();
+    void protectedCleanTicksJunkAndLongUnusedFiles();
+    void selectionOperationsStoreTheResultsBack();
+};
+
+void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
+{
+    FixturePlatform fixture;
+    AppState state(fixture.services());
+    state.setPaceScale(0);
+    const QList<double> values = publishedProgress(state, &AppState::smartCareScanStateChanged,
+                                                   &AppState::smartCareScanState,
+                                                   [&] { return state.runSmartCareScan(); });
+    // 0 is published once (the start and the ramp's first value are equal);
+    // 0.30 ends the first ramp unpublished and opens the second.
+    QList<double> expected = steps(0.0, 6) + steps(0.3, 9) + steps(0.75, 6);
+    QVERIFY2(closeTo(values, expected), qPrintable(QDebug::toString(values)));
+
+    QVERIFY(state.smartCareScanState().hasResults());
+    const ScanResults &results = state.smartCareScanState().payload();
+    QCOMPARE(results.itemCount, 0);
+    QCOMPARE(results.message, QStringLiteral("Found 0 items totaling Zero KB"));
+    QCOMPARE(fixture.preferences().dateValue(PreferenceKeys::lastSmartCareScan), fixture.clock().now());
+    QCOMPARE(fixture.notifier().posted().size(), 1);
+    QCOMPARE(fixture.notifier().posted().first().title, QStringLiteral("Smart Scan Complete"));
+    QCOMPARE(fixture.notifier().posted().first().body,
+             QStringLiteral("Found 0 items totaling Zero KB that can be cleaned."));
+}
+
+void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
+{
+    FixturePlatform fixture;
+    AppState state(fixture.services());
+    state.setPaceScale(0);
+    const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
+                                                   &AppState::cleanupScanState,
+                                                   [&] { return state.runCleanupScan(); });
+    QVERIFY2(closeTo(values, steps(0.0, 11) + steps(0.55, 10)), qPrintable(QDebug::toString(values)));
+    QVERIFY(state.cleanupScanState().hasResults());
+    QVERIFY(fixture.notifier().posted().isEmpty());
+    QVERIFY(!fixture.preferences().contains(PreferenceKeys::lastSmartCareScan));
+}
+
+void SmartCareFlowsTest::smartCareCleanDeletesJunkAndTrashesTheRest()
+{
+    FixturePlatform fixture;
+    const QByteArray home = fixture.home();
+    QVERIFY(writeFile(home + "/cache.bin", QByteArray(300, 'c')));
+    QVERIFY(writeFile(home + "/movie.mov", QByteArray(500, 'm')));
+    QVERIFY(writeFile(home + "/keep.txt", QByteArray(70, 'k')));
+    AppState state(fixture.services());
+    state.setPaceScale(0);
+    state.setSmartCareScanState(ScanState::results(resultsOf({
+        makeItem(home + "/movie.mov", 500, Category::largeFile, true),
+        makeItem(home + "/cache.bin", 300, Category::cache, true),
+        makeItem(home + "/gone.bin", 900, Category::logs, true),
+        makeItem(home + "/keep.txt", 70, Category::largeFile, false),
+    })));
+
+    QCoro::waitFor(state.cleanSmartCareItems());
+
+    QVERIFY(!entryExists(home + "/cache.bin"));
+    QVERIFY(!entryExists(home + "/movie.mov"));
+    QVERIFY(entryExists(home + "/keep.txt"));
+    // Deleted outright, not in the Trash; the large file is.
+    QCOMPARE(namesIn(home + "/.local/share/Trash/files"), QList<QByteArray>{"movie.mov"});
+    const ScanResults &results = state.smartCareScanState().payload();
+    QCOMPARE(results.items.size(), 1);
+    QCOMPARE(results.items.first().name, QStringLiteral("keep.txt"));
+    QCOMPARE(results.totalSize, 70);
+    QCOMPARE(results.itemCount, 1);
+    // The missing file adds nothing.
+    QCOMPARE(results.message, QStringLiteral("Freed 800 bytes"));
+}
+
+void SmartCareFlowsTest::cleanupCleanDeletesEveryTickedItem()
+{
+    FixturePlatform fixture;
+    const QByteArray home = fixture.home();
+    QVERIFY(writeFile(home + "/big.iso", QByteArray(2000, 'b')));
+    AppState state(fixture.services());
+    state.setCleanupScanState(ScanState::results(resultsOf({makeItem(home + "/big.iso", 2000, Category::largeFile, true)})));
+    QCoro::waitFor(state.cleanCleanupItems());
+    QVERIFY(!entryExists(home + "/big.iso"));
+    QVERIFY(!entryExists(home + "/.local/share/Trash/files/big.iso"));
+    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Freed 2 KB"));
+    QVERIFY(state.cleanupScanState().payload().items.isEmpty());
+}
+
+void SmartCareFlowsTest::cleanWithNothingTickedChangesNothingButTheMessage()
+{
+    FixturePlatform fixture;
+    const QByteArray home = fixture.home();
+    QVERIFY(writeFile(home + "/a", QByteArray(10, 'a')));
+    AppState state(fixture.services());
+    const ScanResults before = resultsOf({makeItem(home + "/a", 10, Category::cache, false)});
+    state.setCleanupScanState(ScanState::results(before));
+    QCoro::waitFor(state.cleanCleanupItems());
+    QVERIFY(entryExists(home + "/a"));
+    const ScanResults &after = state.cleanupScanState().payload();
+    QCOMPARE(after.items, before.items);
+    QCOMPARE(after.totalSize, before.totalSize);
+    QCOMPARE(after.message, QStringLiteral("Freed Zero KB"));
+}
+
+void SmartCareFlowsTest::protectedCleanTicksJunkAndLongUnusedFiles()
+{
+    FixturePlatform fixture;
+    AppState state(fixture.services());
+    const QDateTime now = fixture.clock().now();
+    const QList<CleanableItem> items{
+        makeItem("/x/old", 1, Category::largeFile, false, now.addDays(-31)),
+        makeItem("/x/recent", 1, Category::largeFile, true, now.addDays(-29)),
+        makeItem("/x/exactly30", 1, Category::largeFile, true, now.addSecs(-2'592'000)),
+        makeItem("/x/undated", 1, Category::largeFile, true),
+        makeItem("/x/cache", 1, Category::cache, false),
+        makeItem("/x/saved", 1, Category::savedState, false),
+    };
+    state.setSmartCareScanState(ScanState::results(resultsOf(items)));
+    state.selectProtectedCleanItems();
+    QList<bool> ticks;
+    for (const CleanableItem &item : state.smartCareScanState().payload().items)
+        ticks.append(item.isSelected);
+    QCOMPARE(ticks, (QList<bool>{true, false, false, false, true, true}));
+    QCOMPARE(state.protectedCleanItems(state.smartCareScanState().payload()).size(), 3);
+
+    state.setSmartCareScanState(ScanState::results(resultsOf({makeItem("/x/undated", 1, Category::largeFile, true)})));
+    state.selectProtectedCleanItems();
+    QVERIFY(!state.smartCareScanState().payload().items.first().isSelected);
+    QVERIFY(state.protectedCleanItems(state.smartCareScanState().payload()).isEmpty());
+}
+
+void SmartCareFlowsTest::selectionOperationsStoreTheResultsBack()
+{
+    FixturePlatform fixture;
+    AppState state(fixture.services());
+    const CleanableItem a = makeItem("/x/a", 1, Category::cache, false);
+    const CleanableItem b = makeItem("/x/b", 2, Category::logs, false);
+    state.setCleanupScanState(ScanState::results(resultsOf({a, b})));
+    QSignalSpy changed(&state, &AppState::cleanupScanStateChanged);
+
+    state.setFindingSelected(AppState::FindingsSource::cleanup, a.id.toString(), true);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(state.cleanupScanState().payload().items.at(0).isSelected);
+    QVERIFY(!state.cleanupScanState().payload().items.at(1).isSelected);
+
+    state.setFindingSelected(AppState::FindingsSource::cleanup, a.id.toString(), true);
+    QCOMPARE(changed.size(), 1); // nothing changed, nobody told
+
+    state.setAllFindingsSelected(AppState::FindingsSource::cleanup, true);
+    QCOMPARE(changed.size(), 2);
+    state.setFindingsSelected(AppState::FindingsSource::cleanup, {b.id.toString()}, false);
+    QVERIFY(!state.cleanupScanState().payload().items.at(1).isSelected);
+    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Found"));
+
+    // Without results there is nothing to tick.
+    state.setAllFindingsSelected(AppState::FindingsSource::smartCare, true);
+    QVERIFY(state.smartCareScanState().isIdle());
+}
+
+QTEST_GUILESS_MAIN(SmartCareFlowsTest)
+#include "tst_smartcare_flows.moc"

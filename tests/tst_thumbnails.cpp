@@ -1,0 +1,300 @@
+#include "scanners/ImageThumbnail.h"
+#include "scanners/ThumbnailCache.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace nuvrel;
+
+namespace {
+
+// Left half red, right half blue, with fine detail so that compressed data
+// fills the whole file.
+QImage testPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height, Qt::red);
+    for (int x = 0; x < width; x += 7)
+        painter.fillRect(x, height / 3, 2, height / 3, QColor::fromHsv(x % 360, 200, 200));
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// A JPEG whose orientation tag says "turn 90° clockwise to show" (6).
+QByteArray jpegWithOrientation(const QImage &image, quint16 orientation)
+{
+    const QByteArray jpeg = encoded(image, "jpg");
+    QByteArray tiff("MM\x00\x2a\x00\x00\x00\x08", 8); // big-endian, first directory at 8
+    tiff += QByteArray("\x00\x01", 2); // one entry
+    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // Orientation, SHORT, 1 value
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xff);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0'); // no next directory
+    const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = payload.size() + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+// A valid header that claims width × height, with almost no pixel data.
+QByteArray claimedJpeg(int width, int height)
+{
+    QByteArray jpeg = encoded(testPicture(16, 16), "jpg");
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xff);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xff);
+    return jpeg;
+}
+
+QByteArray claimedBmp(qint32 width, qint32 height)
+{
+    QByteArray bmp("BM", 2);
+    const auto le32 = [&bmp](qint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bmp += char((value >> (8 * i)) & 0xff);
+    };
+    const auto le16 = [&bmp](qint16 value) {
+        bmp += char(value & 0xff);
+        bmp += char((value >> 8) & 0xff);
+    };
+    le32(54 + 16); le32(0); le32(54);                 // file header
+    le32(40); le32(width); le32(height); le16(1); le16(24); // info header
+    le32(0); le32(0); le32(2835); le32(2835); le32(0); le32(0);
+    bmp += QByteArray(16, '\x7f');
+    return bmp;
+}
+
+bool convertTo(const QString &source, const QString &target)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    return !convert.isEmpty() && QProcess::execute(convert, {source, target}) == 0 && QFile::exists(target);
+}
+
+QImage waitFor(QFuture<QImage> future)
+{
+    future.waitForFinished();
+    return future.result();
+}
+
+} // namespace
+
+class ThumbnailTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void thumbnailFitsWithinSize_data();
+    void thumbnailFitsWithinSize();
+    void heicIsDecoded();
+    void orientationTagIsApplied();
+    void badFilesGiveNoThumbnail_data();
+    void badFilesGiveNoThumbnail();
+
+    void secondRequestComesFromCacheAndBecomesMostRecent();
+    void eachSizeIsItsOwnEntry();
+    void fullCacheEvictsLeastRecentlyUsed();
+    void failureIsNotRemembered();
+    void concurrentRequestsShareOneDecode();
+};
+
+void ThumbnailTest::thumbnailFitsWithinSize_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("original");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QSize>("expected");
+    for (const char *format : {"jpg", "png", "gif", "webp", "bmp", "tiff"})
+        QTest::newRow(format) << QByteArray(format) << QSize(400, 300) << 100 << QSize(100, 75);
+    QTest::newRow("portrait") << QByteArray("jpg") << QSize(300, 600) << 120 << QSize(60, 120);
+    QTest::newRow("not enlarged") << QByteArray("png") << QSize(50, 30) << 100 << QSize(50, 30);
+}
+
+void ThumbnailTest::thumbnailFitsWithinSize()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, original);
+    QFETCH(int, side);
+    QFETCH(QSize, expected);
+    QTemporaryDir dir;
+    // The extension is wrong on purpose: the content decides the format.
+    const QString path = dir.filePath("picture.img");
+    const QImage picture = testPicture(original.width(), original.height());
+    if (QImageWriter::supportedImageFormats().contains(format)) {
+        writeFile(path, encoded(picture, format));
+    } else { // Qt reads GIF but does not write it
+        QVERIFY(picture.save(dir.filePath("source.png")));
+        QVERIFY(convertTo(dir.filePath("source.png"), dir.filePath("source." + format)));
+        QVERIFY(QFile::rename(dir.filePath("source." + format), path));
+    }
+    const QImage thumbnail = makeThumbnail(QFile::encodeName(path), side);
+    QCOMPARE(thumbnail.size(), expected);
+    QCOMPARE(QColor(thumbnail.pixel(1, 1)).red() > 200, true);
+}
+
+void ThumbnailTest::heicIsDecoded()
+{
+    QTemporaryDir dir;
+    QVERIFY(testPicture(400, 300).save(dir.filePath("source.png")));
+    if (!convertTo(dir.filePath("source.png"), dir.filePath("holiday.heic")))
+        QSKIP("ImageMagick cannot write HEIC here");
+    const QImage thumbnail = makeThumbnail(QFile::encodeName(dir.filePath("holiday.heic")), 100);
+    QCOMPARE(thumbnail.size(), QSize(100, 75));
+    QVERIFY(QColor(thumbnail.pixel(2, 2)).red() > 200);
+    QVERIFY(QColor(thumbnail.pixel(97, 2)).blue() > 200);
+}
+
+void ThumbnailTest::orientationTagIsApplied()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("turned.jpg");
+    writeFile(path, jpegWithOrientation(testPicture(400, 200), 6));
+    const QImage thumbnail = makeThumbnail(QFile::encodeName(path), 100);
+    // Stored 400 × 200, shown turned clockwise: the red left half is on top.
+    QCOMPARE(thumbnail.size(), QSize(50, 100));
+    QVERIFY(QColor(thumbnail.pixel(25, 5)).red() > 200);
+    QVERIFY(QColor(thumbnail.pixel(25, 95)).blue() > 200);
+}
+
+void ThumbnailTest::badFilesGiveNoThumbnail_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"zero bytes", "not an image", "truncated jpeg", "truncated png", "enormous jpeg",
+                             "enormous bmp", "fifo", "folder", "link", "missing"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void ThumbnailTest::badFilesGiveNoThumbnail()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.jpg");
+    const QImage picture = testPicture(600, 400);
+    if (kind == "zero bytes") {
+        writeFile(path, {});
+    } else if (kind == "not an image") {
+        writeFile(path, QByteArray(5000, 'q'));
+    } else if (kind == "truncated jpeg") {
+        const QByteArray jpeg = encoded(picture, "jpg");
+        writeFile(path, jpeg.left(jpeg.size() * 6 / 10));
+    } else if (kind == "truncated png") {
+        const QByteArray png = encoded(picture, "png");
+        writeFile(path, png.left(png.size() * 6 / 10));
+    } else if (kind == "enormous jpeg") {
+        writeFile(path, claimedJpeg(65000, 65000));
+    } else if (kind == "enormous bmp") {
+        writeFile(path, claimedBmp(60000, 60000));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "link") {
+        writeFile(dir.filePath("real.jpg"), encoded(picture, "jpg"));
+        QVERIFY(QFile::link(dir.filePath("real.jpg"), path));
+    }
+    QVERIFY(makeThumbnail(QFile::encodeName(path), 200).isNull());
+}
+
+void ThumbnailTest::secondRequestComesFromCacheAndBecomesMostRecent()
+{
+    QTemporaryDir dir;
+    const QByteArray a = QFile::encodeName(dir.filePath("a.png"));
+    const QByteArray b = QFile::encodeName(dir.filePath("b.png"));
+    QVERIFY(testPicture(80, 40).save(QFile::decodeName(a)));
+    QVERIFY(testPicture(80, 40).save(QFile::decodeName(b)));
+    ThumbnailCache cache;
+    QVERIFY(!waitFor(cache.thumbnail(a)).isNull());
+    QVERIFY(!waitFor(cache.thumbnail(b)).isNull());
+    QCOMPARE(cache.accessOrder(), (QList<QByteArray>{a + ":200", b + ":200"}));
+
+    // Gone from disk, still served: the second answer is not decoded again.
+    QVERIFY(QFile::remove(QFile::decodeName(a)));
+    const QFuture<QImage> again = cache.thumbnail(a);
+    QVERIFY(again.isFinished());
+    QCOMPARE(again.result().size(), QSize(80, 40));
+    QCOMPARE(cache.accessOrder(), (QList<QByteArray>{b + ":200", a + ":200"}));
+}
+
+void ThumbnailTest::eachSizeIsItsOwnEntry()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("tile.png"));
+    QVERIFY(testPicture(400, 400).save(QFile::decodeName(path)));
+    ThumbnailCache cache;
+    QCOMPARE(waitFor(cache.thumbnail(path, 120)).size(), QSize(120, 120));
+    QCOMPARE(waitFor(cache.thumbnail(path, 60)).size(), QSize(60, 60));
+    QCOMPARE(cache.accessOrder(), (QList<QByteArray>{path + ":120", path + ":60"}));
+}
+
+void ThumbnailTest::fullCacheEvictsLeastRecentlyUsed()
+{
+    QTemporaryDir dir;
+    QList<QByteArray> paths;
+    for (const char *name : {"a.png", "b.png", "c.png", "d.png"}) {
+        paths << QFile::encodeName(dir.filePath(name));
+        QVERIFY(testPicture(20, 20).save(QFile::decodeName(paths.last())));
+    }
+    ThumbnailCache cache(3, 200);
+    for (int i = 0; i < 3; ++i)
+        waitFor(cache.thumbnail(paths[i]));
+    waitFor(cache.thumbnail(paths[0])); // a becomes the most recent
+    waitFor(cache.thumbnail(paths[3])); // b, the least recent, goes
+    QCOMPARE(cache.accessOrder(), (QList<QByteArray>{paths[2] + ":200", paths[0] + ":200", paths[3] + ":200"}));
+}
+
+void ThumbnailTest::failureIsNotRemembered()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("later.png"));
+    ThumbnailCache cache;
+    QVERIFY(waitFor(cache.thumbnail(path)).isNull());
+    QVERIFY(cache.accessOrder().isEmpty());
+    QVERIFY(testPicture(30, 30).save(QFile::decodeName(path)));
+    QCOMPARE(waitFor(cache.thumbnail(path)).size(), QSize(30, 30));
+}
+
+void ThumbnailTest::concurrentRequestsShareOneDecode()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("big.jpg"));
+    QVERIFY(testPicture(2000, 1500).save(QFile::decodeName(path)));
+    ThumbnailCache cache;
+    QList<QFuture<QImage>> requests;
+    for (int i = 0; i < 5; ++i)
+        requests << cache.thumbnail(path, 100);
+    for (QFuture<QImage> &request : requests)
+        QCOMPARE(waitFor(request).size(), QSize(100, 75));
+    QCOMPARE(cache.accessOrder(), QList<QByteArray>{path + ":100"});
+}
+
+QTEST_GUILESS_MAIN(ThumbnailTest)
+#include "tst_thumbnails.moc"
