@@ -65,6 +65,12 @@ QCoro::Task<> AppState::scanProtection()
     setProtectionScanState(ScanState::results(results));
 }
 
+void AppState::startProtectionScan()
+{
+    // The task runs on by itself once its handle is dropped.
+    scanProtection();
+}
+
 void AppState::setProtectionScanProgress(double progress)
 {
     setProtectionScanState(ScanState::scanning(progress));
@@ -84,21 +90,6 @@ void AppState::toggleProtectionItem(const QUuid &id)
     setProtectionScanState(ScanState::results(results));
 }
 
-void AppState::toggleProtectionSection(Category category)
-{
-    if (!m_protectionScanState.hasResults())
-        return;
-    ScanResults results = m_protectionScanState.payload();
-    const auto inSection = [category](const CleanableItem &item) { return item.category == category; };
-    const bool allTicked = std::all_of(results.items.cbegin(), results.items.cend(),
-                                       [&](const CleanableItem &item) { return !inSection(item) || item.isSelected; });
-    for (CleanableItem &item : results.items) {
-        if (inSection(item))
-            item.isSelected = !allTicked;
-    }
-    setProtectionScanState(ScanState::results(results));
-}
-
 void AppState::trashProtectionItem(const CleanableItem &finding)
 {
     if (!m_protectionScanState.hasResults() || !isRemovable(finding))
@@ -107,6 +98,12 @@ void AppState::trashProtectionItem(const CleanableItem &finding)
         return;
     const ScanResults &results = m_protectionScanState.payload();
     setProtectionScanState(ScanState::results(withItems(results, withoutId(results.items, finding.id))));
+}
+
+void AppState::trashProtectionItem(const QString &id)
+{
+    if (const std::optional<CleanableItem> finding = protectionFinding(id))
+        trashProtectionItem(*finding);
 }
 
 void AppState::trashSelectedProtectionItems()
@@ -135,6 +132,12 @@ void AppState::ignoreProtectionItem(const CleanableItem &finding)
         return;
     const ScanResults &results = m_protectionScanState.payload();
     setProtectionScanState(ScanState::results(withItems(results, withoutId(results.items, finding.id))));
+}
+
+void AppState::ignoreProtectionItem(const QString &id)
+{
+    if (const std::optional<CleanableItem> finding = protectionFinding(id))
+        ignoreProtectionItem(*finding);
 }
 
 void AppState::unignoreProtectionPath(const QString &path)
@@ -179,6 +182,29 @@ bool AppState::exportSystemReviewReport(const QList<CleanableItem> &findings, co
     const QString text = systemReviewReportText(findings, IgnoreList::paths(*m_services.preferences).size(),
                                                 m_services.clock->now());
     return writeFileAtomically(path, text.toUtf8());
+}
+
+bool AppState::exportSystemReviewReport(const QUrl &fileUrl)
+{
+    if (!fileUrl.isLocalFile())
+        return false;
+    // The exact bytes of the name, even when they are not UTF-8.
+    const QByteArray path = QByteArray::fromPercentEncoding(fileUrl.path(QUrl::FullyEncoded).toLatin1());
+    const QList<CleanableItem> findings =
+        m_protectionScanState.hasResults() ? m_protectionScanState.payload().items : QList<CleanableItem>();
+    return exportSystemReviewReport(findings, path);
+}
+
+std::optional<CleanableItem> AppState::protectionFinding(const QString &id) const
+{
+    if (!m_protectionScanState.hasResults())
+        return std::nullopt;
+    const QUuid uuid(id);
+    for (const CleanableItem &item : m_protectionScanState.payload().items) {
+        if (item.id == uuid)
+            return item;
+    }
+    return std::nullopt;
 }
 
 } // namespace nuvrel

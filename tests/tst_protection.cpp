@@ -59,11 +59,11 @@ private slots:
     void ignoredPathThatIsNotUtf8();
     void reviewOutlivingTheState();
     void toggle();
-    void toggleSection();
     void trashOne_data();
     void trashOne();
     void trashTicked();
     void ignoreAndUnignore();
+    void screenActionsById();
     void ignoreWithoutPathOrResults();
     void pathText_data();
     void pathText();
@@ -288,28 +288,6 @@ void ProtectionTest::toggle()
     QVERIFY(state->protectionScanState().isScanning());
 }
 
-void ProtectionTest::toggleSection()
-{
-    CleanableItem ticked = finding(Category::browserExtension, SafetyLevel::moderate, "/e1");
-    ticked.isSelected = true;
-    const CleanableItem unticked = finding(Category::browserExtension, SafetyLevel::moderate, "/e2");
-    const CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, "/a");
-    auto state = stateWithResults({agent, ticked, unticked});
-    const auto selection = [&state] {
-        QList<bool> ticks;
-        for (const CleanableItem &item : state->protectionScanState().payload().items)
-            ticks.append(item.isSelected);
-        return ticks;
-    };
-
-    QSignalSpy changed(state.get(), &AppState::protectionScanStateChanged);
-    state->toggleProtectionSection(Category::browserExtension);
-    QCOMPARE(selection(), (QList<bool>{false, true, true}));
-    state->toggleProtectionSection(Category::browserExtension);
-    QCOMPARE(selection(), (QList<bool>{false, false, false}));
-    QCOMPARE(changed.count(), 2);
-}
-
 void ProtectionTest::trashOne_data()
 {
     QTest::addColumn<Category>("category");
@@ -396,6 +374,34 @@ void ProtectionTest::ignoreAndUnignore()
     QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
     // The results are not touched: the finding comes back with the next review.
     QVERIFY(state->protectionScanState().payload().items.isEmpty());
+}
+
+void ProtectionTest::screenActionsById()
+{
+    const CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, fixtureFile("a.plist"));
+    const CleanableItem app = finding(Category::unsignedApp, SafetyLevel::caution, "/apps/B.app");
+    const CleanableItem extension = finding(Category::browserExtension, SafetyLevel::moderate, "/ext/abc");
+    auto state = stateWithResults({agent, app, extension}, "Found 2 high priority and 1 to review.");
+    const auto id = [](const CleanableItem &item) { return item.id.toString(QUuid::WithoutBraces); };
+
+    state->trashProtectionItem(id(agent));
+    state->ignoreProtectionItem(id(app));
+    state->trashProtectionItem(QStringLiteral("not-an-id"));
+    state->ignoreProtectionItem(id(agent)); // gone already
+
+    QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"a.plist"});
+    QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
+    QCOMPARE(state->protectionScanState().payload().items, QList<CleanableItem>{extension});
+
+    // The save dialog's URL names the file by its exact bytes.
+    const QByteArray path = m_platform->root() + "/r\xe9port.txt";
+    QVERIFY(state->exportSystemReviewReport(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))));
+    QVERIFY(testing::readFile(path).contains("\nTotal findings: 1\n"));
+    QVERIFY(!state->exportSystemReviewReport(QUrl("https://example.com/report.txt")));
+
+    state->startProtectionScan();
+    QVERIFY(state->protectionScanState().isScanning());
+    QTRY_VERIFY(state->protectionScanState().hasResults());
 }
 
 void ProtectionTest::ignoreWithoutPathOrResults()
