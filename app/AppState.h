@@ -140,6 +140,12 @@ public:
     // Protection: the security review, the actions on its findings, the
     // ignore list and the report. The screen names findings by id.
     Q_PROPERTY(QStringList protectionIgnoredPaths READ protectionIgnoredPaths NOTIFY protectionIgnoredPathsChanged)
+    // Counts of the current findings (0 unless there are results): caution,
+    // moderate, and ticked ones that the ticked-removal would move.
+    Q_PROPERTY(int protectionHighPriorityCount READ protectionHighPriorityCount NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(int protectionToReviewCount READ protectionToReviewCount NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount
+                   NOTIFY protectionScanStateChanged)
 public:
     QCoro::Task<> scanProtection();
     // Starts scanProtection and returns at once.
@@ -163,11 +169,15 @@ public:
     Q_INVOKABLE bool exportSystemReviewReport(const QUrl &fileUrl);
     // The ignored paths as stored, in stored order.
     QStringList protectionIgnoredPaths() const;
+    int protectionHighPriorityCount() const;
+    int protectionToReviewCount() const;
+    int protectionTickedRemovableCount() const;
 signals:
     void protectionIgnoredPathsChanged();
 
 private:
     std::optional<CleanableItem> protectionFinding(const QString &id) const;
+    int countProtectionFindings(const std::function<bool(const CleanableItem &)> &counted) const;
 
 public:
 

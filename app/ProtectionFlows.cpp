@@ -195,6 +195,30 @@ bool AppState::exportSystemReviewReport(const QUrl &fileUrl)
     return exportSystemReviewReport(findings, path);
 }
 
+int AppState::protectionHighPriorityCount() const
+{
+    return countProtectionFindings([](const CleanableItem &item) { return item.safetyLevel == SafetyLevel::caution; });
+}
+
+int AppState::protectionToReviewCount() const
+{
+    return countProtectionFindings(
+        [](const CleanableItem &item) { return item.safetyLevel == SafetyLevel::moderate; });
+}
+
+int AppState::protectionTickedRemovableCount() const
+{
+    return countProtectionFindings([](const CleanableItem &item) { return item.isSelected && isRemovable(item); });
+}
+
+int AppState::countProtectionFindings(const std::function<bool(const CleanableItem &)> &counted) const
+{
+    if (!m_protectionScanState.hasResults())
+        return 0;
+    const QList<CleanableItem> &items = m_protectionScanState.payload().items;
+    return int(std::count_if(items.cbegin(), items.cend(), counted));
+}
+
 std::optional<CleanableItem> AppState::protectionFinding(const QString &id) const
 {
     if (!m_protectionScanState.hasResults())

@@ -58,6 +58,7 @@ private slots:
     void ignoredPathThatIsNotUtf8_data();
     void ignoredPathThatIsNotUtf8();
     void reviewOutlivingTheState();
+    void screenCounts();
     void toggle();
     void trashOne_data();
     void trashOne();
@@ -263,6 +264,24 @@ void ProtectionTest::reviewOutlivingTheState()
     state.reset();
     // The review finishes on its own and touches nothing that is gone.
     QCoro::waitFor(std::move(review));
+}
+
+void ProtectionTest::screenCounts()
+{
+    CleanableItem tickedAgent = finding(Category::launchAgent, SafetyLevel::caution, "/a");
+    CleanableItem tickedDefinitions = finding(Category::xprotect, SafetyLevel::moderate, "/x");
+    tickedAgent.isSelected = tickedDefinitions.isSelected = true;
+    auto state = stateWithResults({tickedAgent, finding(Category::quarantine, SafetyLevel::caution, "/q"),
+                                   finding(Category::browserExtension, SafetyLevel::moderate, "/b"),
+                                   tickedDefinitions, finding(Category::xprotect, SafetyLevel::safe, "/y")});
+    QCOMPARE(state->protectionHighPriorityCount(), 2);
+    QCOMPARE(state->protectionToReviewCount(), 2);
+    QCOMPARE(state->protectionTickedRemovableCount(), 1);
+
+    state->setProtectionScanProgress(0.1);
+    QCOMPARE(state->protectionHighPriorityCount(), 0);
+    QCOMPARE(state->protectionToReviewCount(), 0);
+    QCOMPARE(state->protectionTickedRemovableCount(), 0);
 }
 
 void ProtectionTest::toggle()
