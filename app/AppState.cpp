@@ -32,13 +32,8 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     connect(m_batteryTimer, &QTimer::timeout, this, &AppState::refreshBattery);
     m_batteryTimer->start();
 
-    // 5. One performance sample now, then every 2 s; the monitor keeps the timer.
-    m_performanceMonitor->update();
-    auto *sampler = new QTimer(m_performanceMonitor.get());
-    sampler->setInterval(2s);
-    connect(sampler, &QTimer::timeout, m_performanceMonitor.get(), &PerformanceMonitor::update);
-    sampler->start();
-    m_performanceMonitor->timer = sampler;
+    // 5. One performance sample now, then every 2 s for the life of the process.
+    m_performanceMonitor->startMonitoring();
 
     // 6–7. Background monitors.
     m_wifiMonitor->startMonitoring();

@@ -87,8 +87,11 @@ QCoro::Task<> AppState::runSmartCareScan()
     if (!self)
         co_return;
 
-    const QList<CleanableItem> junk =
-        co_await QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    // NOTE: futures are named before co_await: GCC 12 destroys a lambda
+    // temporary inside a co_await expression twice.
+    QFuture<QList<CleanableItem>> junkScan =
+        QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    const QList<CleanableItem> junk = co_await junkScan;
     if (!self)
         co_return;
     const qint64 junkBytes = totalSize(junk);
@@ -97,8 +100,9 @@ QCoro::Task<> AppState::runSmartCareScan()
     if (!self)
         co_return;
 
-    const QList<CleanableItem> large = co_await QtConcurrent::run(
+    QFuture<QList<CleanableItem>> largeScan = QtConcurrent::run(
         [scanner = *m_fileScanner] { return scanner.findLargeFiles(kSmartCareLargeFileFloor); });
+    const QList<CleanableItem> large = co_await largeScan;
     if (!self)
         co_return;
     const qint64 totalBytes = junkBytes + totalSize(large);
@@ -138,7 +142,8 @@ QCoro::Task<> AppState::cleanSmartCareItems()
         if (item.isSelected && !isPermanentDeletionCategory(item.category))
             removals.append({item.path, item.size, false});
     }
-    const qint64 freed = co_await QtConcurrent::run(removeAll, removals, m_services.locations);
+    QFuture<qint64> removal = QtConcurrent::run(removeAll, removals, m_services.locations);
+    const qint64 freed = co_await removal;
     if (!self)
         co_return;
 
@@ -154,8 +159,9 @@ QCoro::Task<> AppState::runCleanupScan()
     if (!self)
         co_return;
 
-    const QList<CleanableItem> junk =
-        co_await QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    QFuture<QList<CleanableItem>> junkScan =
+        QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    const QList<CleanableItem> junk = co_await junkScan;
     if (!self)
         co_return;
 
@@ -183,7 +189,8 @@ QCoro::Task<> AppState::cleanCleanupItems()
         if (item.isSelected)
             removals.append({item.path, item.size, true});
     }
-    const qint64 freed = co_await QtConcurrent::run(removeAll, removals, m_services.locations);
+    QFuture<qint64> removal = QtConcurrent::run(removeAll, removals, m_services.locations);
+    const qint64 freed = co_await removal;
     if (!self)
         co_return;
 

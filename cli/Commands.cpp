@@ -6,6 +6,8 @@ const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
         diskCommand(),
+        perfCommand(),
+        batteryCommand(),
         wifiCommand(),
         junkCommand(),
         largeCommand(),

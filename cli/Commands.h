@@ -9,6 +9,8 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands();
 
 Command diskCommand();
+Command perfCommand();
+Command batteryCommand();
 Command wifiCommand();
 Command junkCommand();
 Command largeCommand();

@@ -93,7 +93,7 @@ void AppStateTest::ownedObjectsAndTimers()
     QVERIFY(!battery->isSingleShot());
     QCOMPARE(battery->interval(), 5000);
 
-    QTimer *sampler = state.performanceMonitor()->timer;
+    QTimer *sampler = state.performanceMonitor()->timer();
     QVERIFY(sampler);
     QVERIFY(sampler->isActive());
     QVERIFY(!sampler->isSingleShot());

@@ -72,6 +72,10 @@ private slots:
     void help();
     void diskJsonAgreesWithDf();
     void diskTable();
+    void perfOnFixture();
+    void perfWithoutReadings();
+    void battery_data();
+    void battery();
     void reviewWithIgnoredPathAndReport();
     void reviewJson();
     void reviewReportThatCannotBeWritten();
@@ -319,6 +323,83 @@ void CliTest::diskTable()
                  + " +[0-9,]+\n")),
              run.out.constData());
     QVERIFY(text.contains(QRegularExpression("\nAvailable +[0-9.,]+ [KMGTPE]?B(ytes)? +[0-9,]+\n")));
+}
+
+void CliTest::perfOnFixture()
+{
+    // 16 GiB with 4 GiB available; the counters stand still between samples.
+    const QByteArray root = m_platform->systemRoot();
+    QVERIFY(testing::writeFile(root + "/proc/stat", "cpu  100 20 30 800 40 5 5 0 0 0\n"));
+    QVERIFY(testing::writeFile(root + "/proc/meminfo", "MemTotal: 16777216 kB\nMemFree: 2097152 kB\n"
+                                                       "Inactive(file): 1048576 kB\nSReclaimable: 1048576 kB\n"));
+    const QList<QByteArray> fixture{"--home", m_platform->home(), "--system-root", root};
+
+    const ToolRun json = runTool(QList<QByteArray>{"perf", "--json"} + fixture);
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object.value("cpuUsageSinceBoot").toDouble(), 16.0);
+    QCOMPARE(object.value("cpuUsage").toDouble(-1), 0.0);
+    QCOMPARE(object.value("memoryTotal").toInteger(), 16LL << 30);
+    QCOMPARE(object.value("memoryUsed").toInteger(), 12LL << 30);
+    QCOMPARE(object.value("memoryUsage").toDouble(), 75.0);
+    QCOMPARE(object.value("memoryPressure").toString(), "Medium");
+
+    const ToolRun text = runTool(QList<QByteArray>{"perf"} + fixture);
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out, QByteArray("Processor  0.0 % over the last 2 s (16.0 % since boot)\n"
+                                  "Memory     12 GB of 16 GB used (75.0 %)\n"
+                                  "Pressure   Medium\n"));
+}
+
+void CliTest::perfWithoutReadings()
+{
+    const ToolRun run = runTool({"perf", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("nuvrel-cli perf: cannot read"), run.err.constData());
+}
+
+void CliTest::battery_data()
+{
+    QTest::addColumn<QByteArray>("supplies"); // "SUPPLY/attribute=value" lines
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("laptop")
+        << QByteArray("BAT0/type=Battery\nBAT0/capacity=90\nBAT0/status=Charging\nBAT0/cycle_count=1200\n"
+                      "BAT0/charge_full_design=5000000\nBAT0/charge_full=4600000")
+        << QByteArray("Charge           90 %, charging\nCycle count      1,200 of 1,000\n"
+                      "Design capacity  5,000 mAh\nFull charge      4,600 mAh\nHealth           92.0 % (Poor)\n")
+        << QByteArray(R"({"batteryCurrentMaxCapacity":4600,"batteryCycleCount":1200,"batteryDesignCapacity":5000,)"
+                      R"("batteryHealthPercent":92,"batteryHealthRating":"Poor","batteryIsCharging":true,)"
+                      R"("batteryLevel":90,"batteryMaxCycles":1000})");
+    QTest::newRow("mouse only") << QByteArray("hid-mouse/type=Battery\nhid-mouse/scope=Device\nhid-mouse/capacity=40")
+                                << QByteArray("No battery\n")
+                                << QByteArray(R"({"batteryCurrentMaxCapacity":0,"batteryCycleCount":0,)"
+                                              R"("batteryDesignCapacity":0,"batteryHealthPercent":100,)"
+                                              R"("batteryHealthRating":"Excellent","batteryIsCharging":false,)"
+                                              R"("batteryLevel":-1,"batteryMaxCycles":1000})");
+}
+
+void CliTest::battery()
+{
+    QFETCH(QByteArray, supplies);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, json);
+    const QByteArray root = m_platform->systemRoot();
+    for (const QByteArray &line : supplies.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        QVERIFY(testing::writeFile(root + "/sys/class/power_supply/" + line.left(equals), line.mid(equals + 1) + '\n'));
+    }
+    const QList<QByteArray> fixture{"--home", m_platform->home(), "--system-root", root};
+
+    const ToolRun table = runTool(QList<QByteArray>{"battery"} + fixture);
+    QCOMPARE(table.exitCode, 0);
+    QCOMPARE(table.out, text);
+    const ToolRun object = runTool(QList<QByteArray>{"battery", "--json"} + fixture);
+    QCOMPARE(object.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(object.out).toJson(QJsonDocument::Compact), json);
 }
 
 // A fixture for the security review: one launch agent whose program is gone,

@@ -1,16 +1,19 @@
+#include "platform/PlatformServices.h"
+#include "ui/NuvrelApp.h"
+
 #include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nuvrel/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nuvrel"));
+    QApplication::setOrganizationName(QStringLiteral("Nuvrel"));
+
+    nuvrel::NuvrelApp app(nuvrel::PlatformServices::forCurrentUser());
+    if (!app.start())
         return 1;
-    return app.exec();
+    return application.exec();
 }

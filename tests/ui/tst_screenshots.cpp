@@ -1,0 +1,186 @@
+#include "WindowManager.h"
+#include "support/UiFixture.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
+
+using namespace nuvrel;
+using namespace nuvrel::test;
+
+// Renders every window as a user sees it, light and dark, into
+// build/screenshots, and fails on a blank render.
+class ScreenshotTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mainWindow_data();
+    void mainWindow();
+    void settingsWindow_data();
+    void settingsWindow();
+    void components_data();
+    void components();
+
+private:
+    void save(QQuickWindow *window, const QString &name);
+};
+
+namespace {
+
+const QString outputDir = QStringLiteral(NUVREL_SCREENSHOT_DIR);
+
+// A render with almost no distinct colours is blank (or a flat background).
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(line[x]);
+    }
+    return int(colours.size());
+}
+
+void addAppearances(const QString &subject, int value)
+{
+    QTest::addRow("%s-light", qPrintable(subject)) << subject + "-light" << value << false;
+    QTest::addRow("%s-dark", qPrintable(subject)) << subject + "-dark" << value << true;
+}
+
+} // namespace
+
+void ScreenshotTest::initTestCase()
+{
+    QVERIFY(QDir().mkpath(outputDir));
+}
+
+void ScreenshotTest::save(QQuickWindow *window, const QString &name)
+{
+    QVERIFY(waitForFrames(window));
+    const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!image.isNull());
+    QVERIFY2(distinctColours(image) >= 40, qPrintable(name + " looks blank"));
+    QVERIFY(image.save(outputDir + "/" + name + ".png"));
+}
+
+void ScreenshotTest::mainWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<bool>("dark");
+    const QStringList names{"smart-care", "cleanup", "protection", "performance", "applications", "my-clutter"};
+    for (int module = 0; module < names.size(); ++module)
+        addAppearances("main-" + names.at(module), module);
+    // The busy indicators: a Cleanup scan and the application list running.
+    addAppearances("main-busy", -1);
+}
+
+void ScreenshotTest::mainWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(int, module);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    if (module < 0) {
+        state.setCleanupScanState(ScanState::scanning(0.4));
+        state.setApplicationsLoading(true);
+        module = int(AppModule::applications);
+    }
+    state.setSelectedModuleIndex(module);
+    // Let the screen's entrance transition finish.
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    save(main, name);
+}
+
+void ScreenshotTest::settingsWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("dark");
+    addAppearances("settings-general", 0);
+    addAppearances("settings-notifications", 1);
+}
+
+void ScreenshotTest::settingsWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(int, tab);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    QVERIFY(fixture.start());
+    fixture.app().windows().openSettings();
+    QQuickWindow *settings = fixture.app().windows().settingsWindow();
+    QVERIFY(settings && QTest::qWaitForWindowExposed(settings));
+    click(findItem(settings, tab == 0 ? "generalTab" : "notificationsTab"));
+    save(settings, name);
+}
+
+void ScreenshotTest::components_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unused");
+    QTest::addColumn<bool>("dark");
+    addAppearances("components", 0);
+}
+
+// Every shared component and status widget with sample values, including
+// the battery widgets a desktop machine never shows.
+void ScreenshotTest::components()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.makeApp().state().setIsDarkMode(dark);
+    QQmlComponent component(&fixture.app().engine());
+    component.setData(R"(
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+Window {
+    width: 760; height: 560; visible: true
+    color: Theme.windowBackground
+    GridLayout {
+        anchors.fill: parent; anchors.margins: 24
+        columns: 3; columnSpacing: 32; rowSpacing: 24
+        ModuleHeader { module: 0; Layout.columnSpan: 2 }
+        GradientButton { title: "Scan"; icon: "play.fill"; gradientStart: Modules.gradientStart(0); gradientEnd: Modules.gradientEnd(0) }
+        ProgressRing { progress: 0.42; gradientStart: Modules.gradientStart(3); gradientEnd: Modules.gradientEnd(3); size: 150; lineWidth: 12; label: "Scanning..." }
+        ColumnLayout {
+            spacing: 8
+            SafetyBadge { level: 0 } SafetyBadge { level: 1 } SafetyBadge { level: 2 } SafetyBadge { level: 2; compact: true }
+        }
+        ColumnLayout {
+            Layout.preferredWidth: 220
+            StorageBar { Layout.fillWidth: true; used: 400000000000; total: 500000000000; barHeight: 24; showLabels: true }
+            StorageBar { Layout.fillWidth: true; used: 475000000000; total: 500000000000; barHeight: 24; showLabels: true }
+        }
+        StorageWidget { Layout.preferredWidth: 200; totalDiskSpace: 500000000000; freeDiskSpace: 125000000000 }
+        BatteryChargeWidget { Layout.preferredWidth: 200; batteryLevel: 76; batteryIsCharging: true }
+        BatteryHealthWidget { Layout.preferredWidth: 200; batteryCycleCount: 312; batteryMaxCycles: 1000; batteryCurrentMaxCapacity: 4550; batteryDesignCapacity: 5000; batteryHealthPercent: 91; batteryHealthRating: 0 }
+        RamWidget { Layout.preferredWidth: 200; memoryUsage: 72.5; memoryUsed: 12455405158; memoryTotal: 17179869184 }
+        BatteryChargeWidget { Layout.preferredWidth: 200; batteryLevel: 18; batteryIsCharging: false }
+        BatteryHealthWidget { Layout.preferredWidth: 200; batteryCycleCount: 1130; batteryMaxCycles: 1000; batteryCurrentMaxCapacity: 3300; batteryDesignCapacity: 5000; batteryHealthPercent: 66; batteryHealthRating: 3 }
+    }
+}
+)", QUrl("components.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    save(window, name);
+}
+
+QTEST_MAIN(ScreenshotTest)
+#include "tst_screenshots.moc"

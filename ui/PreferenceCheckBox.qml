@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// A checkbox bound to a boolean key: shows the key's screen default until
+// the user first changes it, then the stored value.
+ColumnLayout {
+    id: root
+    required property string key
+    required property string text
+    property string secondaryText: ""
+    readonly property alias checked: box.checked
+    // After the key is written with the user's new value.
+    signal toggled(bool checked)
+
+    spacing: 0
+
+    BoolPreference {
+        id: preference
+        key: root.key
+    }
+    CheckBox {
+        id: box
+        objectName: "checkBox"
+        Layout.fillWidth: true
+        padding: 2
+        text: root.text
+        checked: preference.value
+        indicator: Rectangle {
+            x: box.leftPadding
+            y: box.topPadding + (box.availableHeight - height) / 2
+            width: 16; height: 16; radius: 4
+            color: box.checked ? Theme.blue : Theme.cardBackground
+            border.width: box.checked ? 0 : 1
+            border.color: Theme.dark ? "#7c7c80" : "#b0b0b5"
+            SymbolText {
+                anchors.centerIn: parent
+                visible: box.checked
+                symbol: "checkmark"
+                size: 13
+                color: "white"
+            }
+        }
+        onToggled: {
+            preference.set(checked)
+            root.toggled(checked)
+        }
+    }
+    Text {
+        visible: root.secondaryText.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: box.indicator.width + box.spacing + box.leftPadding
+        text: root.secondaryText
+        font.pixelSize: 11
+        color: Theme.secondaryText
+        wrapMode: Text.WordWrap
+    }
+}

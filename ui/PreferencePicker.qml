@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Nuvrel
+
+// A picker over the plain-text choices of a string key; writes only when
+// the user picks.
+ComboBox {
+    id: root
+    required property string key
+
+    StringPreference {
+        id: preference
+        key: root.key
+    }
+    model: preference.choices
+    currentIndex: preference.choices.indexOf(preference.value)
+    // A stored text outside the choices still shows as it is.
+    displayText: preference.value
+    implicitWidth: 100
+    onActivated: (index) => preference.set(preference.choices[index])
+}

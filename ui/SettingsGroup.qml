@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+
+// A bold group title in a 120-wide label column, its rows beside it.
+RowLayout {
+    id: root
+    required property string title
+    default property alias rows: column.data
+
+    spacing: 12
+
+    Text {
+        Layout.preferredWidth: 120
+        Layout.alignment: Qt.AlignTop
+        Layout.topMargin: 3
+        text: root.title
+        font.pixelSize: 13
+        font.bold: true
+        color: Theme.primaryText
+        wrapMode: Text.WordWrap
+    }
+    ColumnLayout {
+        id: column
+        Layout.fillWidth: true
+        spacing: 10
+    }
+}

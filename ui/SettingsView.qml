@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// A bar of the two tabs above the page of the selected one.
+ColumnLayout {
+    id: root
+    // "general" or "notifications"; every new settings window starts on General.
+    property string selectedTab: "general"
+
+    spacing: 0
+
+    Row {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 12
+        Layout.bottomMargin: 12
+        spacing: 8
+        Repeater {
+            model: [
+                { tab: "general", title: "General", symbol: "gearshape" },
+                { tab: "notifications", title: "Notifications", symbol: "bell" }
+            ]
+            delegate: SettingsTabButton {
+                required property var modelData
+                objectName: modelData.tab + "Tab"
+                title: modelData.title
+                symbol: modelData.symbol
+                selected: root.selectedTab === modelData.tab
+                onClicked: root.selectedTab = modelData.tab
+            }
+        }
+    }
+    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+
+    Loader {
+        objectName: "settingsPage"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        sourceComponent: root.selectedTab === "general" ? generalPage : notificationsPage
+    }
+    Component { id: generalPage; GeneralSettingsView {} }
+    Component { id: notificationsPage; NotificationsSettingsView {} }
+}

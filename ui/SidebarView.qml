@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// The application name, the six modules and the live status footer.
+Rectangle {
+    id: root
+    // The module under the pointer, or -1.
+    property int hoveredModule: -1
+
+    color: Theme.sidebarBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.margins: 16
+            spacing: 10
+            Text {
+                text: "Nuvrel"
+                font.pixelSize: 18
+                font.bold: true
+                color: Theme.primaryText
+            }
+            Spinner {
+                objectName: "scanningIndicator"
+                size: 16
+                visible: AppState.isScanning
+                ToolTip.visible: hover.hovered
+                ToolTip.text: "Scan in progress..."
+                HoverHandler { id: hover }
+            }
+            Item { Layout.fillWidth: true }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+
+        ListView {
+            objectName: "moduleList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 8
+            spacing: 4
+            clip: true
+            model: ModuleListModel { appState: AppState }
+            delegate: ModuleRow {
+                width: ListView.view.width
+                selected: AppState.selectedModule === module
+                onChosen: (chosenModule) => AppState.selectedModule = chosenModule
+                onHoveredChanged: {
+                    if (hovered)
+                        root.hoveredModule = module
+                    else if (root.hoveredModule === module)
+                        root.hoveredModule = -1
+                }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        StatusFooter {
+            Layout.fillWidth: true
+            Layout.margins: 16
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#include "StatusStyle.h"
+
+#include "app/model/SystemColors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuvrel::status {
+
+QString batteryIcon(int level, bool charging)
+{
+    if (charging)
+        return QStringLiteral("battery.100percent.bolt");
+    if (level >= 75 && level <= 100)
+        return QStringLiteral("battery.100percent");
+    if (level >= 50 && level <= 74)
+        return QStringLiteral("battery.75percent");
+    if (level >= 25 && level <= 49)
+        return QStringLiteral("battery.50percent");
+    return QStringLiteral("battery.25percent");
+}
+
+QColor batteryChargeColor(int level)
+{
+    if (level <= 20)
+        return QColor::fromRgb(systemColor::red);
+    if (level <= 40)
+        return QColor::fromRgb(systemColor::orange);
+    return QColor::fromRgb(systemColor::green);
+}
+
+QString healthRatingText(HealthRating rating)
+{
+    switch (rating) {
+    case HealthRating::excellent: return QStringLiteral("Excellent");
+    case HealthRating::good: return QStringLiteral("Good");
+    case HealthRating::fair: return QStringLiteral("Fair");
+    case HealthRating::poor: return QStringLiteral("Poor");
+    }
+    return {};
+}
+
+QString healthIcon(HealthRating rating)
+{
+    switch (rating) {
+    case HealthRating::excellent: return QStringLiteral("checkmark.seal.fill");
+    case HealthRating::good: return QStringLiteral("checkmark.circle.fill");
+    case HealthRating::fair: return QStringLiteral("exclamationmark.triangle.fill");
+    case HealthRating::poor: return QStringLiteral("xmark.octagon.fill");
+    }
+    return {};
+}
+
+QColor healthColor(HealthRating rating)
+{
+    switch (rating) {
+    case HealthRating::excellent: return QColor::fromRgb(systemColor::green);
+    case HealthRating::good: return QColor::fromRgb(systemColor::blue);
+    case HealthRating::fair: return QColor::fromRgb(systemColor::orange);
+    case HealthRating::poor: return QColor::fromRgb(systemColor::red);
+    }
+    return {};
+}
+
+QColor healthBarColor(double healthPercent)
+{
+    if (healthPercent >= 90)
+        return QColor::fromRgb(systemColor::green);
+    if (healthPercent >= 80)
+        return QColor::fromRgb(systemColor::blue);
+    if (healthPercent >= 70)
+        return QColor::fromRgb(systemColor::orange);
+    return QColor::fromRgb(systemColor::red);
+}
+
+QColor ramColor(double memoryUsage)
+{
+    if (memoryUsage > 85)
+        return QColor::fromRgb(systemColor::red);
+    if (memoryUsage > 65)
+        return QColor::fromRgb(systemColor::orange);
+    return QColor::fromRgb(systemColor::cyan);
+}
+
+double storageRatio(qint64 used, qint64 total)
+{
+    return total > 0 ? double(used) / double(total) : 0.0;
+}
+
+bool storageIsCritical(qint64 used, qint64 total)
+{
+    return total > 0 && storageRatio(used, total) > 0.9;
+}
+
+QColor storageGradientStart(qint64 used, qint64 total)
+{
+    return QColor::fromRgb(storageIsCritical(used, total) ? systemColor::red : systemColor::blue);
+}
+
+QColor storageGradientEnd(qint64 used, qint64 total)
+{
+    return QColor::fromRgb(storageIsCritical(used, total) ? systemColor::orange : systemColor::cyan);
+}
+
+double storageFillWidth(double availableWidth, qint64 used, qint64 total, double height)
+{
+    return std::max(availableWidth * storageRatio(used, total), height);
+}
+
+QColor safetyColor(SafetyLevel level)
+{
+    switch (level) {
+    case SafetyLevel::safe: return QColor::fromRgb(systemColor::green);
+    case SafetyLevel::moderate: return QColor::fromRgb(systemColor::orange);
+    case SafetyLevel::caution: return QColor::fromRgb(systemColor::red);
+    }
+    return {};
+}
+
+QString progressText(double progress)
+{
+    if (!std::isfinite(progress))
+        return QStringLiteral("0%");
+    // A hair of tolerance so that steps such as 0.29 read 29% and not 28%
+    // (0.29 × 100 is 28.999… in binary floating point).
+    double percent = std::trunc(progress * 100.0 + (progress >= 0 ? 1e-9 : -1e-9));
+    if (percent == 0)
+        percent = 0; // no "-0%"
+    return QString::number(percent, 'f', 0) + QLatin1Char('%');
+}
+
+} // namespace nuvrel::status
