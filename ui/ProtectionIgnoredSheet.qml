@@ -5,10 +5,9 @@ import QtQuick.Layouts
 import Nuvrel
 
 // The paths left out of every review, each with "Restore".
-Dialog {
+SheetDialog {
     id: root
     objectName: "ignoredItemsSheet"
-    modal: true
     width: 480
     title: "Ignored Items"
 
@@ -41,6 +40,7 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
+        background: null
         Button {
             text: "Done"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

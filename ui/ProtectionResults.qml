@@ -126,35 +126,36 @@ ColumnLayout {
         }
     }
 
-    ColumnLayout {
+    Item {
         objectName: "noIssues"
         visible: root.review.count === 0
         Layout.fillWidth: true
         Layout.fillHeight: true
-        spacing: 12
-        Item { Layout.fillHeight: true }
-        SymbolText {
-            Layout.alignment: Qt.AlignHCenter
-            symbol: "checkmark.shield.fill"
-            size: 48
-            color: Theme.green
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(460, parent.width - 48)
+            spacing: 12
+            SymbolText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "checkmark.shield.fill"
+                size: 48
+                color: Theme.green
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "No Issues Found"
+                font: Theme.titleFont
+                color: Theme.primaryText
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing quarantine flags were detected. XProtect definitions are up to date."
+                font: Theme.bodyFont
+                color: Theme.secondaryText
+            }
         }
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            text: "No Issues Found"
-            font: Theme.titleFont
-            color: Theme.primaryText
-        }
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: 460
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: "No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing quarantine flags were detected. XProtect definitions are up to date."
-            font: Theme.bodyFont
-            color: Theme.secondaryText
-        }
-        Item { Layout.fillHeight: true }
     }
 
     Rectangle {

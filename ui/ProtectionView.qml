@@ -66,30 +66,30 @@ Item {
     }
     Component {
         id: scanningPage
-        Column {
-            spacing: 16
-            ProgressRing {
-                anchors.horizontalCenter: parent.horizontalCenter
-                progress: reviewState.progress
-                gradientStart: Modules.gradientStart(2)
-                gradientEnd: Modules.gradientEnd(2)
+        Item {
+            Column {
+                anchors.centerIn: parent
+                spacing: 16
+                ProgressRing {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    progress: reviewState.progress
+                    gradientStart: Modules.gradientStart(2)
+                    gradientEnd: Modules.gradientEnd(2)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Scanning"
+                    font: Theme.titleFont
+                    color: Theme.primaryText
+                }
+                Text {
+                    objectName: "stageLabel"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: AppState.protectionScanLabel
+                    font: Theme.bodyFont
+                    color: Theme.secondaryText
+                }
             }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Scanning"
-                font: Theme.titleFont
-                color: Theme.primaryText
-            }
-            Text {
-                objectName: "stageLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: AppState.protectionScanLabel
-                font: Theme.bodyFont
-                color: Theme.secondaryText
-            }
-            // Centred in the page.
-            y: (parent ? parent.height - height : 0) / 2
-            width: parent ? parent.width : 0
         }
     }
     Component {
@@ -107,20 +107,21 @@ Item {
         }
     }
 
-    Dialog {
+    SheetDialog {
         objectName: "removalConfirmation"
         visible: root.showRemovalConfirmation
         onClosed: root.showRemovalConfirmation = false
         anchors.centerIn: parent
-        modal: true
         width: 380
         title: "Confirm Removal"
-        Label {
+        Text {
             width: parent.width
             wrapMode: Text.WordWrap
+            color: Theme.primaryText
             text: "This will move " + root.tickedCount + " selected items to the Trash. You can restore them from the Trash if needed."
         }
         footer: DialogButtonBox {
+            background: null
             Button {
                 text: "Cancel"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
