@@ -12,6 +12,7 @@ AbstractButton {
     required property bool collapsed
     required property bool removable
     required property string tooltip
+    readonly property string categoryIcon: group ? group.icon : "shield.checkered"
 
     signal toggleCollapsed()
     signal selectAll(var ids, bool selected)
@@ -27,7 +28,7 @@ AbstractButton {
             color: Theme.secondaryText
         }
         SymbolText {
-            symbol: root.group ? root.group.icon : ""
+            symbol: root.categoryIcon
             size: 16
             color: Modules.color(2)
         }
