@@ -144,6 +144,50 @@ public:
                                          bool selected);
     Q_INVOKABLE void setAllFindingsSelected(nuvrel::AppState::FindingsSource source, bool selected);
 
+    // Protection: the security review, the actions on its findings, the
+    // ignore list and the report. The screen names findings by id.
+    Q_PROPERTY(QStringList protectionIgnoredPaths READ protectionIgnoredPaths NOTIFY protectionIgnoredPathsChanged)
+    // Counts of the current findings (0 unless there are results): caution,
+    // moderate, and ticked ones that the ticked-removal would move.
+    Q_PROPERTY(int protectionHighPriorityCount READ protectionHighPriorityCount NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(int protectionToReviewCount READ protectionToReviewCount NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount
+                   NOTIFY protectionScanStateChanged)
+public:
+    QCoro::Task<> scanProtection();
+    // Starts scanProtection and returns at once.
+    Q_INVOKABLE void startProtectionScan();
+    void setProtectionScanProgress(double progress);
+    // Tick, trash and the ticked-removal act only on results.
+    void toggleProtectionItem(const QUuid &id);
+    void trashProtectionItem(const CleanableItem &finding);
+    Q_INVOKABLE void trashProtectionItem(const QString &id);
+    Q_INVOKABLE void trashSelectedProtectionItems();
+    void ignoreProtectionItem(const CleanableItem &finding);
+    Q_INVOKABLE void ignoreProtectionItem(const QString &id);
+    // path is one of the stored texts of protectionIgnoredPaths.
+    Q_INVOKABLE void unignoreProtectionPath(const QString &path);
+    Q_INVOKABLE void openBrowserExtensionSettings(const QString &browser);
+    Q_INVOKABLE void openSoftwareUpdate();
+    // Writes the report of findings to path; false when it could not.
+    bool exportSystemReviewReport(const QList<CleanableItem> &findings, const QByteArray &path);
+    // The report of the current findings, to the local file that fileUrl
+    // names (as a save dialog gives it).
+    Q_INVOKABLE bool exportSystemReviewReport(const QUrl &fileUrl);
+    // The ignored paths as stored, in stored order.
+    QStringList protectionIgnoredPaths() const;
+    int protectionHighPriorityCount() const;
+    int protectionToReviewCount() const;
+    int protectionTickedRemovableCount() const;
+signals:
+    void protectionIgnoredPathsChanged();
+
+private:
+    std::optional<CleanableItem> protectionFinding(const QString &id) const;
+    int countProtectionFindings(const std::function<bool(const CleanableItem &)> &counted) const;
+
+public:
+
     Q_INVOKABLE void updateDiskSpace();
     Q_INVOKABLE void refreshBattery();
     void refreshBatteryHealth();

@@ -17,6 +17,7 @@ const QList<Command> &allCommands()
         photosCommand(),
         appsCommand(),
         thumbnailCommand(),
+        reviewCommand(),
     };
     return commands;
 }

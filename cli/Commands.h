@@ -20,5 +20,6 @@ Command appsCommand();
 Command thumbnailCommand();
 Command smartCareCommand();
 Command cleanCommand();
+Command reviewCommand();
 
 } // namespace nuvrel::cli

@@ -1,4 +1,5 @@
 #include "app/model/ByteCount.h"
+#include "app/model/PreferenceKeys.h"
 #include "cli/CommandLine.h"
 #include "cli/Findings.h"
 #include "cli/ProgressBar.h"
@@ -75,8 +76,13 @@ private slots:
     void perfWithoutReadings();
     void battery_data();
     void battery();
+    void reviewWithIgnoredPathAndReport();
+    void reviewJson();
+    void reviewReportThatCannotBeWritten();
 
 private:
+    void makeReviewFixture();
+
     std::unique_ptr<FixturePlatform> m_platform;
 };
 
@@ -394,6 +400,76 @@ void CliTest::battery()
     const ToolRun object = runTool(QList<QByteArray>{"battery", "--json"} + fixture);
     QCOMPARE(object.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(object.out).toJson(QJsonDocument::Compact), json);
+}
+
+// A fixture for the security review: one launch agent whose program is gone,
+// one that names none (stored as ignored) and one Chrome extension.
+void CliTest::makeReviewFixture()
+{
+    const QByteArray home = m_platform->home();
+    QVERIFY(testing::writeFile(home + "/Library/LaunchAgents/gone.plist",
+                               "<plist><dict><key>Label</key><string>com.example.gone</string>"
+                               "<key>Program</key><string>/opt/gone</string></dict></plist>"));
+    QVERIFY(testing::writeFile(home + "/Library/LaunchAgents/bare.plist",
+                               "<plist><dict><key>Label</key><string>com.example.bare</string></dict></plist>"));
+    QVERIFY(testing::writeFile(home + "/Library/Application Support/Google/Chrome/Default/Extensions/abc/1.0/"
+                                      "manifest.json",
+                               R"({"name": "Helper"})"));
+    PreferencesStore(QFile::decodeName(home + "/.config/Nuvrel/Nuvrel.conf"))
+        .setStringList(PreferenceKeys::protectionIgnoredPaths,
+                       {QFile::decodeName(home + "/Library/LaunchAgents/bare.plist")});
+}
+
+void CliTest::reviewWithIgnoredPathAndReport()
+{
+    makeReviewFixture();
+    const QByteArray report = m_platform->root() + "/review report.txt";
+    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
+                                 "--report", report});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY2(text.startsWith("Found 1 high priority and 2 to review.\n"), run.out.constData());
+    QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +com\\.example\\.gone +"
+                                             "Binary does not exist \u2014 ")));
+    QVERIFY(text.contains(QRegularExpression("\nBrowser Extensions \\(1\\)\n.*\nReview Recommended +Helper +")));
+    QVERIFY(text.contains(QRegularExpression("\nXProtect Status \\(1\\)\n.*\nReview Recommended +XProtect "
+                                             "Definitions +Could not read XProtect status")));
+    QVERIFY(!text.contains("com.example.bare"));
+    // Tools that are not installed leave their checks empty and cost no time.
+    QVERIFY(!text.contains("Unsigned Apps") && !text.contains("Quarantine Check"));
+
+    const QByteArray written = testing::readFile(report);
+    QVERIFY(written.startsWith("Nuvrel System Review Report\nGenerated: "));
+    QVERIFY(written.contains("\nTotal findings: 3\n  High priority: 1\n  Review recommended: 2\n  Safe: 0\n"
+                             "  Ignored: 1\n\nLaunch Agents (1)\n"));
+}
+
+void CliTest::reviewJson()
+{
+    makeReviewFixture();
+    const ToolRun run =
+        runTool({"review", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    QCOMPARE(run.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.value("message").toString(), "Found 1 high priority and 2 to review.");
+    QCOMPARE(json.value("ignored").toInt(), 1);
+    QStringList seen;
+    for (const QJsonValue &finding : json.value("findings").toArray())
+        seen.append(finding["category"].toString() + ' ' + finding["safetyLevel"].toString());
+    QCOMPARE(seen, (QStringList{"launchAgent caution", "browserExtension moderate", "xprotect moderate"}));
+    QVERIFY(!json.contains("report"));
+}
+
+void CliTest::reviewReportThatCannotBeWritten()
+{
+    const QByteArray report = m_platform->root() + "/missing/report.txt";
+    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
+                                 "--report", report});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot write the report"), run.err.constData());
+    QVERIFY(!testing::entryExists(m_platform->root() + "/missing"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

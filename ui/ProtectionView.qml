@@ -1,12 +1,157 @@
 import QtQuick
-import QtQuick.Layouts
+import QtQuick.Controls
+import QtQuick.Dialogs
 import Nuvrel
 
-// The module's screen; its content arrives with the module itself.
-ColumnLayout {
-    ModuleHeader {
-        Layout.margins: 24
-        module: 2
+// The Protection module's screen: the security review's start page, its
+// progress, and its findings by category with their actions.
+Item {
+    id: root
+    objectName: "protectionView"
+
+    property real shieldScale: 1.0
+    NumberAnimation on shieldScale { from: 0.85; to: 1.0; duration: 500; easing.type: Easing.OutBack }
+    // Category display names of the sections shown folded.
+    property var collapsedCategories: ({})
+    property bool showRemovalConfirmation: false
+    property bool showIgnoredItems: false
+    readonly property var removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
+        "Quarantine Check"]
+    readonly property var categoryTooltips: ({
+        "Launch Agents": "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
+        "Unsigned Apps": "macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize.",
+        "Browser Extensions": "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
+        "XProtect Status": "XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage.",
+        "Quarantine Check": "Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper."
+    })
+    readonly property int tickedCount: AppState.protectionTickedRemovableCount
+
+    function toggleCollapsed(category) {
+        const folded = Object.assign({}, collapsedCategories)
+        if (folded[category])
+            delete folded[category]
+        else
+            folded[category] = true
+        collapsedCategories = folded
     }
-    Item { Layout.fillHeight: true }
+
+    ScanStateView {
+        id: reviewState
+        appState: AppState
+        source: AppState.FindingsSource.protection
+        groupByCategory: true
+    }
+
+    Loader {
+        id: page
+        anchors.fill: parent
+        sourceComponent: reviewState.phase === "idle" ? idlePage : reviewState.phase === "scanning" ? scanningPage : resultsPage
+        onLoaded: fadeIn.restart()
+        NumberAnimation {
+            id: fadeIn
+            target: page.item
+            property: "opacity"
+            from: 0; to: 1
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
+    }
+
+    Component {
+        id: idlePage
+        ProtectionIdlePage {
+            shieldScale: root.shieldScale
+            onScan: AppState.startProtectionScan()
+        }
+    }
+    Component {
+        id: scanningPage
+        Item {
+            Column {
+                anchors.centerIn: parent
+                spacing: 16
+                ProgressRing {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    progress: reviewState.progress
+                    gradientStart: Modules.gradientStart(2)
+                    gradientEnd: Modules.gradientEnd(2)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Scanning"
+                    font: Theme.titleFont
+                    color: Theme.primaryText
+                }
+                Text {
+                    objectName: "stageLabel"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: AppState.protectionScanLabel
+                    font: Theme.bodyFont
+                    color: Theme.secondaryText
+                }
+            }
+        }
+    }
+    Component {
+        id: resultsPage
+        ProtectionResults {
+            review: reviewState
+            removableCategories: root.removableCategories
+            categoryTooltips: root.categoryTooltips
+            collapsedCategories: root.collapsedCategories
+            tickedCount: root.tickedCount
+            onToggleCollapsed: (category) => root.toggleCollapsed(category)
+            onShowIgnored: root.showIgnoredItems = true
+            onExportReport: exportDialog.open()
+            onRemoveSelected: root.showRemovalConfirmation = true
+        }
+    }
+
+    SheetDialog {
+        objectName: "removalConfirmation"
+        visible: root.showRemovalConfirmation
+        onClosed: root.showRemovalConfirmation = false
+        anchors.centerIn: parent
+        width: 380
+        title: "Confirm Removal"
+        Text {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            color: Theme.primaryText
+            text: "This will move " + root.tickedCount + " selected items to the Trash. You can restore them from the Trash if needed."
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                text: "Cancel"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "confirmRemoval"
+                text: "Remove " + root.tickedCount + " Items"
+                palette.buttonText: Theme.red
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    AppState.trashSelectedProtectionItems()
+                    root.showRemovalConfirmation = false
+                }
+            }
+        }
+    }
+
+    ProtectionIgnoredSheet {
+        visible: root.showIgnoredItems
+        onClosed: root.showIgnoredItems = false
+        anchors.centerIn: parent
+    }
+
+    FileDialog {
+        id: exportDialog
+        title: "Export System Review Report"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Plain text (*.txt)"]
+        defaultSuffix: "txt"
+        selectedFile: currentFolder + "/Nuvrel-System-Review-Report.txt"
+        onAccepted: AppState.exportSystemReviewReport(selectedFile)
+    }
 }

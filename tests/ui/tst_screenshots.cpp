@@ -29,6 +29,8 @@ private slots:
     void settingsWindow();
     void components_data();
     void components();
+    void protection_data();
+    void protection();
 
 private:
     void save(QQuickWindow *window, const QString &name);
@@ -223,6 +225,85 @@ Window {
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     QVERIFY(window && QTest::qWaitForWindowExposed(window));
     save(window, name);
+}
+
+void ScreenshotTest::protection_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("dark");
+    const QStringList views{"idle", "scanning", "findings", "all-clear", "no-issues", "confirm", "ignored"};
+    for (int view = 0; view < views.size(); ++view)
+        addAppearances("protection-" + views.at(view), view);
+}
+
+// The Protection screen in each of its states, from fixed findings.
+void ScreenshotTest::protection()
+{
+    QFETCH(QString, name);
+    QFETCH(int, view);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    fixture.preferences().setStringList("protection_ignoredPaths",
+                                        {"/home/u/Downloads/old-tool.sh", "/Library/Apple/XProtect.meta.plist"});
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+
+    const auto finding = [](Category category, SafetyLevel level, const QByteArray &path, const QString &name,
+                            const QString &detail, bool ticked = false) {
+        CleanableItem item;
+        item.category = category;
+        item.safetyLevel = level;
+        item.path = path;
+        item.name = name;
+        item.detail = detail;
+        item.isSelected = ticked;
+        return item;
+    };
+    const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe,
+                                              "/Library/Apple/XProtect.meta.plist", "XProtect Definitions",
+                                              "Version 5287 \u2014 Last updated Mar 5, 2026");
+    QList<CleanableItem> items;
+    if (view == 2 || view == 5 || view == 6) {
+        items = {
+            finding(Category::launchAgent, SafetyLevel::caution, "/home/u/Library/LaunchAgents/com.example.sync.plist",
+                    "com.example.sync",
+                    "Binary does not exist, Binary in temp location \u2014 "
+                    "/home/u/Library/LaunchAgents/com.example.sync.plist",
+                    true),
+            finding(Category::quarantine, SafetyLevel::caution, "/home/u/Downloads/installer.sh", "installer.sh",
+                    "Missing quarantine flag \u2014 may have bypassed Gatekeeper", true),
+            finding(Category::launchAgent, SafetyLevel::moderate, "/home/u/Library/LaunchAgents/org.example.helper.plist",
+                    "org.example.helper", "Unknown vendor \u2014 /home/u/Library/LaunchAgents/org.example.helper.plist"),
+            finding(Category::browserExtension, SafetyLevel::moderate, "/home/u/.mozilla/ext/ublock@example.xpi",
+                    "ublock@example.xpi", "Firefox extension"),
+            finding(Category::xprotect, SafetyLevel::moderate, {}, "XProtect Definitions",
+                    "Could not read XProtect status"),
+        };
+    } else if (view == 3) {
+        items = {definitions};
+    }
+    ScanResults results;
+    results.items = items;
+    results.itemCount = int(items.size());
+    if (view == 1)
+        state.setProtectionScanProgress(0.42);
+    else if (view >= 2)
+        state.setProtectionScanState(ScanState::results(results));
+    state.setSelectedModuleIndex(int(AppModule::protection));
+
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    if (view == 5)
+        screen->setProperty("showRemovalConfirmation", true);
+    if (view == 6)
+        screen->setProperty("showIgnoredItems", true);
+    // Let the page's own fade-in finish.
+    QTest::qWait(400);
+    save(main, name);
 }
 
 QTEST_MAIN(ScreenshotTest)

@@ -1,0 +1,102 @@
+#include "app/SystemReview.h"
+
+#include "app/PathText.h"
+#include "platform/DateText.h"
+
+#include <algorithm>
+
+namespace nuvrel {
+namespace {
+
+qsizetype countAt(const QList<CleanableItem> &findings, SafetyLevel level)
+{
+    return std::count_if(findings.cbegin(), findings.cend(),
+                         [level](const CleanableItem &item) { return item.safetyLevel == level; });
+}
+
+QString line(const QString &text)
+{
+    return text + QLatin1Char('\n');
+}
+
+QString rule(QChar character, int length)
+{
+    return line(QString(length, character));
+}
+
+} // namespace
+
+const QList<Category> &securityCategories()
+{
+    static const QList<Category> categories{Category::launchAgent, Category::unsignedApp, Category::browserExtension,
+                                            Category::xprotect, Category::quarantine};
+    return categories;
+}
+
+QString protectionStageLabel(double progress)
+{
+    if (progress < 0.3)
+        return QStringLiteral("Checking Launch Agents...");
+    if (progress < 0.55)
+        return QStringLiteral("Verifying App Signatures...");
+    if (progress < 0.7)
+        return QStringLiteral("Scanning Browser Extensions...");
+    if (progress < 0.85)
+        return QStringLiteral("Checking XProtect Status...");
+    return QStringLiteral("Auditing Quarantine Flags...");
+}
+
+QString protectionSummaryMessage(const QList<CleanableItem> &findings)
+{
+    const qsizetype high = countAt(findings, SafetyLevel::caution);
+    const qsizetype review = countAt(findings, SafetyLevel::moderate);
+    if (high == 0 && review == 0)
+        return QStringLiteral("No security issues detected.");
+    QStringList parts;
+    if (high > 0)
+        parts.append(QString::number(high) + QStringLiteral(" high priority"));
+    if (review > 0)
+        parts.append(QString::number(review) + QStringLiteral(" to review"));
+    return QStringLiteral("Found ") + parts.join(QStringLiteral(" and ")) + QLatin1Char('.');
+}
+
+QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount,
+                               const QDateTime &generated)
+{
+    QString text;
+    text += line(QStringLiteral("Nuvrel System Review Report"));
+    text += line(QStringLiteral("Generated: ") + longDateText(generated.date()) + QLatin1Char(' ')
+                 + shortTimeText(generated.time()));
+    text += rule(QLatin1Char('='), 50);
+    text += line({});
+    text += line(QStringLiteral("Summary"));
+    text += rule(QLatin1Char('-'), 30);
+    text += line(QStringLiteral("Total findings: ") + QString::number(findings.size()));
+    text += line(QStringLiteral("  High priority: ") + QString::number(countAt(findings, SafetyLevel::caution)));
+    text += line(QStringLiteral("  Review recommended: ")
+                 + QString::number(countAt(findings, SafetyLevel::moderate)));
+    text += line(QStringLiteral("  Safe: ") + QString::number(countAt(findings, SafetyLevel::safe)));
+    text += line(QStringLiteral("  Ignored: ") + QString::number(ignoredCount));
+    text += line({});
+
+    for (Category category : securityCategories()) {
+        QList<CleanableItem> section;
+        std::copy_if(findings.cbegin(), findings.cend(), std::back_inserter(section),
+                     [category](const CleanableItem &item) { return item.category == category; });
+        if (section.isEmpty())
+            continue;
+        text += line(rawValue(category) + QStringLiteral(" (") + QString::number(section.size())
+                     + QLatin1Char(')'));
+        text += rule(QLatin1Char('-'), 30);
+        for (const CleanableItem &item : section) {
+            text += line(QStringLiteral("  [") + rawValue(item.safetyLevel) + QStringLiteral("] ") + singleLine(item.name));
+            text += line(QStringLiteral("    ") + singleLine(item.detail));
+            if (!item.path.isEmpty())
+                text += line(QStringLiteral("    Path: ") + pathText(item.path));
+        }
+        text += line({});
+    }
+    return text;
+}
+
+} // namespace nuvrel

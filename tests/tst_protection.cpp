@@ -1,0 +1,626 @@
+#include "app/AppState.h"
+#include "app/IgnoreList.h"
+#include "app/PathText.h"
+#include "app/SystemReview.h"
+#include "app/model/PreferenceKeys.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
+
+#include <QCoroTask>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace nuvrel;
+
+namespace {
+
+CleanableItem finding(Category category, SafetyLevel level, const QByteArray &path, const QString &name = {},
+                      const QString &detail = {})
+{
+    CleanableItem item;
+    item.category = category;
+    item.safetyLevel = level;
+    item.path = path;
+    item.name = name;
+    item.detail = detail;
+    return item;
+}
+
+QList<SafetyLevel> levels(int caution, int moderate, int safe)
+{
+    QList<SafetyLevel> list;
+    list.fill(SafetyLevel::caution, caution);
+    list += QList<SafetyLevel>(moderate, SafetyLevel::moderate);
+    list += QList<SafetyLevel>(safe, SafetyLevel::safe);
+    return list;
+}
+
+QList<QByteArray> trashedNames(const FixturePlatform &platform)
+{
+    return testing::namesIn(platform.services().locations.dataHome + "/Trash/files");
+}
+
+const QByteArray kFirefoxExtensions = "Library/Application Support/Firefox/Profiles/p/extensions";
+
+} // namespace
+
+class ProtectionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void summaryMessage_data();
+    void summaryMessage();
+    void stageLabel_data();
+    void stageLabel();
+    void reviewPublishesStagesAndResults();
+    void ignoredPathThatIsNotUtf8_data();
+    void ignoredPathThatIsNotUtf8();
+    void reviewOutlivingTheState();
+    void screenCounts();
+    void toggle();
+    void trashOne_data();
+    void trashOne();
+    void trashTicked();
+    void ignoreAndUnignore();
+    void screenActionsById();
+    void ignoreWithoutPathOrResults();
+    void pathText_data();
+    void pathText();
+    void sameIgnoredPathInTwoSpellings();
+    void browserExtensionSettings_data();
+    void browserExtensionSettings();
+    void reportMatchesGoldenText();
+    void reportWithoutFindings();
+    void reportToUnwritablePlace();
+
+private:
+    // A state whose protection results are items.
+    std::unique_ptr<AppState> stateWithResults(const QList<CleanableItem> &items, const QString &message = {});
+    QByteArray fixtureFile(const QByteArray &relative);
+
+    std::unique_ptr<FixturePlatform> m_platform;
+};
+
+void ProtectionTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The browsers are looked up in these folders, under the fixture's root.
+    qputenv("PATH", "/usr/local/bin:relative/bin:/usr/bin");
+}
+
+void ProtectionTest::init()
+{
+    m_platform = std::make_unique<FixturePlatform>();
+    QVERIFY(m_platform->isValid());
+}
+
+std::unique_ptr<AppState> ProtectionTest::stateWithResults(const QList<CleanableItem> &items, const QString &message)
+{
+    auto state = std::make_unique<AppState>(m_platform->services());
+    ScanResults results;
+    results.items = items;
+    results.itemCount = int(items.size());
+    results.message = message;
+    state->setProtectionScanState(ScanState::results(results));
+    return state;
+}
+
+QByteArray ProtectionTest::fixtureFile(const QByteArray &relative)
+{
+    const QByteArray path = m_platform->home() + '/' + relative;
+    if (!testing::writeFile(path, "x"))
+        return {};
+    return path;
+}
+
+void ProtectionTest::summaryMessage_data()
+{
+    QTest::addColumn<QList<SafetyLevel>>("findings");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << levels(0, 0, 0) << "No security issues detected.";
+    QTest::newRow("only safe definitions") << levels(0, 0, 1) << "No security issues detected.";
+    QTest::newRow("one high") << levels(1, 0, 0) << "Found 1 high priority.";
+    QTest::newRow("review only") << levels(0, 4, 1) << "Found 4 to review.";
+    QTest::newRow("both") << levels(2, 5, 3) << "Found 2 high priority and 5 to review.";
+}
+
+void ProtectionTest::summaryMessage()
+{
+    QFETCH(QList<SafetyLevel>, findings);
+    QFETCH(QString, message);
+    QList<CleanableItem> items;
+    for (SafetyLevel level : findings)
+        items.append(finding(Category::launchAgent, level, "/a"));
+    QCOMPARE(protectionSummaryMessage(items), message);
+}
+
+void ProtectionTest::stageLabel_data()
+{
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("start") << 0.0 << "Checking Launch Agents...";
+    QTest::newRow("just below 0.3") << 0.2999 << "Checking Launch Agents...";
+    QTest::newRow("0.3") << 0.3 << "Verifying App Signatures...";
+    QTest::newRow("just below 0.55") << 0.5499 << "Verifying App Signatures...";
+    QTest::newRow("0.55") << 0.55 << "Scanning Browser Extensions...";
+    QTest::newRow("0.7") << 0.7 << "Checking XProtect Status...";
+    QTest::newRow("just below 0.85") << 0.8499 << "Checking XProtect Status...";
+    QTest::newRow("0.85") << 0.85 << "Auditing Quarantine Flags...";
+    QTest::newRow("done") << 1.0 << "Auditing Quarantine Flags...";
+}
+
+void ProtectionTest::stageLabel()
+{
+    QFETCH(double, progress);
+    QFETCH(QString, label);
+    AppState state(m_platform->services());
+    state.setProtectionScanProgress(progress);
+    QVERIFY(state.protectionScanState().isScanning());
+    QCOMPARE(state.protectionScanState().progress(), progress);
+    QCOMPARE(state.protectionScanLabel(), label);
+}
+
+void ProtectionTest::reviewPublishesStagesAndResults()
+{
+    const QByteArray home = m_platform->home();
+    const QByteArray agents = home + "/Library/LaunchAgents";
+    QVERIFY(testing::writeFile(agents + "/com.example.gone.plist",
+                               "<plist><dict><key>Label</key><string>com.example.gone</string>"
+                               "<key>Program</key><string>/opt/gone</string></dict></plist>"));
+    QVERIFY(testing::writeFile(agents + "/com.example.bare.plist",
+                               "<plist><dict><key>Label</key><string>com.example.bare</string></dict></plist>"));
+    QVERIFY(testing::makeFolder(m_platform->systemRoot() + "/Applications/Signed.app"));
+    QVERIFY(testing::makeFolder(m_platform->systemRoot() + "/Applications/Unsigned.app"));
+    m_platform->processRunner().setScript(m_platform->systemRoot() + "/usr/bin/codesign", [](const ProcessCall &call) {
+        return call.arguments.last().endsWith("Unsigned.app")
+            ? FakeProcessRunner::exited(1, {}, "code object is not signed at all\n")
+            : FakeProcessRunner::exited(0);
+    });
+    // Ignored before the review starts: left out of it.
+    m_platform->preferences().setStringList(PreferenceKeys::protectionIgnoredPaths,
+                                            {QString::fromUtf8(agents + "/com.example.bare.plist")});
+
+    AppState state(m_platform->services());
+    QList<double> progress;
+    QStringList labels;
+    connect(&state, &AppState::protectionScanStateChanged, &state, [&] {
+        if (state.protectionScanState().isScanning())
+            progress.append(state.protectionScanState().progress());
+    });
+    connect(&state, &AppState::protectionScanLabelChanged, &state,
+            [&] { labels.append(state.protectionScanLabel()); });
+
+    QCoro::waitFor(state.scanProtection());
+
+    QCOMPARE(progress, (QList<double>{0.0, 0.3, 0.425, 0.55, 0.7, 0.85, 1.0}));
+    QCOMPARE(labels, (QStringList{"Checking Launch Agents...", "Verifying App Signatures...",
+                                  "Scanning Browser Extensions...", "Checking XProtect Status...",
+                                  "Auditing Quarantine Flags..."}));
+    QVERIFY(state.protectionScanState().hasResults());
+    const ScanResults &results = state.protectionScanState().payload();
+    QStringList names;
+    for (const CleanableItem &item : results.items)
+        names.append(item.name);
+    QCOMPARE(names, (QStringList{"com.example.gone", "Unsigned.app", "XProtect Definitions"}));
+    QCOMPARE(results.items.last().detail, "Could not read XProtect status");
+    QCOMPARE(results.itemCount, 3);
+    QCOMPARE(results.totalSize, 0);
+    QCOMPARE(results.message, "Found 2 high priority and 1 to review.");
+    QCOMPARE(state.isScanning(), false);
+}
+
+void ProtectionTest::ignoredPathThatIsNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe.xpi");
+    QTest::newRow("line break") << QByteArray("two\nlines.xpi");
+    QTest::newRow("looks like a URL") << QByteArray("file:%41.xpi");
+}
+
+void ProtectionTest::ignoredPathThatIsNotUtf8()
+{
+    QFETCH(QByteArray, name);
+    const QByteArray path = m_platform->home() + '/' + kFirefoxExtensions + '/' + name;
+    QVERIFY(testing::writeFile(path, "x"));
+    const auto extensionIn = [&path](const AppState &state) {
+        const QList<CleanableItem> &items = state.protectionScanState().payload().items;
+        const auto found = std::find_if(items.cbegin(), items.cend(),
+                                        [&path](const CleanableItem &item) { return item.path == path; });
+        return found == items.cend() ? std::optional<CleanableItem>() : *found;
+    };
+
+    AppState state(m_platform->services());
+    QCoro::waitFor(state.scanProtection());
+    const std::optional<CleanableItem> extension = extensionIn(state);
+    QVERIFY(extension);
+    QSignalSpy ignoredChanged(&state, &AppState::protectionIgnoredPathsChanged);
+    state.ignoreProtectionItem(*extension);
+    QCOMPARE(ignoredChanged.count(), 1);
+    QVERIFY(!extensionIn(state));
+
+    // What is stored reads back, from the settings file, as the same bytes.
+    const QStringList stored = PreferencesStore(m_platform->settingsFile())
+                                   .stringListValue(PreferenceKeys::protectionIgnoredPaths);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(pathFromText(stored.first()), path);
+    QCOMPARE(state.protectionIgnoredPaths(), stored);
+
+    QCoro::waitFor(state.scanProtection());
+    QVERIFY(state.protectionScanState().hasResults());
+    QVERIFY(!extensionIn(state));
+
+    state.unignoreProtectionPath(stored.first());
+    QCOMPARE(state.protectionIgnoredPaths(), QStringList());
+    QCoro::waitFor(state.scanProtection());
+    QVERIFY(extensionIn(state));
+}
+
+void ProtectionTest::reviewOutlivingTheState()
+{
+    auto state = std::make_unique<AppState>(m_platform->services());
+    QCoro::Task<> review = state->scanProtection();
+    state.reset();
+    // The review finishes on its own and touches nothing that is gone.
+    QCoro::waitFor(std::move(review));
+}
+
+void ProtectionTest::screenCounts()
+{
+    CleanableItem tickedAgent = finding(Category::launchAgent, SafetyLevel::caution, "/a");
+    CleanableItem tickedDefinitions = finding(Category::xprotect, SafetyLevel::moderate, "/x");
+    tickedAgent.isSelected = tickedDefinitions.isSelected = true;
+    auto state = stateWithResults({tickedAgent, finding(Category::quarantine, SafetyLevel::caution, "/q"),
+                                   finding(Category::browserExtension, SafetyLevel::moderate, "/b"),
+                                   tickedDefinitions, finding(Category::xprotect, SafetyLevel::safe, "/y")});
+    QCOMPARE(state->protectionHighPriorityCount(), 2);
+    QCOMPARE(state->protectionToReviewCount(), 2);
+    QCOMPARE(state->protectionTickedRemovableCount(), 1);
+
+    state->setProtectionScanProgress(0.1);
+    QCOMPARE(state->protectionHighPriorityCount(), 0);
+    QCOMPARE(state->protectionToReviewCount(), 0);
+    QCOMPARE(state->protectionTickedRemovableCount(), 0);
+}
+
+void ProtectionTest::toggle()
+{
+    const CleanableItem first = finding(Category::launchAgent, SafetyLevel::caution, "/a");
+    const CleanableItem second = finding(Category::quarantine, SafetyLevel::caution, "/b");
+    auto state = stateWithResults({first, second}, "Found 2 high priority.");
+
+    state->toggleProtectionItem(second.id);
+    const ScanResults &results = state->protectionScanState().payload();
+    QCOMPARE(results.items.at(0).isSelected, false);
+    QCOMPARE(results.items.at(1).isSelected, true);
+    QCOMPARE(results.message, "Found 2 high priority.");
+    state->toggleProtectionItem(second.id);
+    QCOMPARE(state->protectionScanState().payload().items.at(1).isSelected, false);
+
+    QSignalSpy changed(state.get(), &AppState::protectionScanStateChanged);
+    state->toggleProtectionItem(QUuid::createUuid());
+    QCOMPARE(changed.count(), 0);
+
+    state->setProtectionScanProgress(0.5);
+    state->toggleProtectionItem(first.id);
+    QVERIFY(state->protectionScanState().isScanning());
+}
+
+void ProtectionTest::trashOne_data()
+{
+    QTest::addColumn<Category>("category");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<bool>("asResults");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("launch agent") << Category::launchAgent << true << true << true;
+    QTest::newRow("quarantine") << Category::quarantine << true << true << true;
+    QTest::newRow("move fails") << Category::launchAgent << false << true << false;
+    QTest::newRow("definitions file") << Category::xprotect << true << true << false;
+    QTest::newRow("no results") << Category::launchAgent << true << false << false;
+}
+
+void ProtectionTest::trashOne()
+{
+    QFETCH(Category, category);
+    QFETCH(bool, fileExists);
+    QFETCH(bool, asResults);
+    QFETCH(bool, moved);
+    const QByteArray path =
+        fileExists ? fixtureFile("Downloads/tool.pkg") : m_platform->home() + "/Downloads/missing.pkg";
+    QVERIFY(!path.isEmpty());
+    const CleanableItem target = finding(category, SafetyLevel::caution, path, "tool.pkg");
+    const CleanableItem other = finding(Category::launchAgent, SafetyLevel::moderate, "/other");
+    auto state = stateWithResults({target, other}, "Found 1 high priority and 1 to review.");
+    if (!asResults)
+        state->setProtectionScanProgress(0.2);
+    const ScanState before = state->protectionScanState();
+
+    state->trashProtectionItem(target);
+
+    QCOMPARE(testing::entryExists(path), fileExists && !moved);
+    QCOMPARE(trashedNames(*m_platform).size(), moved ? 1 : 0);
+    if (!moved) {
+        QCOMPARE(state->protectionScanState(), before);
+        return;
+    }
+    const ScanResults &results = state->protectionScanState().payload();
+    QCOMPARE(results.items, QList<CleanableItem>{other});
+    QCOMPARE(results.itemCount, 1);
+    QCOMPARE(results.message, "Found 1 high priority and 1 to review.");
+}
+
+void ProtectionTest::trashTicked()
+{
+    CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, fixtureFile("agent.plist"));
+    CleanableItem gone = finding(Category::quarantine, SafetyLevel::caution, m_platform->home() + "/gone.pkg");
+    const CleanableItem unticked = finding(Category::browserExtension, SafetyLevel::moderate, fixtureFile("ext"));
+    CleanableItem definitions = finding(Category::xprotect, SafetyLevel::moderate, fixtureFile("XProtect.meta.plist"));
+    agent.isSelected = gone.isSelected = definitions.isSelected = true;
+    auto state = stateWithResults({agent, gone, unticked, definitions}, "Found 2 high priority and 2 to review.");
+
+    state->trashSelectedProtectionItems();
+
+    // The failed move is dropped all the same; the definitions stay, ticked.
+    const ScanResults &results = state->protectionScanState().payload();
+    QCOMPARE(results.items, (QList<CleanableItem>{unticked, definitions}));
+    QVERIFY(results.items.last().isSelected);
+    QCOMPARE(results.itemCount, 2);
+    QCOMPARE(results.message, "Found 2 high priority and 2 to review.");
+    QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"agent.plist"});
+    QVERIFY(testing::entryExists(definitions.path));
+    QVERIFY(testing::entryExists(unticked.path));
+}
+
+void ProtectionTest::ignoreAndUnignore()
+{
+    const CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, "/lib/a.plist");
+    const CleanableItem app = finding(Category::unsignedApp, SafetyLevel::caution, "/apps/B.app");
+    auto state = stateWithResults({agent, app}, "Found 2 high priority.");
+
+    state->ignoreProtectionItem(agent);
+    state->ignoreProtectionItem(agent);
+    state->ignoreProtectionItem(app);
+    QCOMPARE(state->protectionIgnoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    const ScanResults &results = state->protectionScanState().payload();
+    QVERIFY(results.items.isEmpty());
+    QCOMPARE(results.itemCount, 0);
+    QCOMPARE(results.message, "Found 2 high priority.");
+
+    state->unignoreProtectionPath(QStringLiteral("/not/stored"));
+    QCOMPARE(state->protectionIgnoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    state->unignoreProtectionPath(QStringLiteral("/lib/a.plist"));
+    QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
+    // The results are not touched: the finding comes back with the next review.
+    QVERIFY(state->protectionScanState().payload().items.isEmpty());
+}
+
+void ProtectionTest::screenActionsById()
+{
+    const CleanableItem agent = finding(Category::launchAgent, SafetyLevel::caution, fixtureFile("a.plist"));
+    const CleanableItem app = finding(Category::unsignedApp, SafetyLevel::caution, "/apps/B.app");
+    const CleanableItem extension = finding(Category::browserExtension, SafetyLevel::moderate, "/ext/abc");
+    auto state = stateWithResults({agent, app, extension}, "Found 2 high priority and 1 to review.");
+    const auto id = [](const CleanableItem &item) { return item.id.toString(QUuid::WithoutBraces); };
+
+    state->trashProtectionItem(id(agent));
+    state->ignoreProtectionItem(id(app));
+    state->trashProtectionItem(QStringLiteral("not-an-id"));
+    state->ignoreProtectionItem(id(agent)); // gone already
+
+    QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"a.plist"});
+    QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
+    QCOMPARE(state->protectionScanState().payload().items, QList<CleanableItem>{extension});
+
+    // The save dialog's URL names the file by its exact bytes.
+    const QByteArray path = m_platform->root() + "/r\xe9port.txt";
+    QVERIFY(state->exportSystemReviewReport(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))));
+    QVERIFY(testing::readFile(path).contains("\nTotal findings: 1\n"));
+    QVERIFY(!state->exportSystemReviewReport(QUrl("https://example.com/report.txt")));
+
+    state->startProtectionScan();
+    QVERIFY(state->protectionScanState().isScanning());
+    QTRY_VERIFY(state->protectionScanState().hasResults());
+}
+
+void ProtectionTest::ignoreWithoutPathOrResults()
+{
+    AppState state(m_platform->services());
+    state.ignoreProtectionItem(finding(Category::quarantine, SafetyLevel::caution, "/d/x.sh"));
+    QCOMPARE(state.protectionIgnoredPaths(), QStringList{"/d/x.sh"});
+    QVERIFY(state.protectionScanState().isIdle());
+
+    // The unreadable definitions finding has no path and cannot be ignored.
+    const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::moderate, {});
+    auto withResults = stateWithResults({definitions});
+    withResults->ignoreProtectionItem(definitions);
+    QCOMPARE(withResults->protectionIgnoredPaths(), QStringList{"/d/x.sh"});
+    QCOMPARE(withResults->protectionScanState().payload().items.size(), 1);
+}
+
+void ProtectionTest::pathText_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray("/home/u/Downloads/a b%20.pkg") << "/home/u/Downloads/a b%20.pkg";
+    QTest::newRow("non-ASCII UTF-8") << QByteArray("/home/u/caf\xc3\xa9.sh") << QString::fromUtf8("/home/u/café.sh");
+    QTest::newRow("invalid UTF-8") << QByteArray("/home/u/\xff.sh") << "file:///home/u/%FF.sh";
+    QTest::newRow("line break") << QByteArray("/d/a\nb") << "file:///d/a%0Ab";
+    QTest::newRow("line separator") << QByteArray("/d/a\xe2\x80\xa8") << "file:///d/a%E2%80%A8";
+    QTest::newRow("relative, like a URL") << QByteArray("file://x") << "file://file%3A//x";
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void ProtectionTest::pathText()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, text);
+    QCOMPARE(nuvrel::pathText(path), text);
+    QCOMPARE(pathFromText(text), path);
+}
+
+void ProtectionTest::sameIgnoredPathInTwoSpellings()
+{
+    PreferencesStore &store = m_platform->preferences();
+    store.setStringList(PreferenceKeys::protectionIgnoredPaths, {"/d/a.sh", "file:///d/a.sh", "/d/b.sh"});
+    QCOMPARE(IgnoreList::paths(store), (QSet<QByteArray>{"/d/a.sh", "/d/b.sh"}));
+    IgnoreList::add(store, "/d/b.sh");
+    QCOMPARE(IgnoreList::texts(store), (QStringList{"/d/a.sh", "/d/b.sh"}));
+    IgnoreList::remove(store, "file:///d/a.sh");
+    QCOMPARE(IgnoreList::texts(store), QStringList{"/d/b.sh"});
+}
+
+void ProtectionTest::browserExtensionSettings_data()
+{
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QByteArrayList>("installed");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("page");
+    const QByteArrayList everything{"google-chrome", "chromium", "firefox", "firefox-esr", "safari"};
+    QTest::newRow("chrome") << "chrome" << everything << QByteArray("/usr/bin/google-chrome")
+                            << QByteArray("chrome://extensions");
+    QTest::newRow("Chrome, only Chromium") << "CHROME" << QByteArrayList{"chromium", "firefox"}
+                                           << QByteArray("/usr/bin/chromium") << QByteArray("chrome://extensions");
+    QTest::newRow("firefox ESR") << "Firefox" << QByteArrayList{"firefox-esr"} << QByteArray("/usr/bin/firefox-esr")
+                                 << QByteArray("about:addons");
+    QTest::newRow("chrome, none installed") << "chrome" << QByteArrayList{"firefox"} << QByteArray() << QByteArray();
+    QTest::newRow("safari") << "safari" << everything << QByteArray() << QByteArray();
+    QTest::newRow("unknown") << "opera" << everything << QByteArray() << QByteArray();
+}
+
+void ProtectionTest::browserExtensionSettings()
+{
+    QFETCH(QString, browser);
+    QFETCH(QByteArrayList, installed);
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, page);
+    const QByteArray bin = m_platform->systemRoot() + "/usr/bin/";
+    for (const QByteArray &name : installed) {
+        QVERIFY(testing::writeFile(bin + name, "#!/bin/sh\n"));
+        QCOMPARE(::chmod((bin + name).constData(), 0755), 0);
+    }
+    // Not executable, so not installed.
+    QVERIFY(testing::writeFile(m_platform->systemRoot() + "/usr/local/bin/google-chrome", {}));
+    AppState state(m_platform->services());
+
+    state.openBrowserExtensionSettings(browser);
+    state.openSoftwareUpdate();
+
+    const QList<ProcessCall> calls = m_platform->processRunner().calls();
+    if (program.isEmpty()) {
+        QVERIFY(calls.isEmpty());
+        return;
+    }
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().program, m_platform->systemRoot() + program);
+    QCOMPARE(calls.first().arguments, QList<QByteArray>{page});
+    QVERIFY(calls.first().detached);
+}
+
+void ProtectionTest::reportMatchesGoldenText()
+{
+    const QList<CleanableItem> findings{
+        finding(Category::launchAgent, SafetyLevel::caution, "/Users/u/Library/LaunchAgents/com.example.gone.plist",
+                "com.example.gone",
+                "Binary does not exist, Binary in temp location \u2014 "
+                "/Users/u/Library/LaunchAgents/com.example.gone.plist"),
+        finding(Category::unsignedApp, SafetyLevel::caution, "/Applications/Tool.app", "Tool.app",
+                "App is not code signed"),
+        finding(Category::quarantine, SafetyLevel::caution, "/Users/u/Downloads/\xff\nfake.pkg",
+                QString::fromUtf8("\xff\nfake.pkg"), "Missing quarantine flag \u2014 may have bypassed Gatekeeper"),
+        finding(Category::launchAgent, SafetyLevel::moderate, "/Library/LaunchDaemons/org.example.d.plist",
+                "org.example.d", "No binary specified \u2014 /Library/LaunchDaemons/org.example.d.plist"),
+        finding(Category::browserExtension, SafetyLevel::moderate, "/Users/u/Chrome/Extensions/abcdef",
+                QString::fromUtf8("Caf\u00e9 Helper"), "Chrome extension \u2014 abcdef"),
+        finding(Category::xprotect, SafetyLevel::moderate, {}, "XProtect Definitions",
+                "Could not read XProtect status"),
+        // Counted in the summary, listed in no section.
+        finding(Category::largeFile, SafetyLevel::safe, "/Users/u/big.iso", "big.iso", "not a security finding"),
+    };
+    m_platform->preferences().setStringList(PreferenceKeys::protectionIgnoredPaths,
+                                            {"/x/a.plist", "file:///x/a.plist", "/x/b.app"});
+    m_platform->clock().setNow(QDateTime(QDate(2026, 3, 5), QTime(15, 7, 42)));
+    const QByteArray path = m_platform->root() + "/Nuvrel-System-Review-Report.txt";
+    AppState state(m_platform->services());
+
+    QVERIFY(state.exportSystemReviewReport(findings, path));
+
+    const QByteArray expected = R"(Nuvrel System Review Report
+Generated: March 5, 2026 3:07 PM
+==================================================
+
+Summary
+------------------------------
+Total findings: 7
+  High priority: 3
+  Review recommended: 3
+  Safe: 1
+  Ignored: 2
+
+Launch Agents (2)
+------------------------------
+  [Use Caution] com.example.gone
+    Binary does not exist, Binary in temp location — /Users/u/Library/LaunchAgents/com.example.gone.plist
+    Path: /Users/u/Library/LaunchAgents/com.example.gone.plist
+  [Review Recommended] org.example.d
+    No binary specified — /Library/LaunchDaemons/org.example.d.plist
+    Path: /Library/LaunchDaemons/org.example.d.plist
+
+Unsigned Apps (1)
+------------------------------
+  [Use Caution] Tool.app
+    App is not code signed
+    Path: /Applications/Tool.app
+
+Browser Extensions (1)
+------------------------------
+  [Review Recommended] Café Helper
+    Chrome extension — abcdef
+    Path: /Users/u/Chrome/Extensions/abcdef
+
+XProtect Status (1)
+------------------------------
+  [Review Recommended] XProtect Definitions
+    Could not read XProtect status
+
+Quarantine Check (1)
+------------------------------
+  [Use Caution] ��fake.pkg
+    Missing quarantine flag — may have bypassed Gatekeeper
+    Path: file:///Users/u/Downloads/%FF%0Afake.pkg
+
+)";
+    QCOMPARE(testing::readFile(path), expected);
+}
+
+void ProtectionTest::reportWithoutFindings()
+{
+    m_platform->clock().setNow(QDateTime(QDate(2025, 12, 31), QTime(0, 5)));
+    const QByteArray expected = "Nuvrel System Review Report\n"
+                                "Generated: December 31, 2025 12:05 AM\n"
+                                "==================================================\n"
+                                "\n"
+                                "Summary\n"
+                                "------------------------------\n"
+                                "Total findings: 0\n"
+                                "  High priority: 0\n"
+                                "  Review recommended: 0\n"
+                                "  Safe: 0\n"
+                                "  Ignored: 0\n"
+                                "\n";
+    const QByteArray path = m_platform->root() + "/report.txt";
+    QVERIFY(testing::writeFile(path, "an older, longer report that must not shine through"));
+    AppState state(m_platform->services());
+    QVERIFY(state.exportSystemReviewReport({}, path));
+    QCOMPARE(testing::readFile(path), expected);
+}
+
+void ProtectionTest::reportToUnwritablePlace()
+{
+    AppState state(m_platform->services());
+    QVERIFY(!state.exportSystemReviewReport({}, m_platform->root() + "/no/such/folder/report.txt"));
+    QVERIFY(!testing::entryExists(m_platform->root() + "/no"));
+}
+
+QTEST_GUILESS_MAIN(ProtectionTest)
+#include "tst_protection.moc"

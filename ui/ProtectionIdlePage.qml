@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+
+// The Protection screen before the first review: what it checks, and "Scan".
+Item {
+    id: root
+    property real shieldScale: 1.0
+
+    signal scan()
+
+    readonly property var checks: [
+        { symbol: "gearshape.2.fill", text: "Suspicious Launch Agents & Daemons" },
+        { symbol: "xmark.app.fill", text: "Unsigned or modified applications" },
+        { symbol: "puzzlepiece.extension.fill", text: "Browser extension audit" },
+        { symbol: "shield.checkered", text: "XProtect definition status" },
+        { symbol: "lock.open.fill", text: "Quarantine flag verification" }
+    ]
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 16
+
+        SymbolText {
+            Layout.alignment: Qt.AlignHCenter
+            symbol: "shield.lefthalf.filled"
+            size: 64
+            color: Modules.color(2)
+            scale: root.shieldScale
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Protection"
+            font: Theme.largeTitleFont
+            color: Theme.primaryText
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Review your Mac's configuration:"
+            font: Theme.bodyFont
+            color: Theme.secondaryText
+        }
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+            Repeater {
+                model: root.checks
+                delegate: RowLayout {
+                    required property var modelData
+                    spacing: 10
+                    SymbolText {
+                        Layout.preferredWidth: 20
+                        symbol: parent.modelData.symbol
+                        size: 16
+                        color: Modules.color(2)
+                    }
+                    Text {
+                        text: parent.modelData.text
+                        font: Theme.bodyFont
+                        color: Theme.primaryText
+                    }
+                }
+            }
+        }
+        GradientButton {
+            objectName: "scanButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            title: "Scan"
+            icon: "play.fill"
+            gradientStart: Modules.gradientStart(2)
+            gradientEnd: Modules.gradientEnd(2)
+            onClicked: root.scan()
+        }
+    }
+}

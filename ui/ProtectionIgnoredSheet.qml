@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// The paths left out of every review, each with "Restore".
+SheetDialog {
+    id: root
+    objectName: "ignoredItemsSheet"
+    width: 480
+    title: "Ignored Items"
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+        Text {
+            visible: AppState.protectionIgnoredPaths.length === 0
+            text: "No ignored items."
+            color: Theme.secondaryText
+        }
+        Repeater {
+            model: AppState.protectionIgnoredPaths
+            delegate: RowLayout {
+                id: entry
+                required property string modelData
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: entry.modelData
+                    elide: Text.ElideMiddle
+                    color: Theme.primaryText
+                }
+                Button {
+                    text: "Restore"
+                    onClicked: AppState.unignoreProtectionPath(entry.modelData)
+                }
+            }
+        }
+    }
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            text: "Done"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+}

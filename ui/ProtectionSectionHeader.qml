@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// The header of one category's findings; clicking it folds the section.
+AbstractButton {
+    id: root
+    required property string category
+    // The category's entry of ScanStateView.groups.
+    required property var group
+    required property bool collapsed
+    required property bool removable
+    required property string tooltip
+    readonly property string categoryIcon: group ? group.icon : "shield.checkered"
+
+    signal toggleCollapsed()
+    signal selectAll(var ids, bool selected)
+
+    implicitHeight: 40
+    onClicked: toggleCollapsed()
+
+    contentItem: RowLayout {
+        spacing: 8
+        SymbolText {
+            symbol: root.collapsed ? "chevron.right" : "chevron.down"
+            size: 16
+            color: Theme.secondaryText
+        }
+        SymbolText {
+            symbol: root.categoryIcon
+            size: 16
+            color: Modules.color(2)
+        }
+        Text {
+            text: root.category
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.primaryText
+        }
+        Text {
+            objectName: "sectionCount"
+            text: root.group ? root.group.count : 0
+            font: Theme.captionFont
+            color: Theme.secondaryText
+        }
+        InfoTooltip { text: root.tooltip }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "selectAllButton"
+            visible: root.removable
+            flat: true
+            text: root.group && root.group.allSelected ? "Deselect All" : "Select All"
+            onClicked: root.selectAll(root.group.ids, !root.group.allSelected)
+        }
+    }
+}
