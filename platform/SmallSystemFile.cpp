@@ -2,7 +2,6 @@
 
 #include "platform/BoundedFileRead.h"
 
-
 namespace nuvrel {
 
 std::optional<QByteArray> readSmallSystemFile(const QByteArray &path, qsizetype limit)
