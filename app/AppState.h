@@ -227,6 +227,11 @@ public:
     // copy of its group stays on disk as a separate file.
     Q_INVOKABLE bool trashDuplicate(const QString &groupId, const QString &itemId);
 
+    // The file manager's view of a finding: "Reveal in Finder", and "Quick
+    // Look" (open with its default application).
+    Q_INVOKABLE void revealDuplicate(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void openFinding(nuvrel::AppState::FindingsSource source, const QString &id);
+
     QString duplicateScanPhase() const;
     double duplicateScanProgress() const;
     QVariantList duplicateGroupsForQml() const;
@@ -243,12 +248,15 @@ public:
     void uninstallApplication(const CleanableItem &item);
     // The listed application with that id; nothing when there is none.
     Q_INVOKABLE void uninstallApplication(const QString &id);
+    Q_INVOKABLE void revealApplication(const QString &id);
+    Q_INVOKABLE void openApplication(const QString &id);
     QVariantList applicationsForQml() const;
 
 private:
     bool trashPath(const QByteArray &path) const;
     void setFindings(FindingsSource source, const ScanResults &results);
     void trashSelectedFindings(FindingsSource source);
+    std::optional<CleanableItem> listedApplication(const QString &id) const;
     // Copies the groups out, changes them and stores them back, when there
     // are results.
     void updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);

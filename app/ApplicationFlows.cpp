@@ -40,14 +40,30 @@ void AppState::uninstallApplication(const CleanableItem &item)
 
 void AppState::uninstallApplication(const QString &id)
 {
+    if (const std::optional<CleanableItem> application = listedApplication(id))
+        uninstallApplication(*application);
+}
+
+std::optional<CleanableItem> AppState::listedApplication(const QString &id) const
+{
     const QUuid uuid(id);
-    for (const CleanableItem &application : std::as_const(m_applications)) {
-        if (application.id == uuid) {
-            // A copy: the list it comes from changes underneath.
-            uninstallApplication(CleanableItem(application));
-            return;
-        }
+    for (const CleanableItem &application : m_applications) {
+        if (application.id == uuid)
+            return application;
     }
+    return std::nullopt;
+}
+
+void AppState::revealApplication(const QString &id)
+{
+    if (const std::optional<CleanableItem> application = listedApplication(id); application && m_services.desktop)
+        m_services.desktop->revealInFileBrowser(application->path);
+}
+
+void AppState::openApplication(const QString &id)
+{
+    if (const std::optional<CleanableItem> application = listedApplication(id); application && m_services.desktop)
+        m_services.desktop->openUrl(fileUrl(application->path));
 }
 
 QVariantList AppState::applicationsForQml() const

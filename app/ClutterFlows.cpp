@@ -296,6 +296,27 @@ bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
     return true;
 }
 
+void AppState::revealDuplicate(const QString &groupId, const QString &itemId)
+{
+    if (!m_duplicateScanState.hasResults() || !m_services.desktop)
+        return;
+    const QList<DuplicateGroup> &groups = m_duplicateScanState.payload();
+    const qsizetype group = indexOfGroup(groups, groupId);
+    const qsizetype item = group < 0 ? -1 : indexOfItem(groups[group].items, QUuid(itemId));
+    if (item >= 0)
+        m_services.desktop->revealInFileBrowser(groups[group].items[item].path);
+}
+
+void AppState::openFinding(FindingsSource source, const QString &id)
+{
+    const ScanResults *current = findings(source);
+    if (!current || !m_services.desktop)
+        return;
+    const qsizetype index = indexOfItem(current->items, QUuid(id));
+    if (index >= 0)
+        m_services.desktop->openUrl(fileUrl(current->items[index].path));
+}
+
 QString AppState::duplicateScanPhase() const
 {
     switch (m_duplicateScanState.phase()) {

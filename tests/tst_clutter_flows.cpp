@@ -180,6 +180,7 @@ private slots:
     void loadApplicationsKeepsTheOldListWhileLoading();
     void uninstallApplication_data();
     void uninstallApplication();
+    void revealAndOpenNameTheExactFile();
 };
 
 void ClutterFlowsTest::largeFileScanPacesAroundTheScanner_data()
@@ -794,6 +795,37 @@ void ClutterFlowsTest::uninstallApplication()
     // An id that is not listed moves nothing.
     fixture.state.uninstallApplication(QUuid::createUuid().toString());
     QVERIFY(entryExists(stays));
+}
+
+void ClutterFlowsTest::revealAndOpenNameTheExactFile()
+{
+    Fixture fixture;
+    // Not UTF-8: a decoded name would point elsewhere.
+    const CleanableItem photo = makeItem("/x/caf\xe9 #1.jpg", 1);
+    const CleanableItem copy = makeItem("/x/a?b", 1);
+    const CleanableItem application = makeItem("/Applications/\xff.app", 1);
+    fixture.state.setPhotoScanState(PhotoScanState::results(resultsOf({photo})));
+    fixture.state.setDuplicateScanState(
+        DuplicateScanState::results({{"hash:1", {makeItem("/x/a", 1), copy}, DuplicateMatchType::exact}}));
+    fixture.state.setApplications({application});
+    const QString unknown = QUuid::createUuid().toString();
+
+    fixture.state.openFinding(Source::photos, photo.id.toString());
+    fixture.state.openFinding(Source::photos, unknown);
+    fixture.state.openApplication(application.id.toString(QUuid::WithoutBraces));
+    fixture.state.openApplication(unknown);
+    fixture.state.revealDuplicate("hash:1", copy.id.toString());
+    fixture.state.revealDuplicate("hash:2", copy.id.toString());
+    fixture.state.revealApplication(application.id.toString());
+    fixture.state.revealApplication(unknown);
+
+    QCOMPARE(fixture.platform.desktop().revealed(), (QList<QByteArray>{copy.path, application.path}));
+    QList<QByteArray> opened;
+    for (const QUrl &url : fixture.platform.desktop().openedUrls()) {
+        QVERIFY(url.isLocalFile());
+        opened.append(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    }
+    QCOMPARE(opened, (QList<QByteArray>{photo.path, application.path}));
 }
 
 QTEST_GUILESS_MAIN(ClutterFlowsTest)
