@@ -261,15 +261,12 @@ void ClutterFlowsTest::photoScanRelaysScannerProgress()
     const ScanResults &results = fixture.state.photoScanState().payload();
     QCOMPARE(namesOf(results.items), (QStringList{"big.jpg", "small.png"}));
     QCOMPARE(results.message, QStringLiteral("Found 2 photos totaling ") + fileStyle(2300));
-    // The relayed values arrive in order; how many arrive before the scan
-    // ends depends on the threads.
+    // The scanner's values in order (0 once: the start already is 0). Values
+    // still queued when the scan has ended are dropped, so only a tail may
+    // be missing.
+    const QList<double> reported{0, 1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0, 1};
     QVERIFY(!values.isEmpty());
-    QCOMPARE(values.first(), 0.0);
-    for (qsizetype i = 1; i < values.size(); ++i) {
-        const double sevenths = values[i] * 7;
-        QVERIFY2(values[i] > values[i - 1] && std::abs(sevenths - std::round(sevenths)) < 1e-9,
-                 qPrintable(QDebug::toString(values)));
-    }
+    QVERIFY2(closeTo(values, reported.first(values.size())), qPrintable(QDebug::toString(values)));
 }
 
 void ClutterFlowsTest::duplicateScanPublishesTheScannersGroups()
