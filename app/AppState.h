@@ -246,7 +246,7 @@ public:
     // Moves the bundle to the Trash; the entry leaves the list only if that
     // worked. Disk figures are refreshed either way.
     void uninstallApplication(const CleanableItem &item);
-    // The listed application with that id; nothing when there is none.
+    // uninstallApplication of the listed application with that id, if any.
     Q_INVOKABLE void uninstallApplication(const QString &id);
     Q_INVOKABLE void revealApplication(const QString &id);
     Q_INVOKABLE void openApplication(const QString &id);
