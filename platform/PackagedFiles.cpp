@@ -92,10 +92,10 @@ QSet<QByteArray> packagedAmong(const QSet<QByteArray> &programs, const Locations
             start = end + 1;
             if (path.isEmpty())
                 continue;
-            if (programs.contains(path)) {
+            // Both tests: the line may name one program and be another's
+            // location under a different name.
+            if (programs.contains(path))
                 packaged.insert(QByteArray(path.constData(), path.size()));
-                continue;
-            }
             if (!namesOfInterest.contains(baseName(path)))
                 continue;
             if (const std::optional<FileIdentity> identity = identityOf(locations.inSystem(path))) {
