@@ -98,6 +98,7 @@ private slots:
     void autostartFindings_data();
     void autostartFindings();
     void autostartFoldersOverridesAndBadEntries();
+    void foldersThatCannotBeListed();
     void packagedProgramsHaveAKnownVendor();
     void packageListsAreBounded();
     void chromeFamilyExtensions();
@@ -311,6 +312,30 @@ void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
     }
     QCOMPARE(items[1].path, fixture.inHome(".config/autostart/mine.desktop"));
     QCOMPARE(items[2].path, fixture.inRoot("/etc/xdg/autostart/system.desktop"));
+}
+
+void LinuxReviewTest::foldersThatCannotBeListed()
+{
+    Fixture fixture;
+    writeFile(fixture.inHome(".config/autostart"), "a file where a folder belongs");
+    writeFile(fixture.inRoot("/etc/xdg/autostart/system.desktop"), desktopEntry("Name=System\nExec=/opt/gone\n"));
+    const QByteArray closed = fixture.inHome(".config/systemd/user");
+    writeFile(closed + "/sync.service", serviceUnit("ExecStart=/opt/gone"));
+    QVERIFY(testing::makeLink("nowhere", fixture.inRoot("/etc/systemd/system")));
+    const QByteArray closedChrome = fixture.inHome(".config/chromium/Default/Extensions");
+    writeFile(closedChrome + "/abcd/1.0/manifest.json", R"({"name": "Notes"})");
+    QCOMPARE(::chmod(closed.constData(), 0), 0);
+    QCOMPARE(::chmod(closedChrome.constData(), 0), 0);
+    // The superuser lists any folder; everyone else gets nothing from these.
+    const bool readable = ::access(closed.constData(), R_OK | X_OK) == 0;
+
+    const SecurityScanner scanner = fixture.scanner();
+    const QStringList found = names(scanner.checkLaunchAgents(fixture.home()));
+    const QStringList extensions = names(scanner.checkBrowserExtensions(fixture.home()));
+    QCOMPARE(::chmod(closed.constData(), 0700), 0);
+    QCOMPARE(::chmod(closedChrome.constData(), 0700), 0);
+    QCOMPARE(found, readable ? (QStringList{"System", "sync.service"}) : QStringList{"System"});
+    QCOMPARE(extensions, readable ? QStringList{"Notes"} : QStringList{});
 }
 
 void LinuxReviewTest::packagedProgramsHaveAKnownVendor()
