@@ -98,7 +98,9 @@ QSet<QByteArray> packagedAmong(const QSet<QByteArray> &programs, const Locations
                 packaged.insert(QByteArray(path.constData(), path.size()));
             if (!namesOfInterest.contains(baseName(path)))
                 continue;
-            if (const std::optional<FileIdentity> identity = identityOf(locations.inSystem(path))) {
+            // A copy: the line's bytes are not NUL-terminated.
+            const QByteArray listed(path.constData(), path.size());
+            if (const std::optional<FileIdentity> identity = identityOf(locations.inSystem(listed))) {
                 for (const QByteArray &program : byIdentity.value(*identity))
                     packaged.insert(program);
             }
