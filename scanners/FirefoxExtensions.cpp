@@ -110,7 +110,8 @@ void appendProfileExtensions(QList<InstalledExtension> &found, const QByteArray 
             path = extensions + '/' + id;
         if (!pathExists(path))
             continue;
-        const QString localName = stringField(addon.value(QLatin1String("defaultLocale")).toObject(), QLatin1String("name"));
+        const QJsonObject defaultLocale = addon.value(QLatin1String("defaultLocale")).toObject();
+        const QString localName = stringField(defaultLocale, QLatin1String("name"));
         found.append({path, localName.isEmpty() ? QString::fromUtf8(id) : localName});
     }
     for (const QByteArray &entry : directoryChildren(extensions)) {

@@ -373,8 +373,9 @@ QList<CleanableItem> SecurityScanner::chromiumFamilyExtensions(const QByteArray 
         if (!isDirectoryPath(path))
             continue;
         const QString identifier = displayName(entry);
+        const QString detail = browser + QStringLiteral(" extension") + detailSeparator + identifier;
         items.append(finding(path, chromeExtensionName(path).value_or(identifier), Category::browserExtension,
-                             SafetyLevel::moderate, browser + QStringLiteral(" extension") + detailSeparator + identifier));
+                             SafetyLevel::moderate, detail));
     }
     return items;
 }

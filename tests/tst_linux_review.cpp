@@ -584,7 +584,7 @@ void LinuxReviewTest::clamAvDefinitions()
 
     const QList<CleanableItem> items = fixture.scanner().checkXProtect();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0].name, used.isEmpty() ? QStringLiteral("XProtect Definitions") : QStringLiteral("ClamAV Definitions"));
+    QCOMPARE(items[0].name, QString::fromLatin1(used.isEmpty() ? "XProtect Definitions" : "ClamAV Definitions"));
     QCOMPARE(items[0].category, Category::xprotect);
     QCOMPARE(items[0].safetyLevel, level);
     QCOMPARE(items[0].detail, detail);

@@ -21,11 +21,9 @@ Item {
     required property bool isSelected
 
     // The browser a browser-extension finding belongs to, from its detail.
-    // "chromium" is tested first: an extension identifier (letters a to p)
-    // can spell "chrome" but never "chromium".
     readonly property string browserName: {
         const text = detail.toLowerCase()
-        return text.includes("chromium") ? "Chromium" : text.includes("chrome") ? "Chrome"
+        return text.includes("chrome") ? "Chrome" : text.includes("chromium") ? "Chromium"
              : text.includes("firefox") ? "Firefox" : text.includes("safari") ? "Safari" : ""
     }
     // The menu's entries, in order, each only where it applies.
