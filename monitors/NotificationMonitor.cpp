@@ -206,6 +206,19 @@ NotificationMonitor::Notification NotificationMonitor::hungAppNotification(qint6
             appName + QStringLiteral(" appears to be unresponsive. You may want to force quit it.")};
 }
 
+void NotificationMonitor::runEveryCheckOnce(PerformanceMonitor *performanceMonitor)
+{
+    m_performanceMonitor = performanceMonitor;
+    checkSmartCareReminder();
+    runFastChecks();
+    runMediumChecks();
+    if (m_defaults->boolValue(PreferenceKeys::cleanExternalDrives)) {
+        for (const QByteArray &drive : mountedDrives(m_locations))
+            checkDriveFullness(drive, displayName(fileName(drive)));
+    }
+    handleTrashChange(trashFilesFolder());
+}
+
 void NotificationMonitor::runFastChecks()
 {
     // Unresponsive applications cannot be detected on Linux (see the class).

@@ -79,6 +79,10 @@ public:
     void checkDriveFullness(const QByteArray &volumePath, const QString &volumeName);
     // trashFiles: the folder whose entries are the trashed items.
     void handleTrashChange(const QByteArray &trashFiles);
+    // Every check once, now, without watching or timers: what the monitor
+    // would post at this moment (each mounted drive counts as just mounted
+    // for its fullness, and the Trash as just changed).
+    void runEveryCheckOnce(PerformanceMonitor *performanceMonitor);
     // What the timers run: every 60 s, and every 300 s.
     void runFastChecks();
     void runMediumChecks();

@@ -30,6 +30,15 @@ QByteArray unescaped(const QByteArray &field)
     return bytes;
 }
 
+// Nothing when the table cannot be read.
+std::optional<QList<QByteArray>> readMountPoints(const QByteArray &mountinfo)
+{
+    const std::optional<QByteArray> table = readSmallSystemFile(mountinfo, mountinfoLimit);
+    if (!table)
+        return std::nullopt;
+    return parseMountPoints(*table);
+}
+
 } // namespace
 
 QList<QByteArray> parseMountPoints(const QByteArray &mountinfo)
@@ -57,7 +66,7 @@ bool isDriveMountPoint(const QByteArray &mountPoint)
 MountWatcher::MountWatcher(const Locations &locations, QObject *parent)
     : QObject(parent), m_mountinfo(locations.inSystem("/proc/self/mountinfo"))
 {
-    const QList<QByteArray> mountPoints = readMountPoints().value_or(QList<QByteArray>());
+    const QList<QByteArray> mountPoints = readMountPoints(m_mountinfo).value_or(QList<QByteArray>());
     m_known = QSet<QByteArray>(mountPoints.begin(), mountPoints.end());
     // Only the change mark of the descriptor is used; the table is read anew
     // each time. A fixture file never raises the mark.
@@ -70,18 +79,11 @@ MountWatcher::MountWatcher(const Locations &locations, QObject *parent)
 
 MountWatcher::~MountWatcher() = default;
 
-std::optional<QList<QByteArray>> MountWatcher::readMountPoints() const
-{
-    const std::optional<QByteArray> mountinfo = readSmallSystemFile(m_mountinfo, mountinfoLimit);
-    if (!mountinfo)
-        return std::nullopt;
-    return parseMountPoints(*mountinfo);
-}
-
-QList<QByteArray> MountWatcher::mountedDrives() const
+QList<QByteArray> mountedDrives(const Locations &locations)
 {
     QList<QByteArray> drives;
-    for (const QByteArray &mountPoint : readMountPoints().value_or(QList<QByteArray>())) {
+    const QByteArray mountinfo = locations.inSystem("/proc/self/mountinfo");
+    for (const QByteArray &mountPoint : readMountPoints(mountinfo).value_or(QList<QByteArray>())) {
         if (isDriveMountPoint(mountPoint) && !drives.contains(mountPoint))
             drives.append(mountPoint);
     }
@@ -91,7 +93,7 @@ QList<QByteArray> MountWatcher::mountedDrives() const
 void MountWatcher::rescan()
 {
     // A table that cannot be read now says nothing about what changed.
-    const std::optional<QList<QByteArray>> table = readMountPoints();
+    const std::optional<QList<QByteArray>> table = readMountPoints(m_mountinfo);
     if (!table)
         return;
     const QList<QByteArray> &mountPoints = *table;

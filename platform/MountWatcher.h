@@ -20,6 +20,9 @@ QList<QByteArray> parseMountPoints(const QByteArray &mountinfo);
 // /run/media or /mnt.
 bool isDriveMountPoint(const QByteArray &mountPoint);
 
+// The drive mount points mounted now, in mountinfo order.
+QList<QByteArray> mountedDrives(const Locations &locations);
+
 // Says when a drive is mounted. The kernel marks /proc/self/mountinfo with
 // POLLPRI whenever the mount table changes; each change is compared with the
 // mount points seen before, and every new drive mount point is announced.
@@ -32,8 +35,6 @@ public:
     explicit MountWatcher(const Locations &locations, QObject *parent = nullptr);
     ~MountWatcher() override;
 
-    // The drive mount points mounted now, in mountinfo order.
-    QList<QByteArray> mountedDrives() const;
     // Reads the table again and announces what is new; the change
     // notification calls this, and so can a caller that knows of a change.
     void rescan();
@@ -43,9 +44,6 @@ signals:
     void driveMounted(const QByteArray &mountPoint);
 
 private:
-    // Nothing when the table cannot be read.
-    std::optional<QList<QByteArray>> readMountPoints() const;
-
     QByteArray m_mountinfo;
     UniqueFd m_fd;
     QSocketNotifier *m_notifier = nullptr;

@@ -604,7 +604,7 @@ void NotificationMonitorTest::mountsAreAnnouncedOnce()
     });
     monitor.setFirstMediumCheckDelay(24h);
     monitor.startMonitoring(nullptr);
-    QCOMPARE(monitor.mountWatcher()->mountedDrives(), QByteArrayList{"/media/user/Old"});
+    QCOMPARE(mountedDrives(platform.services().locations), QByteArrayList{"/media/user/Old"});
 
     // A stick with a space in its name, a run-time folder, a backup disk.
     QVERIFY(testing::writeFile(mountinfo,
