@@ -328,7 +328,8 @@ void NotificationMonitor::checkSmartCareReminder()
     const std::optional<qint64> elapsed = wholeDaysBetween(lastScan, now());
     if (elapsed && *elapsed < period)
         return;
-    const QString elapsedText = elapsed ? QString::number(*elapsed) + QStringLiteral(" days") : QStringLiteral("a while");
+    const QString elapsedText =
+        elapsed ? QString::number(*elapsed) + QStringLiteral(" days") : QStringLiteral("a while");
     post({QStringLiteral("nuvrel.smartCareReminder"), QStringLiteral("Time for Smart Care"),
           QStringLiteral("It's been ") + elapsedText + QStringLiteral(" since your last Smart Care scan.")});
 }

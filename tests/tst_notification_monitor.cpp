@@ -68,7 +68,10 @@ struct Harness
 
     PreferencesStore &settings() { return platform.preferences(); }
     QByteArray trashFiles() const { return platform.services().locations.dataHome + "/Trash/files"; }
-    QByteArray supply(const QByteArray &name) const { return platform.systemRoot() + "/sys/class/power_supply/" + name; }
+    QByteArray supply(const QByteArray &name) const
+    {
+        return platform.systemRoot() + "/sys/class/power_supply/" + name;
+    }
 
     void addDevice(const QByteArray &name, const QByteArray &capacity, const QByteArray &model = {})
     {
@@ -467,7 +470,8 @@ void NotificationMonitorTest::smartCareReminder_data()
     QTest::addColumn<QString>("body");      // empty: nothing posted
     QTest::newRow("daily, one day") << "Daily" << qint64(24) << "It's been 1 days since your last Smart Care scan.";
     QTest::newRow("daily, 23 hours") << "Daily" << qint64(23) << "";
-    QTest::newRow("weekly, 7 days") << "Weekly" << qint64(7 * 24) << "It's been 7 days since your last Smart Care scan.";
+    QTest::newRow("weekly, 7 days") << "Weekly" << qint64(7 * 24)
+                                    << "It's been 7 days since your last Smart Care scan.";
     QTest::newRow("weekly, a partial 7th day") << "Weekly" << qint64(7 * 24 - 1) << "";
     QTest::newRow("monthly, 29 days") << "Monthly" << qint64(29 * 24) << "";
     QTest::newRow("monthly, 30 days") << "Monthly" << qint64(30 * 24)
@@ -614,10 +618,12 @@ void NotificationMonitorTest::mountsAreAnnouncedOnce()
     monitor.mountWatcher()->rescan();
     QCOMPARE(platform.notifier().posted().size(), 2);
     QCOMPARE(platform.notifier().posted()[0],
-             (PostedNotification{"nuvrel.driveConnected.USB Stick", "Drive Connected", "\"USB Stick\" has been mounted."}));
+             (PostedNotification{"nuvrel.driveConnected.USB Stick", "Drive Connected",
+                                 "\"USB Stick\" has been mounted."}));
     QCOMPARE(platform.notifier().posted()[1].identifier, QStringLiteral("nuvrel.driveConnected.backup"));
     // Figures are read from the mount point under the system root.
-    QCOMPARE(queried, (QByteArrayList{platform.systemRoot() + "/media/user/USB Stick", platform.systemRoot() + "/mnt/backup"}));
+    QCOMPARE(queried,
+             (QByteArrayList{platform.systemRoot() + "/media/user/USB Stick", platform.systemRoot() + "/mnt/backup"}));
 
     // Nothing new; then the old drive goes and comes back.
     monitor.mountWatcher()->rescan();
