@@ -18,6 +18,7 @@ const QList<Command> &allCommands()
         appsCommand(),
         thumbnailCommand(),
         reviewCommand(),
+        notifyCheckCommand(),
     };
     return commands;
 }

@@ -21,5 +21,6 @@ Command thumbnailCommand();
 Command smartCareCommand();
 Command cleanCommand();
 Command reviewCommand();
+Command notifyCheckCommand();
 
 } // namespace nuvrel::cli
