@@ -211,26 +211,32 @@ void MonitorScreensTest::performanceFigures()
 void MonitorScreensTest::performanceScreenshot_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<QByteArray>("cpuTicks");
+    QTest::addColumn<QByteArray>("meminfo");
+    QTest::newRow("light") << false << laterCpuTicks << mediumMemory;
+    QTest::newRow("dark") << true << laterCpuTicks << mediumMemory;
+    // Every tick busy: the widest figure the rings show.
+    QTest::newRow("busy-dark") << true << QByteArray("cpu  104000 100 1500 20000 300 0 100 0 0 0\n") << highMemory;
 }
 
 void MonitorScreensTest::performanceScreenshot()
 {
     QFETCH(bool, dark);
+    QFETCH(QByteArray, cpuTicks);
+    QFETCH(QByteArray, meminfo);
     UiFixture fixture;
-    fixture.writeSystemFile("/proc/meminfo", mediumMemory);
+    fixture.writeSystemFile("/proc/meminfo", meminfo);
     fixture.preferences().setBool("isDarkMode", dark);
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     holdStill(fixture.app().state());
-    fixture.writeSystemFile("/proc/stat", laterCpuTicks);
+    fixture.writeSystemFile("/proc/stat", cpuTicks);
     fixture.app().state().setSelectedModule(AppModule::performance);
     QTRY_VERIFY(moduleScreen(main));
     QTRY_VERIFY(moduleScreen(main)->opacity() == 1.0 && moduleScreen(main)->scale() == 1.0);
     // Let the rings ease to their values.
     QTest::qWait(700);
-    save(main, QStringLiteral("monitor-performance-") + (dark ? "dark" : "light"));
+    save(main, "monitor-performance-" + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void MonitorScreensTest::panel_data()
