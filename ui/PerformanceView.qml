@@ -55,7 +55,8 @@ Item {
                 Layout.preferredWidth: 1
                 progress: root.monitor.memoryUsage / 100
                 title: "Memory"
-                caption: Status.memoryBytes(root.monitor.memoryUsed) + " / " + Status.memoryBytes(root.monitor.memoryTotal)
+                caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
+                         + Status.memoryBytes(root.monitor.memoryTotal)
             }
         }
 

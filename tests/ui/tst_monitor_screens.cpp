@@ -140,6 +140,18 @@ void MonitorScreensTest::performanceTimerRunsOnlyWhileShown()
     QVERIFY(startupTimer);
     QCOMPARE(activeTimers(monitor), 1);
 
+    // A screen that comes and goes while its window is hidden never samples,
+    // and stops nothing on its way out: not the start-up timer.
+    main->hide();
+    state.setSelectedModule(AppModule::performance);
+    QTest::qWait(100);
+    QCOMPARE(activeTimers(monitor), 1);
+    state.setSelectedModule(AppModule::smartCare);
+    QTest::qWait(100);
+    QCOMPARE(activeTimers(monitor), 1);
+    QVERIFY(startupTimer->isActive());
+    fixture.app().windows().showMainWindow();
+
     state.setSelectedModule(AppModule::performance);
     QTRY_COMPARE(activeTimers(monitor), 2);
     QVERIFY(monitor->timer() && monitor->timer() != startupTimer);
