@@ -29,6 +29,7 @@ private slots:
     void performanceScreenshot();
     void panel_data();
     void panel();
+    void panelFollowsLiveReadings();
     void panelButtons_data();
     void panelButtons();
     void panelFromTheWindowMenu();
@@ -317,6 +318,37 @@ void MonitorScreensTest::panel()
     QCOMPARE(colourOf(fill).rgba(), diskFilled > 0 ? systemColor::red : systemColor::blue);
     QVERIFY(fill->width() <= fill->parentItem()->width());
     save(panel, "panel-" + QString::fromLatin1(QTest::currentDataTag()));
+}
+
+// The open panel follows each new sample and battery reading.
+void MonitorScreensTest::panelFollowsLiveReadings()
+{
+    UiFixture fixture;
+    fixture.writeSystemFile("/proc/meminfo", normalMemory);
+    const testing::ScopedMount home = testing::ScopedMount::tmpfs(fixture.home(), "64g");
+    if (!home.isMounted())
+        QSKIP("mounting a tmpfs as the home folder needs privileges");
+    QVERIFY(fixture.start());
+    AppState &state = fixture.app().state();
+    holdStill(state);
+    QQuickWindow *panel = openPanel(fixture);
+    QVERIFY(panel);
+    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Mac Health: Good");
+
+    fixture.writeSystemFile("/proc/meminfo", highMemory);
+    state.performanceMonitor()->update();
+    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Mac Health: Poor");
+    QCOMPARE(textOf(findItem(panel, "pressureText")), "High");
+    QCOMPARE(textOf(findItem(panel, "memoryUsedText")), "93% used");
+    QCOMPARE(textOf(findItem(panel, "recommendationText")), "Memory pressure is high.");
+
+    fixture.writeSystemFile("/proc/meminfo", normalMemory);
+    state.performanceMonitor()->update();
+    writeWornBattery(fixture);
+    state.refreshBattery();
+    QCOMPARE(textOf(findItem(panel, "recommendationText")), "Battery health is declining.");
+    QCOMPARE(textOf(findItem(panel, "batteryFigure")), "18%");
+    QCOMPARE(textOf(findItem(panel, "batteryStateText")), "Charging");
 }
 
 void MonitorScreensTest::panelButtons_data()
