@@ -8,6 +8,7 @@ const QList<Command> &allCommands()
         diskCommand(),
         perfCommand(),
         batteryCommand(),
+        healthCommand(),
         wifiCommand(),
         junkCommand(),
         largeCommand(),

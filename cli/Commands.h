@@ -11,6 +11,7 @@ const QList<Command> &allCommands();
 Command diskCommand();
 Command perfCommand();
 Command batteryCommand();
+Command healthCommand();
 Command wifiCommand();
 Command junkCommand();
 Command largeCommand();
