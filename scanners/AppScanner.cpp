@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace nuvrel {
-
 namespace {
 
 constexpr auto kFlatpakListTimeout = std::chrono::seconds(30);
@@ -112,9 +111,11 @@ QList<QByteArray> AppScanner::appImageFolders() const
     QList<QByteArray> vendors = directoryChildren(opt);
     std::sort(vendors.begin(), vendors.end());
     for (const QByteArray &vendor : vendors) {
+        if (vendor.startsWith('.'))
+            continue;
         // A link may lead anywhere; only real folders of /opt are looked in.
         const QByteArray folder = opt + '/' + vendor;
-        if (const std::optional<FileInfo> info = fileInfo(folder); info && info->isDirectory() && !vendor.startsWith('.'))
+        if (const std::optional<FileInfo> info = fileInfo(folder); info && info->isDirectory())
             folders.append(folder);
     }
     return folders;
