@@ -93,8 +93,17 @@ void LinuxAppsTest::appImagesAreFoundWhereTheyAreKept()
     // an AppImage or leads to a folder full of them.
     QVERIFY(testing::makeLink(home + "/Applications/Editor.AppImage", home + "/.local/bin/editor.AppImage"));
     QVERIFY(testing::makeLink(home + "/Applications", opt + "/linked"));
+    QVERIFY(testing::writeFile(opt + "/.hidden/Hidden.AppImage", QByteArray(10, 'x')));
+    // A folder that cannot be read is passed over; the rest is still listed.
+    QVERIFY(testing::writeFile(opt + "/locked/Locked.AppImage", QByteArray(10, 'x')));
+    QVERIFY(::chmod((opt + "/locked").constData(), 0) == 0);
 
-    const QList<CleanableItem> applications = AppScanner(platform.services()).scanApplications();
+    QList<CleanableItem> applications;
+    {
+        test::WithoutFileAccessOverride asOrdinaryUser;
+        applications = AppScanner(platform.services()).scanApplications();
+    }
+    QVERIFY(::chmod((opt + "/locked").constData(), 0755) == 0);
     QCOMPARE(describe(applications, platform.root()),
              (QStringList{"Top|5000|AppImage|system/opt/Top.AppImage",
                           "Vendor|4000|AppImage|system/opt/vendor/Vendor.AppImage",
