@@ -1,3 +1,4 @@
+#include "app/AppState.h"
 #include "platform/FileInfo.h"
 #include "scanners/AppScanner.h"
 #include "scanners/ApplicationKind.h"
@@ -7,6 +8,7 @@
 #include "support/FixturePlatform.h"
 #include "support/ScanFixture.h"
 
+#include <QCoroTask>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -64,6 +66,7 @@ private slots:
     void eachKindIsRemovedItsOwnWay_data();
     void eachKindIsRemovedItsOwnWay();
     void realFlatpakToolIsAskedAndObeyed();
+    void appStateUninstallsEachKindItsOwnWay();
 };
 
 void LinuxAppsTest::initTestCase()
@@ -322,6 +325,38 @@ void LinuxAppsTest::realFlatpakToolIsAskedAndObeyed()
     QCOMPARE(testing::readFile(platform.systemRoot() + "/usr/bin/calls"),
              "C list --app --columns=application:f,name:f,size:f,installation:f\n"
              "C uninstall --noninteractive --user org.example.Editor\n");
+}
+
+void LinuxAppsTest::appStateUninstallsEachKindItsOwnWay()
+{
+    FixturePlatform platform;
+    QVERIFY(installFlatpak(platform));
+    platform.processRunner().setScript(flatpakProgram(platform), [](const ProcessCall &call) {
+        if (call.arguments.value(0) == "list")
+            return listed("org.gnome.Maps\tMaps\t30 MB\tuser\norg.mozilla.firefox\tFirefox\t20 MB\tsystem\n");
+        return FakeProcessRunner::exited(0);
+    });
+    QVERIFY(testing::writeFile(platform.home() + "/Applications/Editor.AppImage", QByteArray(1000, 'e')));
+    AppState state(platform.services());
+    QCoro::waitFor(state.loadApplications());
+    QList<CleanableItem> listed = state.applications();
+    QCOMPARE(describe(listed, platform.root()),
+             (QStringList{"Maps|30000000|Flatpak|home/.local/share/flatpak/app/org.gnome.Maps",
+                          "Firefox|20000000|Flatpak (system)|system/var/lib/flatpak/app/org.mozilla.firefox",
+                          "Editor|1000|AppImage|home/Applications/Editor.AppImage"}));
+
+    // The system-wide application is refused and stays listed.
+    state.uninstallApplication(listed[1].id.toString(QUuid::WithoutBraces));
+    QCOMPARE(state.applications(), listed);
+    state.uninstallApplication(listed[0].id.toString(QUuid::WithoutBraces));
+    state.uninstallApplication(listed[2].id.toString(QUuid::WithoutBraces));
+    QCOMPARE(state.applications(), QList<CleanableItem>{listed[1]});
+    QList<QList<QByteArray>> ran;
+    for (const ProcessCall &call : platform.processRunner().calls())
+        ran << call.arguments;
+    QCOMPARE(ran, (QList<QList<QByteArray>>{flatpakListArguments(),
+                                            {"uninstall", "--noninteractive", "--user", "org.gnome.Maps"}}));
+    QVERIFY(testing::entryExists(platform.home() + "/.local/share/Trash/files/Editor.AppImage"));
 }
 
 QTEST_GUILESS_MAIN(LinuxAppsTest)
