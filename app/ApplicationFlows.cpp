@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/PathText.h"
+#include "scanners/ApplicationRemoval.h"
 
 #include <QCoroFuture>
 #include <QVariantMap>
@@ -30,7 +31,7 @@ void AppState::startLoadApplications()
 
 void AppState::uninstallApplication(const CleanableItem &item)
 {
-    if (trashPath(item.path)) {
+    if (removeApplication(item, m_services)) {
         QList<CleanableItem> remaining = m_applications;
         remaining.removeIf([&item](const CleanableItem &application) { return application.id == item.id; });
         setApplications(remaining);
