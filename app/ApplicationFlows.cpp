@@ -76,6 +76,9 @@ QVariantList AppState::applicationsForQml() const
             {QStringLiteral("name"), application.name},
             {QStringLiteral("path"), pathText(application.path)},
             {QStringLiteral("size"), application.size},
+            {QStringLiteral("detail"), application.detail},
+            // A system-wide Flatpak is not ours to remove: the row offers no uninstall.
+            {QStringLiteral("canRemove"), canRemoveApplication(application)},
         });
     }
     return list;
