@@ -65,18 +65,4 @@ std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
     return FileDigest{sha.finish(), total};
 }
 
-std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer)
-{
-    const qint64 size = file.size();
-    const qint64 headSize = std::min(size, kEdgeBlockSize);
-    const qint64 tailOffset = std::max(headSize, size - kEdgeBlockSize);
-    const qint64 tailSize = size - tailOffset;
-    if (file.readAt(buffer, headSize, 0) != headSize
-        || file.readAt(buffer + headSize, tailSize, tailOffset) != tailSize)
-        return std::nullopt;
-    Sha256 sha;
-    sha.update(buffer, headSize + tailSize);
-    return FileDigest{sha.finish(), size};
-}
-
 } // namespace nuvrel
