@@ -5,15 +5,15 @@
 
 #include "scanners/DuplicateScanner.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
 using namespace nuvrel;
 
+// No application object: the scanner needs none, and the process should
+// hold what the scan takes, not an event loop's set-up.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fputs("usage: bench_duplicates HOME\n", stderr);
         return 2;

@@ -124,6 +124,7 @@ QList<DuplicateGroup> exactGroups(const FileCatalog &files, const QList<qsizetyp
         DuplicateGroup group;
         group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digestOf(run.first())));
         group.matchType = DuplicateMatchType::exact;
+        group.items.reserve(run.size());
         for (qsizetype h : run) {
             const qsizetype file = candidates[hashed[size_t(h)].index];
             // The size read when hashing: what the digest describes.
@@ -180,8 +181,10 @@ QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vec
     }
     std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.second.first() < b.second.first(); });
     QList<DuplicateGroup> groups;
+    groups.reserve(runs.size());
     for (const auto &[key, run] : runs) {
         DuplicateGroup group{QStringLiteral("name:") + key, {}, DuplicateMatchType::similarName};
+        group.items.reserve(run.size());
         for (qsizetype i : run)
             group.items.append(duplicateItem(files.path(i), files.size(i)));
         groups.append(group);
