@@ -29,22 +29,6 @@ constexpr size_t kMaxOpenAtOnce = 32;
 
 static_assert(kReadWholeUpTo < kBlockSize && 2 * kEdgeSize <= kBlockSize);
 
-// Fills buffer with up to size bytes at offset; fewer only at the end of the
-// file. -1 on an error.
-qint64 readFully(const RegularFile &file, char *buffer, qint64 size, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.readAt(buffer + done, size - done, offset + done);
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
 struct Fingerprint
 {
     qint64 size = -1; // -1: could not be read
@@ -59,12 +43,12 @@ Fingerprint fingerprint(const RegularFile &file, char *buffer)
     const qint64 size = file.size();
     if (size <= kReadWholeUpTo) {
         // One byte more than the size shows a file that grew meanwhile.
-        if (readFully(file, buffer, size + 1, 0) != size)
+        if (file.readAt(buffer, size + 1, 0) != size)
             return {};
         return {size, qHash(QByteArrayView(buffer, size))};
     }
-    if (readFully(file, buffer, kEdgeSize, 0) != kEdgeSize
-        || readFully(file, buffer + kEdgeSize, kEdgeSize, size - kEdgeSize) != kEdgeSize)
+    if (file.readAt(buffer, kEdgeSize, 0) != kEdgeSize
+        || file.readAt(buffer + kEdgeSize, kEdgeSize, size - kEdgeSize) != kEdgeSize)
         return {};
     return {size, qHash(QByteArrayView(buffer, 2 * kEdgeSize))};
 }
@@ -104,14 +88,15 @@ std::optional<FileDigest> hashFirstComparingOthers(std::vector<OpenFile> &files,
     const qint64 size = first.size();
     Sha256 sha;
     for (qint64 offset = 0;;) {
-        // One byte more than is left shows a file that grew meanwhile.
+        // One byte more than is left shows a file that grew meanwhile; a
+        // regular file reads short only at its end.
         const qint64 wanted = std::min(kBlockSize, size - offset + 1);
-        const qint64 n = readFully(first, own, wanted, offset);
+        const qint64 n = first.readAt(own, wanted, offset);
         if (n < 0)
             return std::nullopt;
         sha.update(own, n);
         for (auto it = files.begin() + 1; it != files.end();) {
-            if (readFully(*it->second, other, wanted, offset) == n && std::memcmp(own, other, size_t(n)) == 0) {
+            if (it->second->readAt(other, wanted, offset) == n && std::memcmp(own, other, size_t(n)) == 0) {
                 ++it;
             } else {
                 later.push_back(it->first);
@@ -221,7 +206,11 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
 
     std::vector<std::optional<FileDigest>> digests(alike.size());
     nextBuffer = 0;
-    forEachInParallel(qsizetype(setEnds.size()), kMaxThreads, takeBuffer, [&](qsizetype s, char *buffer) {
+    // Biggest files first (sets come by size), so that no long read is left
+    // for one core at the end.
+    const auto setCount = qsizetype(setEnds.size());
+    forEachInParallel(setCount, kMaxThreads, takeBuffer, [&](qsizetype next, char *buffer) {
+        const qsizetype s = setCount - 1 - next;
         const size_t begin = s == 0 ? 0 : setEnds[size_t(s) - 1];
         const size_t length = setEnds[size_t(s)] - begin;
         const std::span setDigests = std::span(digests).subspan(begin, length);
