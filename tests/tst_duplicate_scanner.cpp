@@ -80,6 +80,7 @@ private slots:
 
     void identicalFilesFormExactGroup();
     void sameSizeFilesAreComparedByWholeContent();
+    void manyAlikeFilesAreSortedByContent();
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
@@ -249,6 +250,34 @@ void DuplicateScannerTest::sameSizeFilesAreComparedByWholeContent()
     QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/big1", "Music/big2"}));
     QCOMPARE(groups[1].id, "hash:" + sha256Hex(even));
     QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Desktop/even1", "Pictures/even2"}));
+}
+
+void DuplicateScannerTest::manyAlikeFilesAreSortedByContent()
+{
+    // More files of one size and edges than are read side by side at once,
+    // the first two differing from the rest in one middle byte only: every
+    // file must still end up with the files of its own content.
+    FixtureHome home;
+    QByteArray common(200 * 1024, '\0');
+    for (qsizetype i = 0; i < common.size(); ++i)
+        common[i] = char(i % 251);
+    QByteArray odd = common;
+    odd[common.size() / 2] = '!';
+    home.write("Downloads/odd1", odd);
+    home.write("Downloads/odd2", odd);
+    QStringList commonPaths;
+    for (int i = 0; i < 70; ++i) {
+        commonPaths << QStringLiteral("Documents/copy%1").arg(i, 2, 10, QChar(u'0'));
+        home.write(commonPaths.last(), common);
+    }
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(groups[0].id, "hash:" + sha256Hex(common));
+    QStringList found = relativePaths(home, groups[0]);
+    found.sort(); // one folder: file-system order
+    QCOMPARE(found, commonPaths);
+    QCOMPARE(groups[1].id, "hash:" + sha256Hex(odd));
+    QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Downloads/odd1", "Downloads/odd2"}));
 }
 
 void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()
