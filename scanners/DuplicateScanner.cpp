@@ -1,6 +1,7 @@
 #include "scanners/DuplicateScanner.h"
 
 #include "platform/FileCatalog.h"
+#include "platform/FreedMemory.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
 #include "scanners/ParallelFor.h"
@@ -142,11 +143,12 @@ QString nameKey(const FileCatalog &files, qsizetype i)
     return DuplicateScanner::normalizedName(QByteArray::fromRawData(name.data(), name.size()));
 }
 
-// Groups of files outside exact groups whose names agree once copy markers
-// are removed, in the order of their first file. Only the keys' hashes are
+// Files outside exact groups whose names agree once copy markers are
+// removed, with their key, each run in walk order. Only the keys' hashes are
 // kept for every file; keys are worked out again for the few files whose
 // hash another shares.
-QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
+QList<std::pair<QString, QList<qsizetype>>> similarNameRuns(const FileCatalog &files,
+                                                            const std::vector<bool> &inExactGroup)
 {
     QList<qsizetype> named;
     for (qsizetype i = 0; i < files.count(); ++i) {
@@ -179,6 +181,15 @@ QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vec
             start = end;
         }
     }
+    return runs;
+}
+
+// Groups of files outside exact groups whose names agree once copy markers
+// are removed, in the order of their first file.
+QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
+{
+    QList<std::pair<QString, QList<qsizetype>>> runs = similarNameRuns(files, inExactGroup);
+    returnFreedMemory(); // the keys of every file: room for the items
     std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.second.first() < b.second.first(); });
     QList<DuplicateGroup> groups;
     groups.reserve(runs.size());
@@ -220,6 +231,7 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
 
     std::vector<bool> inExactGroup(static_cast<size_t>(files.count()), false);
     QList<DuplicateGroup> groups = exactGroups(files, candidates, report, inExactGroup);
+    returnFreedMemory(); // what the walk and the reads left behind
     report(0.75);
 
     groups += similarNameGroups(files, inExactGroup);
