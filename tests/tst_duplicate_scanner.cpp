@@ -1,3 +1,4 @@
+#include "scanners/ContentHasher.h"
 #include "scanners/DuplicateScanner.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
@@ -81,6 +82,8 @@ private slots:
     void identicalFilesFormExactGroup();
     void sameSizeFilesAreComparedByWholeContent();
     void manyAlikeFilesAreSortedByContent();
+    void fileChangingWhileComparedIsLeftOut_data();
+    void fileChangingWhileComparedIsLeftOut();
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
@@ -278,6 +281,45 @@ void DuplicateScannerTest::manyAlikeFilesAreSortedByContent()
     QCOMPARE(found, commonPaths);
     QCOMPARE(groups[1].id, "hash:" + sha256Hex(odd));
     QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Downloads/odd1", "Downloads/odd2"}));
+}
+
+void DuplicateScannerTest::fileChangingWhileComparedIsLeftOut_data()
+{
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("grows") << true;
+    QTest::newRow("shrinks") << false;
+}
+
+void DuplicateScannerTest::fileChangingWhileComparedIsLeftOut()
+{
+    // Three equal files; the first is opened to be hashed, and changes just
+    // after: it has no single content and is left out, while the other two,
+    // which were being compared with it, still get the digest of theirs.
+    QFETCH(bool, grows);
+    QTemporaryDir dir;
+    const QByteArray content(300 * 1024, 'c');
+    QList<QByteArray> paths;
+    for (const char *name : {"a", "b", "c"}) {
+        writeFile(dir.filePath(name), content);
+        paths << QFile::encodeName(dir.filePath(name));
+    }
+    std::atomic<int> opensOfB = 0;
+    bool changed = false;
+    const auto pathOf = [&](qsizetype i) {
+        if (i == 1 && ++opensOfB == 2) { // the second look at b: a is open for its full read
+            QFile a(QFile::decodeName(paths[0]));
+            changed = grows ? a.open(QIODevice::Append) && a.write("more") == 4 : a.resize(1000);
+        }
+        return paths[i];
+    };
+    const std::vector<ContentHasher::Hashed> hashed = ContentHasher::hash(paths.size(), pathOf, {});
+    QVERIFY(changed);
+    QCOMPARE(hashed.size(), size_t(2));
+    for (qsizetype k = 0; k < 2; ++k) {
+        QCOMPARE(hashed[k].index, k + 1);
+        QCOMPARE(Sha256::toHex(hashed[k].digest.digest), sha256Hex(content));
+        QCOMPARE(hashed[k].digest.size, content.size());
+    }
 }
 
 void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()
