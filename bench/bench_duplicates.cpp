@@ -5,15 +5,15 @@
 
 #include "scanners/DuplicateScanner.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
 using namespace nuvrel;
 
+// No application object: the scanner needs none, and the process should
+// hold what the scan takes, not an event loop's set-up.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fputs("usage: bench_duplicates HOME\n", stderr);
         return 2;
@@ -31,7 +31,9 @@ int main(int argc, char **argv)
     });
 
     int exact = 0;
+    qsizetype items = 0;
     for (const DuplicateGroup &group : groups) {
+        items += group.items.size();
         if (group.matchType != DuplicateMatchType::exact)
             continue;
         ++exact;
@@ -41,8 +43,8 @@ int main(int argc, char **argv)
         }
         std::fputc(0, stdout);
     }
-    std::fprintf(stderr, "%d exact groups, %lld groups in all; walk %lld ms, contents %lld ms, names %lld ms\n", exact,
-                 static_cast<long long>(groups.size()), phases.value(0), phases.value(1) - phases.value(0),
-                 phases.value(2) - phases.value(1));
+    std::fprintf(stderr, "%d exact groups, %lld groups of %lld files in all; walk %lld ms, contents %lld ms, names %lld ms\n",
+                 exact, static_cast<long long>(groups.size()), static_cast<long long>(items), phases.value(0),
+                 phases.value(1) - phases.value(0), phases.value(2) - phases.value(1));
     return 0;
 }

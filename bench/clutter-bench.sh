@@ -6,12 +6,15 @@
 #   BUILD_DIR  build folder holding bench/bench_* (default: build)
 #   WORK_DIR   corpus, JPEGs and results (default: BUILD_DIR/bench-clutter)
 #   CORPUS     an existing medium corpus to use instead of WORK_DIR/corpus
-#   RUNS       timed runs per command (default 5)
+#   RUNS       timed rounds (default 7); figures are medians
 #
 # Rules aligned between the tools: the six personal folders only; hidden
 # entries, package contents (*.app and the other bundle folders), empty files
 # and symbolic links are left out; a file with several hard links counts once
 # (groups are compared by file identity, each named by its smallest path).
+# Every tool runs once untimed first, so all read from a warm page cache; the
+# duplicate finders then run in turns, round after round, so that a change of
+# load on the machine falls on all of them alike.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +24,7 @@ duplicates=$build/bench/bench_duplicates
 thumbnails=$build/bench/bench_thumbnails
 app_sizes=$build/bench/bench_app_sizes
 make_corpus=$repo/../shared/bench/make-corpus
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 
 for tool in jdupes rdfind vipsthumbnail hyperfine /usr/bin/time; do
     if ! command -v "$tool" > /dev/null; then
@@ -40,11 +43,9 @@ corpus=${CORPUS:-$work/corpus}
 folders=()
 for name in Downloads Documents Desktop Movies Music Pictures; do folders+=("$corpus/$name"); done
 
-peak_kib() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1; }
-
 echo "== Load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (timings are shared with whatever else runs)"
 echo "== Duplicates (${#folders[@]} folders of $corpus)"
-"$duplicates" "$corpus" > "$work/nuvrel.groups"
+"$duplicates" "$corpus" 2>&1 > "$work/nuvrel.groups" | sed 's/^/  nuvrel: /'
 jdupes -r -q -A -0 "${folders[@]}" > "$work/jdupes.groups"
 (cd "$work" && rdfind -dryrun true -outputname rdfind.results "${folders[@]}" > /dev/null)
 python3 - "$work" <<'PY'
@@ -113,14 +114,44 @@ for peer in ("jdupes", "rdfind"):
         for g in list(sets[peer] - sets["nuvrel"])[:3]: print(f"    only {peer}:", sorted(g))
 PY
 
-hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/duplicates.json" \
-    -n nuvrel "${duplicates@Q} ${corpus@Q} > /dev/null" \
-    -n jdupes "jdupes -r -q -A ${folders[*]@Q} > /dev/null" \
-    -n rdfind "rdfind -dryrun true -makeresultsfile false ${folders[*]@Q} > /dev/null" > "$work/duplicates.log"
-nuvrel_kib=$(peak_kib "$duplicates" "$corpus")
-idle_kib=$(peak_kib "$duplicates" "$work/no-such-home")
-rdfind_kib=$(peak_kib rdfind -dryrun true -makeresultsfile false "${folders[@]}")
-jdupes_kib=$(peak_kib jdupes -r -q -A "${folders[@]}")
+mkdir -p "$work/empty"
+python3 - "$work" "$runs" "$duplicates" "$corpus" "${folders[@]}" <<'PY'
+# Wall time, processor time and peak memory of each finder, in turns.
+import json, os, subprocess, sys, time
+work, rounds, duplicates, corpus, folders = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5:]
+rdfind = ["rdfind", "-dryrun", "true", "-makeresultsfile", "false"]
+commands = {
+    "nuvrel": [duplicates, corpus],
+    "jdupes": ["jdupes", "-r", "-q", "-A", *folders],
+    "rdfind": rdfind + folders,
+    # The processes with nothing to scan: what loading the program takes.
+    "nuvrel idle": [duplicates, os.path.join(work, "no-such-home")],
+    "rdfind idle": rdfind + [os.path.join(work, "empty")],
+}
+
+peak_file = os.path.join(work, "peak")
+
+# Peak memory through time(1): a child forked from this interpreter would
+# count the interpreter's own memory from before its exec.
+def run(argv):
+    start = time.perf_counter()
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file, *argv],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        sys.exit(f"{argv[0]} failed")
+    return {"wall": time.perf_counter() - start, "cpu": usage.ru_utime + usage.ru_stime,
+            "peak_kib": int(open(peak_file).read().split()[-1])}
+
+names = list(commands)
+for name in names:
+    run(commands[name])
+results = {name: [] for name in names}
+for round in range(rounds):
+    for name in names[round % len(names):] + names[:round % len(names)]:
+        results[name].append(run(commands[name]))
+json.dump(results, open(os.path.join(work, "duplicates.json"), "w"), indent=1)
+PY
 
 echo "== Thumbnails (300 JPEGs of 1 to 12 megapixels, 280 px)"
 jpegs=$work/jpegs
@@ -155,28 +186,37 @@ hyperfine --style basic --warmup 1 --runs "$runs" -N --export-json "$work/apps.j
     -n du "du -sbx -l ${bundles[*]@Q} ${trees[*]@Q}" > "$work/apps.log"
 
 echo "== Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-python3 - "$work" "$nuvrel_kib" "$idle_kib" "$rdfind_kib" "$jdupes_kib" <<'PY'
-import json, sys
-work, nuvrel_kib, idle_kib, rdfind_kib, jdupes_kib = sys.argv[1], *map(int, sys.argv[2:])
+python3 - "$work" "$runs" <<'PY'
+import json, statistics, sys
+work, rounds = sys.argv[1], int(sys.argv[2])
 def results(name):
     return {r["command"]: r for r in json.load(open(f"{work}/{name}.json"))["results"]}
-def means(name):
-    return {command: r["mean"] for command, r in results(name).items()}
-d = means("duplicates")
-cpu = {command: r["user"] + r["system"] for command, r in results("duplicates").items()}
+def medians(name):
+    return {command: r["median"] for command, r in results(name).items()}
+runs = json.load(open(f"{work}/duplicates.json"))
+def median(tool, key):
+    return statistics.median(r[key] for r in runs[tool])
+d = {tool: median(tool, "wall") for tool in runs}
+cpu = {tool: median(tool, "cpu") for tool in runs}
+mib = {tool: median(tool, "peak_kib") / 1024 for tool in runs}
 peer = min(("jdupes", "rdfind"), key=d.get)
-print("== Results")
-print(f"  duplicates: nuvrel {d['nuvrel']:.2f} s, jdupes {d['jdupes']:.2f} s, rdfind {d['rdfind']:.2f} s;"
-      f" ratio nuvrel / {peer} = {d['nuvrel'] / d[peer]:.2f} (below 1.0 wanted, aim 0.5)")
-print(f"  duplicates, processor time: nuvrel {cpu['nuvrel']:.2f} s, jdupes {cpu['jdupes']:.2f} s,"
-      f" rdfind {cpu['rdfind']:.2f} s")
-print(f"  peak memory: nuvrel {nuvrel_kib / 1024:.1f} MiB, rdfind {rdfind_kib / 1024:.1f} MiB,"
-      f" jdupes {jdupes_kib / 1024:.1f} MiB; ratio nuvrel / rdfind = {nuvrel_kib / rdfind_kib:.2f} (at most 1.0 wanted);"
-      f" nuvrel without a scan (libraries loaded) {idle_kib / 1024:.1f} MiB")
-t = means("thumbnails")
+paired = statistics.median(n["wall"] / p["wall"] for n, p in zip(runs["nuvrel"], runs[peer]))
+print(f"== Results (medians of {rounds} rounds)")
+print(f"  duplicates: nuvrel {d['nuvrel']:.3f} s, jdupes {d['jdupes']:.3f} s, rdfind {d['rdfind']:.3f} s;"
+      f" ratio nuvrel / {peer} = {d['nuvrel'] / d[peer]:.2f}, round by round {paired:.2f}"
+      f" (below 1.0 wanted, aim 0.5)")
+print(f"  duplicates, processor time: nuvrel {cpu['nuvrel']:.3f} s, jdupes {cpu['jdupes']:.3f} s,"
+      f" rdfind {cpu['rdfind']:.3f} s; ratio nuvrel / {peer} = {cpu['nuvrel'] / cpu[peer]:.2f}")
+print(f"  peak memory: nuvrel {mib['nuvrel']:.1f} MiB, rdfind {mib['rdfind']:.1f} MiB, jdupes {mib['jdupes']:.1f} MiB;"
+      f" ratio nuvrel / rdfind = {mib['nuvrel'] / mib['rdfind']:.2f} (at most 1.0 wanted)")
+scan, peer_scan = mib["nuvrel"] - mib["nuvrel idle"], mib["rdfind"] - mib["rdfind idle"]
+print(f"  memory of the scan beyond the loaded program: nuvrel {scan:.1f} MiB (program alone"
+      f" {mib['nuvrel idle']:.1f} MiB), rdfind {peer_scan:.1f} MiB (program alone {mib['rdfind idle']:.1f} MiB);"
+      f" ratio {scan / peer_scan:.2f}")
+t = medians("thumbnails")
 print(f"  thumbnails: nuvrel {300 / t['nuvrel']:.1f} images/s, vipsthumbnail {300 / t['vipsthumbnail']:.1f} images/s;"
       f" ratio nuvrel / vipsthumbnail = {t['vipsthumbnail'] / t['nuvrel']:.2f} (at least 1.0 wanted)")
-a = means("apps")
+a = medians("apps")
 print(f"  bundle and folder sizes: nuvrel {a['nuvrel'] * 1000:.1f} ms, du {a['du'] * 1000:.1f} ms;"
       f" ratio nuvrel / du = {a['nuvrel'] / a['du']:.2f} (at most 1.0 wanted)")
 PY

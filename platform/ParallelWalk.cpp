@@ -219,6 +219,7 @@ bool Worker::walkDeep(WalkFolder &parent, WalkFolder &child)
 
 void Worker::readEntries(WalkFolder &folder, Frame &frame)
 {
+    m_visitor.enter(folder);
     quint32 position = 0;
     for (;;) {
         const ssize_t length = ::getdents64(folder.fd, m_buffer, sizeof m_buffer);

@@ -29,13 +29,13 @@ RegularFile::RegularFile(const QByteArray &path)
     if (fd < 0)
         return;
     struct stat st {};
-    // Reads of a regular file block as usual once O_NONBLOCK is off.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, statusFlags) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return;
     }
     m_fd = fd;
     m_size = st.st_size;
+    m_blockingFlags = statusFlags;
 }
 
 RegularFile::~RegularFile()
@@ -44,26 +44,41 @@ RegularFile::~RegularFile()
         ::close(m_fd);
 }
 
-qint64 RegularFile::read(char *buffer, qint64 maxSize)
+int RegularFile::descriptor() const
+{
+    if (m_fd >= 0)
+        ::fcntl(m_fd, F_SETFL, m_blockingFlags);
+    return m_fd;
+}
+
+// O_NONBLOCK stays on after the open: local file systems ignore it for
+// regular files, and clearing it up front would cost a system call per file.
+// A file system that honours it (EAGAIN) has it cleared and the read repeated.
+template<typename Read>
+qint64 RegularFile::retrying(const Read &read) const
 {
     if (m_fd < 0)
         return -1;
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, size_t(maxSize));
-        if (n >= 0 || errno != EINTR)
+    for (bool cleared = false;;) {
+        const ssize_t n = read();
+        if (n >= 0)
             return n;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || cleared || ::fcntl(m_fd, F_SETFL, m_blockingFlags) != 0)
+            return -1;
+        cleared = true;
     }
+}
+
+qint64 RegularFile::read(char *buffer, qint64 maxSize)
+{
+    return retrying([&] { return ::read(m_fd, buffer, size_t(maxSize)); });
 }
 
 qint64 RegularFile::readAt(char *buffer, qint64 maxSize, qint64 offset) const
 {
-    if (m_fd < 0)
-        return -1;
-    for (;;) {
-        const ssize_t n = ::pread(m_fd, buffer, size_t(maxSize), off_t(offset));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+    return retrying([&] { return ::pread(m_fd, buffer, size_t(maxSize), off_t(offset)); });
 }
 
 std::optional<QByteArray> RegularFile::readAll(qint64 maxSize) const

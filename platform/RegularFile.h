@@ -21,8 +21,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Size when opened.
     qint64 size() const { return m_size; }
-    // The descriptor, for readers that take one; owned by this object.
-    int descriptor() const { return m_fd; }
+    // The descriptor, for readers that take one, set to block as usual;
+    // owned by this object.
+    int descriptor() const;
 
     // Next bytes from the current position; 0 at the end, -1 on an error.
     qint64 read(char *buffer, qint64 maxSize);
@@ -35,8 +36,12 @@ public:
     std::optional<qint64> currentSize() const;
 
 private:
+    template<typename Read>
+    qint64 retrying(const Read &read) const;
+
     int m_fd = -1;
     qint64 m_size = 0;
+    int m_blockingFlags = 0; // the status flags without O_NONBLOCK
 };
 
 } // namespace nuvrel

@@ -3,46 +3,54 @@
 #include "platform/RegularFile.h"
 #include "scanners/ParallelFor.h"
 
+#include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <numeric>
+#include <span>
 
 namespace nuvrel {
 namespace {
 
-// Files up to this size are read whole at once; an edge read would cost about
-// the same.
-constexpr qint64 kReadWholeUpTo = 64 * 1024;
 constexpr int kMaxThreads = 4;
+// Each thread reads two blocks at a time (a file's and the one it is compared
+// with), within one chunk; blocks this small stay in the processor's cache
+// between the read and the hash.
+constexpr qint64 kBlockSize = kDigestChunkSize / 4;
+// Files up to this size are fingerprinted by their whole content; an edge
+// read would cost about the same.
+constexpr qint64 kReadWholeUpTo = 64 * 1024;
+constexpr qint64 kEdgeSize = 8 * 1024;
+// Alike files read side by side at most; more wait for the next round.
+constexpr size_t kMaxOpenAtOnce = 32;
 
-std::unique_ptr<char[]> chunkBuffer()
-{
-    return std::make_unique<char[]>(kDigestChunkSize);
-}
+static_assert(kReadWholeUpTo < kBlockSize && 2 * kEdgeSize <= kBlockSize);
 
-// Whether both files hold exactly size bytes, equal ones, from start to end,
-// using buffer (kDigestChunkSize bytes) in two halves.
-bool haveSameContent(const QByteArray &a, const QByteArray &b, qint64 size, char *buffer)
+struct Fingerprint
 {
-    RegularFile first(a);
-    RegularFile second(b);
-    if (!first.isOpen() || !second.isOpen() || first.size() != size || second.size() != size)
-        return false;
-    const qint64 half = kDigestChunkSize / 2;
-    for (qint64 offset = 0;;) {
-        // One byte more than is left shows a file that grew meanwhile.
-        const qint64 wanted = std::min(half, size - offset + 1);
-        const qint64 n = first.readAt(buffer, wanted, offset);
-        if (n < 0 || second.readAt(buffer + half, wanted, offset) != n
-            || std::memcmp(buffer, buffer + half, size_t(n)) != 0)
-            return false;
-        offset += n;
-        if (offset > size)
-            return false;
-        if (n < wanted) // the end of both
-            return offset == size;
+    qint64 size = -1; // -1: could not be read
+    size_t hash = 0;
+
+    friend auto operator<=>(const Fingerprint &, const Fingerprint &) = default;
+};
+
+// Whole content of a small file, first and last blocks of a larger one.
+Fingerprint fingerprint(const RegularFile &file, char *buffer)
+{
+    const qint64 size = file.size();
+    if (size <= kReadWholeUpTo) {
+        // One byte more than the size shows a file that grew meanwhile.
+        if (file.readAt(buffer, size + 1, 0) != size)
+            return {};
+        return {size, qHash(QByteArrayView(buffer, size))};
     }
+    if (file.readAt(buffer, kEdgeSize, 0) != kEdgeSize
+        || file.readAt(buffer + kEdgeSize, kEdgeSize, size - kEdgeSize) != kEdgeSize)
+        return {};
+    return {size, qHash(QByteArrayView(buffer, 2 * kEdgeSize))};
 }
 
 class SettledCounter
@@ -64,80 +72,162 @@ private:
     int m_settled = 0;
 };
 
+using OpenFile = std::pair<size_t, std::unique_ptr<RegularFile>>; // position in its set, file
+
+// Reads the first file whole, hashing it, and every other file alongside,
+// block by block; a file that differs (or cannot be read as far) leaves the
+// list for later. Returns the first file's digest, or nothing when it changed
+// size or could not be read: then the files still listed were compared with
+// nothing and wait for later too.
+std::optional<FileDigest> hashFirstComparingOthers(std::vector<OpenFile> &files, char *buffer,
+                                                   std::vector<size_t> &later)
+{
+    char *const own = buffer;
+    char *const other = buffer + kBlockSize;
+    const RegularFile &first = *files.front().second;
+    const qint64 size = first.size();
+    Sha256 sha;
+    for (qint64 offset = 0;;) {
+        // One byte more than is left shows a file that grew meanwhile; a
+        // regular file reads short only at its end.
+        const qint64 wanted = std::min(kBlockSize, size - offset + 1);
+        const qint64 n = first.readAt(own, wanted, offset);
+        if (n < 0)
+            return std::nullopt;
+        sha.update(own, n);
+        for (auto it = files.begin() + 1; it != files.end();) {
+            if (it->second->readAt(other, wanted, offset) == n && std::memcmp(own, other, size_t(n)) == 0) {
+                ++it;
+            } else {
+                later.push_back(it->first);
+                it = files.erase(it);
+            }
+        }
+        offset += n;
+        if (n < wanted) {
+            if (offset != size)
+                return std::nullopt;
+            return FileDigest{sha.finish(), size};
+        }
+        if (offset > size)
+            return std::nullopt;
+    }
+}
+
+// Gives every readable file of a set that share size and fingerprint the
+// digest of its content, reading each file until it differs from the one it
+// is compared with, and whole once it is found equal or hashed itself.
+void hashAlike(std::span<const qsizetype> set, std::span<std::optional<FileDigest>> digests,
+               const ContentHasher::PathOf &pathOf, char *buffer)
+{
+    std::vector<size_t> waiting(set.size());
+    std::iota(waiting.begin(), waiting.end(), size_t(0));
+    while (!waiting.empty()) {
+        std::vector<size_t> later;
+        std::vector<OpenFile> files;
+        for (size_t k : waiting) {
+            if (files.size() == kMaxOpenAtOnce) {
+                later.push_back(k);
+                continue;
+            }
+            auto file = std::make_unique<RegularFile>(pathOf(set[k]));
+            if (!file->isOpen())
+                continue; // gone or no longer a regular file: left out
+            if (!files.empty() && file->size() != files.front().second->size())
+                later.push_back(k); // changed since it was fingerprinted
+            else
+                files.emplace_back(k, std::move(file));
+        }
+        if (files.empty())
+            return;
+        if (const std::optional<FileDigest> digest = hashFirstComparingOthers(files, buffer, later)) {
+            for (const OpenFile &file : files)
+                digests[file.first] = digest;
+        } else {
+            for (auto it = files.begin() + 1; it != files.end(); ++it)
+                later.push_back(it->first);
+        }
+        std::sort(later.begin(), later.end());
+        waiting = std::move(later);
+    }
+}
+
 } // namespace
 
-std::vector<std::optional<FileDigest>> ContentHasher::hash(const QList<QByteArray> &paths,
-                                                           const SettledCallback &settled)
+std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const PathOf &pathOf,
+                                                       const SettledCallback &settled)
 {
-    const qsizetype count = paths.size();
-    std::vector<std::optional<FileDigest>> digests(count);
-    std::vector<std::optional<FileDigest>> edges(count);
     SettledCounter counter(settled);
+    // One buffer per thread for all steps; pages are touched only as reads fill them.
+    std::vector<std::unique_ptr<char[]>> buffers(kMaxThreads);
+    for (auto &buffer : buffers)
+        buffer = std::make_unique_for_overwrite<char[]>(2 * kBlockSize);
+    std::atomic<size_t> nextBuffer = 0;
+    const auto takeBuffer = [&] { return buffers[nextBuffer++].get(); };
 
-    // Small files are hashed whole; larger ones get their edges read.
-    forEachInParallel(count, kMaxThreads, chunkBuffer, [&](qsizetype i, const std::unique_ptr<char[]> &buffer) {
-        RegularFile file(paths[i]);
+    // Small files are read whole, and so count as hashed; larger ones get
+    // their edges read.
+    std::vector<Fingerprint> fingerprints(static_cast<size_t>(count));
+    forEachInParallel(count, kMaxThreads, takeBuffer, [&](qsizetype i, char *buffer) {
+        const RegularFile file(pathOf(i));
         if (!file.isOpen())
             return;
-        if (file.size() <= kReadWholeUpTo) {
-            digests[i] = digestWholeFile(file, buffer.get());
-            if (digests[i])
-                counter.add();
-        } else {
-            edges[i] = digestFileEdges(file, buffer.get());
-        }
+        fingerprints[size_t(i)] = fingerprint(file, buffer);
+        if (fingerprints[size_t(i)].size >= 0 && fingerprints[size_t(i)].size <= kReadWholeUpTo)
+            counter.add();
     });
 
-    // Equal content means equal size and equal edges: only files that share
-    // both with another file need a full read.
-    QList<qsizetype> byEdges;
+    // Equal content means equal size and fingerprint: only files that share
+    // both with another need a full read.
+    std::vector<qsizetype> byFingerprint;
     for (qsizetype i = 0; i < count; ++i) {
-        if (edges[i])
-            byEdges.append(i);
+        if (fingerprints[size_t(i)].size >= 0)
+            byFingerprint.push_back(i);
     }
-    std::stable_sort(byEdges.begin(), byEdges.end(), [&](qsizetype a, qsizetype b) { return *edges[a] < *edges[b]; });
-    QList<QList<qsizetype>> alike;
-    for (qsizetype run = 0; run < byEdges.size();) {
-        qsizetype end = run + 1;
-        while (end < byEdges.size() && *edges[byEdges[end]] == *edges[byEdges[run]])
+    std::stable_sort(byFingerprint.begin(), byFingerprint.end(),
+                     [&](qsizetype a, qsizetype b) { return fingerprints[size_t(a)] < fingerprints[size_t(b)]; });
+    std::vector<qsizetype> alike; // sets of alike files, one after another
+    std::vector<size_t> setEnds;
+    for (size_t run = 0; run < byFingerprint.size();) {
+        size_t end = run + 1;
+        const Fingerprint &print = fingerprints[size_t(byFingerprint[run])];
+        while (end < byFingerprint.size() && fingerprints[size_t(byFingerprint[end])] == print)
             ++end;
         if (end - run > 1) {
-            alike.append(byEdges.sliced(run, end - run));
-        } else {
-            counter.add();
+            alike.insert(alike.end(), byFingerprint.begin() + qsizetype(run), byFingerprint.begin() + qsizetype(end));
+            setEnds.push_back(alike.size());
+        } else if (print.size > kReadWholeUpTo) {
+            counter.add(); // unique by its edges
         }
         run = end;
     }
+    fingerprints = {};
+    byFingerprint = {};
 
-    // In each set of alike files the first readable one is hashed; the others
-    // are compared with it, which costs far less than hashing, and only those
-    // that differ are hashed themselves.
-    forEachInParallel(alike.size(), kMaxThreads, chunkBuffer, [&](qsizetype s, const std::unique_ptr<char[]> &buffer) {
-        const QList<qsizetype> &set = alike[s];
-        qsizetype first = 0;
-        for (; first < set.size(); ++first) {
-            RegularFile file(paths[set[first]]);
-            if (file.isOpen() && (digests[set[first]] = digestWholeFile(file, buffer.get())))
-                break;
-        }
-        if (first == set.size())
-            return;
-        const qsizetype reference = set[first];
-        counter.add();
-        for (qsizetype k = first + 1; k < set.size(); ++k) {
-            const qsizetype i = set[k];
-            if (haveSameContent(paths[reference], paths[i], digests[reference]->size, buffer.get())) {
-                digests[i] = digests[reference];
-            } else {
-                RegularFile file(paths[i]);
-                if (file.isOpen())
-                    digests[i] = digestWholeFile(file, buffer.get());
-            }
-            if (digests[i])
-                counter.add();
+    std::vector<std::optional<FileDigest>> digests(alike.size());
+    nextBuffer = 0;
+    // Biggest files first (sets come by size), so that no long read is left
+    // for one core at the end.
+    const auto setCount = qsizetype(setEnds.size());
+    forEachInParallel(setCount, kMaxThreads, takeBuffer, [&](qsizetype next, char *buffer) {
+        const qsizetype s = setCount - 1 - next;
+        const size_t begin = s == 0 ? 0 : setEnds[size_t(s) - 1];
+        const size_t length = setEnds[size_t(s)] - begin;
+        const std::span setDigests = std::span(digests).subspan(begin, length);
+        hashAlike(std::span(alike).subspan(begin, length), setDigests, pathOf, buffer);
+        for (const std::optional<FileDigest> &digest : setDigests) {
+            if (digest && digest->size > kReadWholeUpTo)
+                counter.add(); // small files counted when first read
         }
     });
-    return digests;
+
+    std::vector<Hashed> hashed;
+    for (size_t k = 0; k < alike.size(); ++k) {
+        if (digests[k])
+            hashed.push_back({alike[k], *digests[k]});
+    }
+    std::sort(hashed.begin(), hashed.end(), [](const Hashed &a, const Hashed &b) { return a.index < b.index; });
+    return hashed;
 }
 
 } // namespace nuvrel

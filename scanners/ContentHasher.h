@@ -2,29 +2,39 @@
 
 #include "scanners/FileDigest.h"
 
-#include <QList>
+#include <QByteArray>
 #include <functional>
 #include <vector>
 
 namespace nuvrel {
 
-// Full-content digests of many files, on every core, reading only what is
-// needed: a file whose size and edges (first and last blocks) no other file
-// shares is settled without a full read, as its digest would be unique
-// anyway; among files that share them, one is hashed and the others are
-// compared with it byte for byte, taking its digest when equal. Memory stays
-// at one chunk per thread.
+// Full-content digests of the files among many that may have a copy, on
+// every core, reading little more than needed: a file whose size and
+// fingerprint (its whole content when small, its first and last blocks
+// otherwise) no other file shares is settled without a digest, as its content
+// is unique anyway. Files that share them are read side by side, block by
+// block: the first is hashed and the others compared with it, so each is read
+// once and only one digest is computed per content. Memory stays within one
+// chunk per thread.
 class ContentHasher
 {
 public:
-    // Called with 1, 2, 3 … as files are settled (hashed, or found unique),
-    // one call at a time.
+    // Called with 1, 2, 3 … as files are settled (read whole, or found
+    // unique), one call at a time.
     using SettledCallback = std::function<void(int settled)>;
+    // The path of file i.
+    using PathOf = std::function<QByteArray(qsizetype)>;
 
-    // For each path: its digest, or nothing when the file could not be read,
-    // changed while it was read, or was found unique by its edges.
-    static std::vector<std::optional<FileDigest>> hash(const QList<QByteArray> &paths,
-                                                       const SettledCallback &settled);
+    struct Hashed
+    {
+        qsizetype index;
+        FileDigest digest;
+    };
+
+    // The digests of files 0 … count - 1 that share their size and
+    // fingerprint with another, by index. A file found unique, unreadable, or
+    // changing while read has none.
+    static std::vector<Hashed> hash(qsizetype count, const PathOf &pathOf, const SettledCallback &settled);
 };
 
 } // namespace nuvrel

@@ -1,80 +1,20 @@
 #include "scanners/DuplicateScanner.h"
 
-#include "platform/DirectoryWalk.h"
+#include "platform/FileCatalog.h"
+#include "platform/FreedMemory.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
 #include "scanners/ParallelFor.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
 namespace nuvrel {
 namespace {
 
 constexpr int kMaxThreads = 4;
-
-struct WalkedFile
-{
-    QByteArray path;
-    qint64 size = 0;
-};
-
-struct FileIdentity
-{
-    dev_t device;
-    ino_t inode;
-    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
-};
-
-struct FileIdentityHash
-{
-    size_t operator()(const FileIdentity &id) const noexcept
-    {
-        return std::hash<quint64>()(quint64(id.inode) * 0x9E3779B97F4A7C15ull ^ quint64(id.device));
-    }
-};
-
-struct RootFile
-{
-    WalkedFile file;
-    FileIdentity identity;
-};
-
-// Non-empty regular files below one root, in walk order.
-std::vector<RootFile> walkRoot(const QByteArray &root)
-{
-    std::vector<RootFile> files;
-    walkDirectory(root, {.skipHidden = true, .skipPackageContents = true}, [&files](const WalkEntry &entry) {
-        if (entry.info.isRegular() && entry.info.size > 0)
-            files.push_back({{entry.path, entry.info.size}, {entry.info.device, entry.info.inode}});
-        return WalkAction::proceed;
-    });
-    return files;
-}
-
-// Every non-empty regular file below the roots, in walk order, the roots
-// walked side by side. One file with several names (hard links, a folder
-// reachable from two roots) is listed once, under the name met first: its
-// names are not copies of one another, and removing one frees nothing.
-QList<WalkedFile> walkRoots(const QList<QByteArray> &roots)
-{
-    std::vector<std::vector<RootFile>> perRoot(roots.size());
-    forEachInParallel(
-        roots.size(), int(roots.size()), [] { return 0; },
-        [&](qsizetype i, int) { perRoot[i] = walkRoot(roots[i]); });
-    QList<WalkedFile> files;
-    std::unordered_set<FileIdentity, FileIdentityHash> met;
-    for (std::vector<RootFile> &rootFiles : perRoot) {
-        for (RootFile &found : rootFiles) {
-            if (met.insert(found.identity).second)
-                files.append(std::move(found.file));
-        }
-        rootFiles = {};
-    }
-    return files;
-}
 
 CleanableItem duplicateItem(const QByteArray &path, qint64 size)
 {
@@ -148,15 +88,15 @@ bool mayHaveCopySuffix(const QString &text)
 
 // Only files that share their size with another can have a copy: those, by
 // size, each size's files in walk order.
-QList<qsizetype> filesSharingTheirSize(const QList<WalkedFile> &files)
+QList<qsizetype> filesSharingTheirSize(const FileCatalog &files)
 {
-    QList<qsizetype> bySize(files.size());
+    QList<qsizetype> bySize(files.count());
     std::iota(bySize.begin(), bySize.end(), 0);
     std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](qsizetype a, qsizetype b) { return files[a].size < files[b].size; });
+                     [&](qsizetype a, qsizetype b) { return files.size(a) < files.size(b); });
     QList<qsizetype> candidates;
     for (const QList<qsizetype> &run :
-         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files[a].size == files[b].size; }))
+         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files.size(a) == files.size(b); }))
         candidates += run;
     return candidates;
 }
@@ -164,65 +104,101 @@ QList<qsizetype> filesSharingTheirSize(const QList<WalkedFile> &files)
 // Groups of candidates with one content, in the order of their first file,
 // each file in walk order; marks the files grouped. Progress goes from 0.2
 // towards 0.7 every 50 files settled.
-QList<DuplicateGroup> exactGroups(const QList<WalkedFile> &files, const QList<qsizetype> &candidates,
+QList<DuplicateGroup> exactGroups(const FileCatalog &files, const QList<qsizetype> &candidates,
                                   const std::function<void(double)> &report, std::vector<bool> &inExactGroup)
 {
     const qsizetype total = candidates.size();
-    QList<QByteArray> paths;
-    paths.reserve(total);
-    for (qsizetype i : candidates)
-        paths.append(files[i].path);
-    const auto digests = ContentHasher::hash(paths, [&](int settled) {
-        if (settled % 50 == 0)
-            report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
-    });
+    const std::vector<ContentHasher::Hashed> hashed = ContentHasher::hash(
+        total, [&](qsizetype k) { return files.path(candidates[k]); },
+        [&](int settled) {
+            if (settled % 50 == 0)
+                report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
+        });
 
-    QList<qsizetype> hashed;
-    for (qsizetype k = 0; k < total; ++k) {
-        if (digests[k])
-            hashed.append(k);
-    }
-    std::stable_sort(hashed.begin(), hashed.end(),
-                     [&](qsizetype a, qsizetype b) { return digests[a]->digest < digests[b]->digest; });
+    const auto digestOf = [&](qsizetype h) -> const Sha256::Digest & { return hashed[size_t(h)].digest.digest; };
+    QList<qsizetype> byDigest(qsizetype(hashed.size()));
+    std::iota(byDigest.begin(), byDigest.end(), 0);
+    std::stable_sort(byDigest.begin(), byDigest.end(), [&](qsizetype a, qsizetype b) { return digestOf(a) < digestOf(b); });
     QList<DuplicateGroup> groups;
     for (const QList<qsizetype> &run :
-         runsOfEqual(hashed, [&](qsizetype a, qsizetype b) { return digests[a]->digest == digests[b]->digest; })) {
+         runsOfEqual(byDigest, [&](qsizetype a, qsizetype b) { return digestOf(a) == digestOf(b); })) {
         DuplicateGroup group;
-        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digests[run.first()]->digest));
+        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digestOf(run.first())));
         group.matchType = DuplicateMatchType::exact;
-        for (qsizetype k : run) {
+        group.items.reserve(run.size());
+        for (qsizetype h : run) {
+            const qsizetype file = candidates[hashed[size_t(h)].index];
             // The size read when hashing: what the digest describes.
-            group.items.append(duplicateItem(paths[k], digests[k]->size));
-            inExactGroup[candidates[k]] = true;
+            group.items.append(duplicateItem(files.path(file), hashed[size_t(h)].digest.size));
+            inExactGroup[size_t(file)] = true;
         }
         groups.append(group);
     }
     return groups;
 }
 
-// Groups of files outside exact groups whose names agree once copy markers
-// are removed, in the order of their first file.
-QList<DuplicateGroup> similarNameGroups(const QList<WalkedFile> &files, const std::vector<bool> &inExactGroup)
+QString nameKey(const FileCatalog &files, qsizetype i)
+{
+    const QByteArrayView name = files.name(i);
+    return DuplicateScanner::normalizedName(QByteArray::fromRawData(name.data(), name.size()));
+}
+
+// Files outside exact groups whose names agree once copy markers are
+// removed, with their key, each run in walk order. Only the keys' hashes are
+// kept for every file; keys are worked out again for the few files whose
+// hash another shares.
+QList<std::pair<QString, QList<qsizetype>>> similarNameRuns(const FileCatalog &files,
+                                                            const std::vector<bool> &inExactGroup)
 {
     QList<qsizetype> named;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!inExactGroup[i])
+    for (qsizetype i = 0; i < files.count(); ++i) {
+        if (!inExactGroup[size_t(i)])
             named.append(i);
     }
-    QList<QString> keys(files.size());
+    std::vector<size_t> keyHashes(static_cast<size_t>(files.count()));
     forEachInParallel(
         named.size(), kMaxThreads, [] { return 0; },
-        [&](qsizetype k, int) { keys[named[k]] = DuplicateScanner::normalizedName(fileName(files[named[k]].path)); });
-    std::stable_sort(named.begin(), named.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
-    const QList<QList<qsizetype>> runs =
-        runsOfEqual(named, [&](qsizetype a, qsizetype b) { return keys[a] == keys[b]; });
+        [&](qsizetype k, int) { keyHashes[size_t(named[k])] = qHash(nameKey(files, named[k])); });
+    std::stable_sort(named.begin(), named.end(),
+                     [&](qsizetype a, qsizetype b) { return keyHashes[size_t(a)] < keyHashes[size_t(b)]; });
+    QList<std::pair<QString, QList<qsizetype>>> runs; // key, files in walk order
+    for (const QList<qsizetype> &sameHash : runsOfEqual(
+             named, [&](qsizetype a, qsizetype b) { return keyHashes[size_t(a)] == keyHashes[size_t(b)]; })) {
+        std::vector<std::pair<QString, qsizetype>> keyed;
+        for (qsizetype i : sameHash)
+            keyed.emplace_back(nameKey(files, i), i);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t start = 0; start < keyed.size();) {
+            size_t end = start + 1;
+            while (end < keyed.size() && keyed[end].first == keyed[start].first)
+                ++end;
+            if (end - start > 1) {
+                QList<qsizetype> run;
+                for (size_t k = start; k < end; ++k)
+                    run.append(keyed[k].second);
+                runs.append({keyed[start].first, run});
+            }
+            start = end;
+        }
+    }
+    return runs;
+}
+
+// Groups of files outside exact groups whose names agree once copy markers
+// are removed, in the order of their first file.
+QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
+{
+    QList<std::pair<QString, QList<qsizetype>>> runs = similarNameRuns(files, inExactGroup);
+    returnFreedMemory(); // the keys of every file: room for the items
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.second.first() < b.second.first(); });
     QList<DuplicateGroup> groups;
-    for (const QList<qsizetype> &run : runs)
-        groups.append({QStringLiteral("name:") + keys[run.first()], {}, DuplicateMatchType::similarName});
-    keys = {}; // the items below need the room
-    for (qsizetype g = 0; g < runs.size(); ++g) {
-        for (qsizetype i : runs[g])
-            groups[g].items.append(duplicateItem(files[i].path, files[i].size));
+    groups.reserve(runs.size());
+    for (const auto &[key, run] : runs) {
+        DuplicateGroup group{QStringLiteral("name:") + key, {}, DuplicateMatchType::similarName};
+        group.items.reserve(run.size());
+        for (qsizetype i : run)
+            group.items.append(duplicateItem(files.path(i), files.size(i)));
+        groups.append(group);
     }
     return groups;
 }
@@ -248,12 +224,14 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     const QList<QByteArray> rootPaths = roots();
     report(0.05);
 
-    const QList<WalkedFile> files = walkRoots(rootPaths);
+    const FileCatalog files =
+        FileCatalog::collect(rootPaths, {.minimumSize = 1, .skipHidden = true, .skipPackageContents = true});
     const QList<qsizetype> candidates = filesSharingTheirSize(files);
     report(0.2);
 
-    std::vector<bool> inExactGroup(files.size(), false);
+    std::vector<bool> inExactGroup(static_cast<size_t>(files.count()), false);
     QList<DuplicateGroup> groups = exactGroups(files, candidates, report, inExactGroup);
+    returnFreedMemory(); // what the walk and the reads left behind
     report(0.75);
 
     groups += similarNameGroups(files, inExactGroup);

@@ -2,33 +2,36 @@
 
 #include "platform/RegularFile.h"
 
-#include <openssl/evp.h>
+// The direct SHA-256 functions run the same processor code as the EVP
+// interface without starting its provider machinery, which alone would add
+// about 2 MiB to a scan's memory. OpenSSL 3 marks them deprecated but keeps them.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 namespace nuvrel {
 
 struct Sha256::Context
 {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    ~Context() { EVP_MD_CTX_free(context); }
+    SHA256_CTX context;
 };
 
 Sha256::Sha256() : m_context(std::make_unique<Context>())
 {
-    EVP_DigestInit_ex(m_context->context, EVP_sha256(), nullptr);
+    SHA256_Init(&m_context->context);
 }
 
 Sha256::~Sha256() = default;
 
 void Sha256::update(const char *data, qint64 size)
 {
-    EVP_DigestUpdate(m_context->context, data, size_t(size));
+    SHA256_Update(&m_context->context, data, size_t(size));
 }
 
 Sha256::Digest Sha256::finish()
 {
     Digest digest{};
-    EVP_DigestFinal_ex(m_context->context, digest.data(), nullptr);
-    EVP_DigestInit_ex(m_context->context, EVP_sha256(), nullptr);
+    SHA256_Final(digest.data(), &m_context->context);
+    SHA256_Init(&m_context->context);
     return digest;
 }
 
@@ -63,20 +66,6 @@ std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
     if (total != size)
         return std::nullopt;
     return FileDigest{sha.finish(), total};
-}
-
-std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer)
-{
-    const qint64 size = file.size();
-    const qint64 headSize = std::min(size, kEdgeBlockSize);
-    const qint64 tailOffset = std::max(headSize, size - kEdgeBlockSize);
-    const qint64 tailSize = size - tailOffset;
-    if (file.readAt(buffer, headSize, 0) != headSize
-        || file.readAt(buffer + headSize, tailSize, tailOffset) != tailSize)
-        return std::nullopt;
-    Sha256 sha;
-    sha.update(buffer, headSize + tailSize);
-    return FileDigest{sha.finish(), size};
 }
 
 } // namespace nuvrel

@@ -49,10 +49,4 @@ class RegularFile;
 std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
                                           const std::function<void()> &afterChunk = {});
 
-// Digest of the first and the last kEdgeBlockSize bytes: files of one size
-// whose edges differ cannot be equal, so only files that share both need a
-// full read. Nothing when a read fails.
-inline constexpr qint64 kEdgeBlockSize = 8 * 1024;
-std::optional<FileDigest> digestFileEdges(const RegularFile &file, char *buffer);
-
 } // namespace nuvrel

@@ -1,3 +1,4 @@
+#include "scanners/ContentHasher.h"
 #include "scanners/DuplicateScanner.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
@@ -80,6 +81,9 @@ private slots:
 
     void identicalFilesFormExactGroup();
     void sameSizeFilesAreComparedByWholeContent();
+    void manyAlikeFilesAreSortedByContent();
+    void fileChangingWhileComparedIsLeftOut_data();
+    void fileChangingWhileComparedIsLeftOut();
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
@@ -249,6 +253,73 @@ void DuplicateScannerTest::sameSizeFilesAreComparedByWholeContent()
     QCOMPARE(relativePaths(home, groups[0]), (QStringList{"Documents/big1", "Music/big2"}));
     QCOMPARE(groups[1].id, "hash:" + sha256Hex(even));
     QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Desktop/even1", "Pictures/even2"}));
+}
+
+void DuplicateScannerTest::manyAlikeFilesAreSortedByContent()
+{
+    // More files of one size and edges than are read side by side at once,
+    // the first two differing from the rest in one middle byte only: every
+    // file must still end up with the files of its own content.
+    FixtureHome home;
+    QByteArray common(200 * 1024, '\0');
+    for (qsizetype i = 0; i < common.size(); ++i)
+        common[i] = char(i % 251);
+    QByteArray odd = common;
+    odd[common.size() / 2] = '!';
+    home.write("Downloads/odd1", odd);
+    home.write("Downloads/odd2", odd);
+    QStringList commonPaths;
+    for (int i = 0; i < 70; ++i) {
+        commonPaths << QStringLiteral("Documents/copy%1").arg(i, 2, 10, QChar(u'0'));
+        home.write(commonPaths.last(), common);
+    }
+    const QList<DuplicateGroup> groups = home.scan();
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(groups[0].id, "hash:" + sha256Hex(common));
+    QStringList found = relativePaths(home, groups[0]);
+    found.sort(); // one folder: file-system order
+    QCOMPARE(found, commonPaths);
+    QCOMPARE(groups[1].id, "hash:" + sha256Hex(odd));
+    QCOMPARE(relativePaths(home, groups[1]), (QStringList{"Downloads/odd1", "Downloads/odd2"}));
+}
+
+void DuplicateScannerTest::fileChangingWhileComparedIsLeftOut_data()
+{
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("grows") << true;
+    QTest::newRow("shrinks") << false;
+}
+
+void DuplicateScannerTest::fileChangingWhileComparedIsLeftOut()
+{
+    // Three equal files; the first is opened to be hashed, and changes just
+    // after: it has no single content and is left out, while the other two,
+    // which were being compared with it, still get the digest of theirs.
+    QFETCH(bool, grows);
+    QTemporaryDir dir;
+    const QByteArray content(300 * 1024, 'c');
+    QList<QByteArray> paths;
+    for (const char *name : {"a", "b", "c"}) {
+        writeFile(dir.filePath(name), content);
+        paths << QFile::encodeName(dir.filePath(name));
+    }
+    std::atomic<int> opensOfB = 0;
+    bool changed = false;
+    const auto pathOf = [&](qsizetype i) {
+        if (i == 1 && ++opensOfB == 2) { // the second look at b: a is open for its full read
+            QFile a(QFile::decodeName(paths[0]));
+            changed = grows ? a.open(QIODevice::Append) && a.write("more") == 4 : a.resize(1000);
+        }
+        return paths[i];
+    };
+    const std::vector<ContentHasher::Hashed> hashed = ContentHasher::hash(paths.size(), pathOf, {});
+    QVERIFY(changed);
+    QCOMPARE(hashed.size(), size_t(2));
+    for (qsizetype k = 0; k < 2; ++k) {
+        QCOMPARE(hashed[k].index, k + 1);
+        QCOMPARE(Sha256::toHex(hashed[k].digest.digest), sha256Hex(content));
+        QCOMPARE(hashed[k].digest.size, content.size());
+    }
 }
 
 void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()

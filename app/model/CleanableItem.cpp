@@ -124,3 +124,5 @@ qint64 totalSize(const QList<CleanableItem> &items)
 }
 
 } // namespace nuvrel
+
+#include "moc_CleanableItem.cpp"
