@@ -93,6 +93,8 @@ Item {
             ColumnLayout {
                 anchors.centerIn: parent
                 visible: AppState.applicationsLoading
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 12
                 Spinner {
                     Layout.alignment: Qt.AlignHCenter
@@ -108,6 +110,8 @@ Item {
             ColumnLayout {
                 anchors.centerIn: parent
                 visible: !AppState.applicationsLoading && applications.count === 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 14
                 SymbolText {
                     Layout.alignment: Qt.AlignHCenter
@@ -134,6 +138,8 @@ Item {
             ColumnLayout {
                 anchors.fill: parent
                 visible: !AppState.applicationsLoading && applications.count > 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 8
                 RowLayout {
                     Layout.fillWidth: true

@@ -14,6 +14,8 @@ Item {
     ScanStartPanel {
         anchors.centerIn: parent
         visible: root.duplicates.phase === "idle"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         symbol: "doc.on.doc.fill"
         title: "Find Duplicates"
@@ -26,6 +28,8 @@ Item {
     ScanProgressPanel {
         anchors.centerIn: parent
         visible: root.duplicates.phase === "scanning"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.duplicates.progress
         text: "Scanning for duplicates..."
@@ -34,6 +38,8 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         visible: root.duplicates.phase === "results"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: 12
 
         RowLayout {

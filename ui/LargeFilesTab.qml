@@ -15,6 +15,8 @@ Item {
     ScanStartPanel {
         anchors.centerIn: parent
         visible: root.scan.phase === "idle"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         symbol: "folder.fill"
         title: "Find Large Files"
@@ -27,6 +29,8 @@ Item {
     ScanProgressPanel {
         anchors.centerIn: parent
         visible: root.scan.phase === "scanning"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
         text: "Finding large files..."
@@ -35,6 +39,8 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         visible: root.scan.phase === "results"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: 12
 
         RowLayout {

@@ -59,7 +59,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 420
             title: "My Clutter"
-            options: root.tabs.map(tab => ({ text: tab, symbol: "" }))
+            options: root.tabs.map(tab => ({ text: tab }))
             currentIndex: root.selectedTab
             onActivated: index => root.selectedTab = index
         }

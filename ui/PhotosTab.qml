@@ -24,6 +24,8 @@ Item {
     ScanStartPanel {
         anchors.centerIn: parent
         visible: root.scan.phase === "idle"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         symbol: "photo.fill.on.rectangle.fill"
         title: "Find Photos"
@@ -36,6 +38,8 @@ Item {
     ScanProgressPanel {
         anchors.centerIn: parent
         visible: root.scan.phase === "scanning"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
         text: "Scanning for photos..."
@@ -44,6 +48,8 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         visible: root.scan.phase === "results"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: 12
 
         RowLayout {

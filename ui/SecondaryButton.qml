@@ -8,7 +8,7 @@ import Nuvrel
 Rectangle {
     id: root
     required property string title
-    property string symbol: ""
+    property string symbol
     property string help: ""
 
     signal clicked()

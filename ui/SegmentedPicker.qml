@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Nuvrel
 
-// A row of mutually exclusive segments; each option is { text, symbol }
-// (symbol may be empty). The chosen index is `currentIndex`.
+// A row of mutually exclusive segments; each option is { text } or
+// { text, symbol }. The chosen index is `currentIndex`.
 Rectangle {
     id: root
     required property var options
@@ -31,6 +31,7 @@ Rectangle {
                 required property var modelData
                 required property int index
                 readonly property bool chosen: index === root.currentIndex
+                readonly property string glyphName: modelData.symbol || ""
                 objectName: "segment-" + modelData.text
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -43,8 +44,8 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 5
                     SymbolText {
-                        visible: (segment.modelData.symbol || "") !== ""
-                        symbol: segment.modelData.symbol || ""
+                        visible: segment.glyphName !== ""
+                        symbol: segment.glyphName
                         size: 13
                         color: Theme.primaryText
                         anchors.verticalCenter: parent.verticalCenter

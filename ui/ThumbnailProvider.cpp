@@ -11,8 +11,7 @@ namespace {
 constexpr auto idEncoding = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 // One request. The watcher lives in the response, so a response the view
-// drops before the thumbnail is ready takes the watcher with it; the result
-// then lands nowhere.
+// drops takes the watcher with it and the result lands nowhere.
 class ThumbnailResponse : public QQuickImageResponse
 {
 public:
@@ -21,9 +20,7 @@ public:
         connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
             if (m_watcher.future().resultCount() > 0)
                 m_image = m_watcher.result();
-            if (m_image.isNull())
-                m_error = QStringLiteral("No thumbnail");
-            emit finished();
+            finish(m_image.isNull() ? QStringLiteral("No thumbnail") : QString());
         });
         // The watcher reports even a future that is ready already through
         // the event loop, after the image loader has connected to finished.
@@ -38,12 +35,30 @@ public:
         return m_image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_image);
     }
     QString errorString() const override { return m_error; }
-    void cancel() override { m_watcher.cancel(); }
+
+    // The future is shared with other requests for the same thumbnail, so it
+    // is left to run; only this response stops waiting. The loader still
+    // needs finished to let the response go.
+    void cancel() override
+    {
+        m_watcher.disconnect(this);
+        finish(QStringLiteral("Cancelled"));
+    }
 
 private:
+    void finish(const QString &error)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_error = error;
+        emit finished();
+    }
+
     QFutureWatcher<QImage> m_watcher;
     QImage m_image;
     QString m_error;
+    bool m_finished = false;
 };
 
 } // namespace

@@ -32,6 +32,7 @@ private slots:
     void thumbnailIds();
     void thumbnailResponses_data();
     void thumbnailResponses();
+    void cancelledRequestLeavesOthers();
     void brokenPictureKeepsPlaceholder();
     void selectAllLabel_data();
     void selectAllLabel();
@@ -168,6 +169,8 @@ int distinctColours(const QImage &image)
 
 void save(QQuickWindow *window, const QString &name)
 {
+    // Let the face that just appeared finish fading in.
+    QTest::qWait(450);
     QVERIFY(waitForFrames(window));
     const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!image.isNull());
@@ -316,6 +319,30 @@ void ClutterScreensTest::thumbnailResponses()
     QCOMPARE(response->errorString().isEmpty(), expectImage);
     if (expectImage)
         QCOMPARE(texture->image().size(), QSize(280, 175));
+}
+
+// A view that stops waiting (scrolled away) ends its own request only:
+// another view waiting for the same thumbnail still gets it.
+void ClutterScreensTest::cancelledRequestLeavesOthers()
+{
+    FixtureFolder folder;
+    const QByteArray path = folder.path() + "/large.jpg";
+    QVERIFY(writePicture(path, {4000, 3000}, "#ff512f", "#dd2476"));
+    const QString id = ThumbnailProvider::urlFor(path).toString().section('/', 3);
+    ThumbnailCache cache;
+    ThumbnailProvider provider(cache);
+    std::unique_ptr<QQuickImageResponse> dropped(provider.requestImageResponse(id, QSize(280, 280)));
+    std::unique_ptr<QQuickImageResponse> kept(provider.requestImageResponse(id, QSize(280, 280)));
+    QSignalSpy droppedFinished(dropped.get(), &QQuickImageResponse::finished);
+    QSignalSpy keptFinished(kept.get(), &QQuickImageResponse::finished);
+
+    dropped->cancel();
+    QCOMPARE(droppedFinished.count(), 1); // the loader lets a response go on finished only
+    QVERIFY(keptFinished.wait(10000));
+    std::unique_ptr<QQuickTextureFactory> texture(kept->textureFactory());
+    QVERIFY(texture);
+    QCOMPARE(texture->image().size(), QSize(280, 210));
+    QCOMPARE(droppedFinished.count(), 1);
 }
 
 // In the grid, a file that is no picture keeps its placeholder while the
