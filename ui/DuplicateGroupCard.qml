@@ -36,11 +36,12 @@ Rectangle {
                 implicitWidth: 36
                 implicitHeight: 36
                 AsyncThumbnailView {
+                    readonly property bool picture: ClutterSymbols.isImageName(root.firstName)
                     anchors.fill: parent
-                    visible: ClutterSymbols.isImageName(root.firstName)
+                    visible: picture
                     side: 36
                     radius: 6
-                    source: visible ? root.firstThumbnailUrl : ""
+                    source: picture ? root.firstThumbnailUrl : ""
                 }
                 SymbolText {
                     anchors.centerIn: parent
