@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -185,6 +186,80 @@ signals:
 private:
     std::optional<CleanableItem> protectionFinding(const QString &id) const;
     int countProtectionFindings(const std::function<bool(const CleanableItem &)> &counted) const;
+
+    // My Clutter: large files, photos and duplicates. The scans run their
+    // scanners on background tasks; everything else runs here on the main
+    // thread, and the tick and Trash operations act only on results.
+    Q_PROPERTY(QString duplicateScanPhase READ duplicateScanPhase NOTIFY duplicateScanStateChanged)
+    Q_PROPERTY(double duplicateScanProgress READ duplicateScanProgress NOTIFY duplicateScanStateChanged)
+    // One map per group, in result order: id, matchType (its text),
+    // wastedSpace and items, each a map of id, name, path (as pathText),
+    // size, isSelected and isLargest (the copy keepLargest would keep).
+    Q_PROPERTY(QVariantList duplicateGroups READ duplicateGroupsForQml NOTIFY duplicateScanStateChanged)
+public:
+    QCoro::Task<> scanLargeFiles();
+    QCoro::Task<> scanPhotoLibrary();
+    QCoro::Task<> scanDuplicates();
+    // Start the scans above and return at once.
+    Q_INVOKABLE void startLargeFileScan();
+    Q_INVOKABLE void startPhotoScan();
+    Q_INVOKABLE void startDuplicateScan();
+    void setPhotoScanProgress(double progress);
+    void setDuplicateScanProgress(double progress);
+
+    // A ticked item whose move fails stays on disk but still leaves the list.
+    Q_INVOKABLE void trashSelectedLargeFiles();
+    Q_INVOKABLE void trashSelectedPhotos();
+    Q_INVOKABLE void trashSelectedDuplicates();
+
+    Q_INVOKABLE void toggleFinding(nuvrel::AppState::FindingsSource source, const QString &id);
+    // Unticks all when every item is ticked, else ticks all.
+    Q_INVOKABLE void toggleAllFindings(nuvrel::AppState::FindingsSource source);
+    // Moves one large file or photo to the Trash; the item stays listed
+    // unless the move worked.
+    Q_INVOKABLE bool trashFinding(nuvrel::AppState::FindingsSource source, const QString &id);
+
+    Q_INVOKABLE void toggleDuplicate(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void keepLargest(const QString &groupId);
+    // keepLargest in every group.
+    Q_INVOKABLE void selectAllDuplicates();
+    // A group left with one copy goes. A copy is moved only while another
+    // copy of its group stays on disk as a separate file.
+    Q_INVOKABLE bool trashDuplicate(const QString &groupId, const QString &itemId);
+
+    // The file manager's view of a finding: "Reveal in Finder", and "Quick
+    // Look" (open with its default application).
+    Q_INVOKABLE void revealDuplicate(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void openFinding(nuvrel::AppState::FindingsSource source, const QString &id);
+
+    QString duplicateScanPhase() const;
+    double duplicateScanProgress() const;
+    QVariantList duplicateGroupsForQml() const;
+
+    // Applications. One map per application in list order: id, name, path
+    // (as pathText) and size.
+    Q_PROPERTY(QVariantList applications READ applicationsForQml NOTIFY applicationsChanged)
+public:
+    QCoro::Task<> loadApplications();
+    // Starts loadApplications and returns at once.
+    Q_INVOKABLE void startLoadApplications();
+    // Moves the bundle to the Trash; the entry leaves the list only if that
+    // worked. Disk figures are refreshed either way.
+    void uninstallApplication(const CleanableItem &item);
+    // uninstallApplication of the listed application with that id, if any.
+    Q_INVOKABLE void uninstallApplication(const QString &id);
+    Q_INVOKABLE void revealApplication(const QString &id);
+    Q_INVOKABLE void openApplication(const QString &id);
+    QVariantList applicationsForQml() const;
+
+private:
+    bool trashPath(const QByteArray &path) const;
+    void setFindings(FindingsSource source, const ScanResults &results);
+    void trashSelectedFindings(FindingsSource source);
+    std::optional<CleanableItem> listedApplication(const QString &id) const;
+    // Copies the groups out, changes them and stores them back, when there
+    // are results.
+    void updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
 
 public:
 

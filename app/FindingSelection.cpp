@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace nuvrel {
 
@@ -24,14 +25,8 @@ const ScanResults *AppState::findings(FindingsSource source) const
     return nullptr;
 }
 
-void AppState::updateSelection(FindingsSource source, const std::function<void(CleanableItem &)> &change)
+void AppState::setFindings(FindingsSource source, const ScanResults &results)
 {
-    const ScanResults *current = findings(source);
-    if (!current)
-        return;
-    ScanResults results = *current;
-    for (CleanableItem &item : results.items)
-        change(item);
     switch (source) {
     case FindingsSource::smartCare:
         setSmartCareScanState(ScanState::results(results));
@@ -49,6 +44,17 @@ void AppState::updateSelection(FindingsSource source, const std::function<void(C
         setPhotoScanState(PhotoScanState::results(results));
         break;
     }
+}
+
+void AppState::updateSelection(FindingsSource source, const std::function<void(CleanableItem &)> &change)
+{
+    const ScanResults *current = findings(source);
+    if (!current)
+        return;
+    ScanResults results = *current;
+    for (CleanableItem &item : results.items)
+        change(item);
+    setFindings(source, results);
 }
 
 void AppState::setFindingSelected(FindingsSource source, const QString &id, bool selected)
@@ -74,6 +80,25 @@ void AppState::setFindingsSelected(FindingsSource source, const QStringList &ids
 void AppState::setAllFindingsSelected(FindingsSource source, bool selected)
 {
     updateSelection(source, [selected](CleanableItem &item) { item.isSelected = selected; });
+}
+
+void AppState::toggleFinding(FindingsSource source, const QString &id)
+{
+    const QUuid uuid(id);
+    updateSelection(source, [&uuid](CleanableItem &item) {
+        if (item.id == uuid)
+            item.isSelected = !item.isSelected;
+    });
+}
+
+void AppState::toggleAllFindings(FindingsSource source)
+{
+    const ScanResults *current = findings(source);
+    if (!current)
+        return;
+    const bool allTicked = std::all_of(current->items.cbegin(), current->items.cend(),
+                                       [](const CleanableItem &item) { return item.isSelected; });
+    setAllFindingsSelected(source, !allTicked);
 }
 
 } // namespace nuvrel

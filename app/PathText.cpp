@@ -26,6 +26,11 @@ QString pathText(const QByteArray &path)
     return kFileScheme + QString::fromLatin1(path.toPercentEncoding("/"));
 }
 
+QUrl fileUrl(const QByteArray &path)
+{
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
 QByteArray pathFromText(const QString &text)
 {
     if (text.startsWith(kFileScheme))

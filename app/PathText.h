@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 namespace nuvrel {
 
@@ -14,6 +15,9 @@ namespace nuvrel {
 QString pathText(const QByteArray &path);
 // The bytes of a text made by pathText; other text is taken as UTF-8.
 QByteArray pathFromText(const QString &text);
+
+// The file URL of a path, every byte kept (percent-encoded as needed).
+QUrl fileUrl(const QByteArray &path);
 
 // text with every control character and line or paragraph separator
 // replaced by U+FFFD, so that it stays on one line.

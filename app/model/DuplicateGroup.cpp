@@ -20,12 +20,25 @@ std::optional<DuplicateMatchType> duplicateMatchTypeFromRaw(const QString &raw)
 
 qint64 DuplicateGroup::wastedSpace() const
 {
+    const qsizetype largest = largestIndex();
+    return largest < 0 ? 0 : totalSize(items) - items.at(largest).size;
+}
+
+qsizetype DuplicateGroup::largestIndex() const
+{
     if (items.isEmpty())
-        return 0;
-    const qint64 largest =
-        std::max_element(items.cbegin(), items.cend(), [](const auto &a, const auto &b) { return a.size < b.size; })
-            ->size;
-    return totalSize(items) - largest;
+        return -1;
+    // max_element keeps the first of equal elements.
+    return std::max_element(items.cbegin(), items.cend(),
+                            [](const auto &a, const auto &b) { return a.size < b.size; })
+        - items.cbegin();
+}
+
+void DuplicateGroup::keepLargest()
+{
+    const qsizetype kept = largestIndex();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i].isSelected = i != kept;
 }
 
 } // namespace nuvrel

@@ -22,6 +22,11 @@ struct DuplicateGroup
 
     // What removing all but one copy would free.
     qint64 wastedSpace() const;
+    // The first of the items of the largest size: the copy worth keeping.
+    // -1 when the group is empty.
+    qsizetype largestIndex() const;
+    // Unticks the copy at largestIndex and ticks every other one.
+    void keepLargest();
 
     friend bool operator==(const DuplicateGroup &, const DuplicateGroup &) = default;
 };

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
+#include <functional>
 
 namespace nuvrel {
 
@@ -11,10 +13,23 @@ namespace nuvrel {
 // producing flow built it; they are not recomputed when ticks change.
 struct ScanResults
 {
+    // Moves the file at a path to the Trash; true when it is there.
+    using TrashOperation = std::function<bool(const QByteArray &path)>;
+
     qint64 totalSize = 0;
     int itemCount = 0;
     QList<CleanableItem> items;
     QString message;
+
+    // Moves each ticked item to the Trash in list order, then drops every
+    // ticked item, moved or not, and recounts the totals. The message stays.
+    // Returns the bytes of the items that were moved.
+    qint64 trashSelectedItems(const TrashOperation &moveToTrash);
+    // Drops the item with that id and recounts the totals; false when there
+    // is none.
+    bool removeItem(const QUuid &id);
+    // totalSize and itemCount from the items as they are now.
+    void recountTotals();
 
     friend bool operator==(const ScanResults &, const ScanResults &) = default;
 };

@@ -1,5 +1,7 @@
 #include "support/FileFixture.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -91,6 +93,44 @@ void removeTree(const QByteArray &path)
             ::unlink(entry);
         return 0;
     }, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+namespace {
+
+void snapshotInto(const QByteArray &root, const QByteArray &relative, const QList<QByteArray> &excluded,
+                  QMap<QByteArray, QByteArray> &snapshot)
+{
+    for (const QByteArray &name : namesIn(root + '/' + relative)) {
+        const QByteArray entry = relative.isEmpty() ? name : relative + '/' + name;
+        if (excluded.contains(entry))
+            continue;
+        const QByteArray path = root + '/' + entry;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        QByteArray description = QByteArray::number(st.st_mode, 8);
+        if (S_ISREG(st.st_mode)) {
+            description += ' ' + QByteArray::number(quint64(st.st_ino)) + ' '
+                + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
+                + ' ' + QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+            description += " -> " + QByteArray(target, int(std::max<ssize_t>(length, 0)));
+        }
+        snapshot.insert(entry, description);
+        if (S_ISDIR(st.st_mode))
+            snapshotInto(root, entry, excluded, snapshot);
+    }
+}
+
+} // namespace
+
+QMap<QByteArray, QByteArray> treeSnapshot(const QByteArray &root, const QList<QByteArray> &excluded)
+{
+    QMap<QByteArray, QByteArray> snapshot;
+    snapshotInto(root, QByteArray(), excluded, snapshot);
+    return snapshot;
 }
 
 int openDescriptorCount()

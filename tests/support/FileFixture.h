@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 namespace nuvrel::testing {
 
@@ -18,6 +19,12 @@ QList<QByteArray> namesIn(const QByteArray &folder);
 // Removes a fixture tree by byte paths (QDir cannot name every file), never
 // leaving the tree's own file system.
 void removeTree(const QByteArray &path);
+// Every entry below root (not following links), by path relative to root,
+// with what a change would alter: type, mode, and for a file its inode,
+// modification time and content digest, for a link its target. Entries below
+// the relative paths in excluded are left out. Two snapshots are equal when
+// nothing in the tree was added, removed, moved or rewritten.
+QMap<QByteArray, QByteArray> treeSnapshot(const QByteArray &root, const QList<QByteArray> &excluded = {});
 // Descriptors this process has open.
 int openDescriptorCount();
 

@@ -1,0 +1,367 @@
+#include "app/AppState.h"
+#include "app/PathText.h"
+#include "app/model/ByteCount.h"
+#include "platform/FileInfo.h"
+#include "platform/FileRemoval.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QVariantMap>
+#include <QtConcurrent>
+#include <algorithm>
+#include <memory>
+
+namespace nuvrel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 kLargeFileFloor = 50'000'000;
+
+ScanResults foundResults(const QList<CleanableItem> &items, const QString &what)
+{
+    ScanResults results;
+    results.items = items;
+    results.recountTotals();
+    results.message = QStringLiteral("Found %1 %2 totaling %3")
+                          .arg(QString::number(results.itemCount), what,
+                               formatByteCount(results.totalSize, ByteCountStyle::file));
+    return results;
+}
+
+QString movedMessage(qint64 bytes)
+{
+    return QStringLiteral("Moved ") + formatByteCount(bytes, ByteCountStyle::file) + QStringLiteral(" to Trash");
+}
+
+// Hands the progress a scanner reports on its own threads to the main thread.
+// A value still on its way once the flow has stopped listening (it published
+// its results) is dropped: it would turn the results back into progress.
+std::function<void(double)> progressOnMainThread(QPointer<AppState> self, void (AppState::*publish)(double),
+                                                 std::shared_ptr<const bool> listening)
+{
+    return [self, publish, listening](double value) {
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application,
+                [self, publish, listening, value] {
+                    if (self && *listening)
+                        (self.data()->*publish)(value);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+}
+
+// Whether one of the kept copies is on disk as a regular file of its own
+// (not the moved one under another name or mount), so that moving path to
+// the Trash leaves the content in place.
+bool anotherCopyStays(const QByteArray &path, const QList<CleanableItem> &kept)
+{
+    const std::optional<FileInfo> moved = fileInfo(path);
+    if (!moved)
+        return false;
+    return std::any_of(kept.cbegin(), kept.cend(), [&moved](const CleanableItem &copy) {
+        const std::optional<FileInfo> info = fileInfo(copy.path);
+        return info && info->isRegular() && (info->device != moved->device || info->inode != moved->inode);
+    });
+}
+
+qsizetype indexOfGroup(const QList<DuplicateGroup> &groups, const QString &id)
+{
+    const auto found = std::find_if(groups.cbegin(), groups.cend(),
+                                    [&id](const DuplicateGroup &group) { return group.id == id; });
+    return found == groups.cend() ? -1 : found - groups.cbegin();
+}
+
+qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
+{
+    const auto found =
+        std::find_if(items.cbegin(), items.cend(), [&id](const CleanableItem &item) { return item.id == id; });
+    return found == items.cend() ? -1 : found - items.cbegin();
+}
+
+} // namespace
+
+QCoro::Task<> AppState::scanLargeFiles()
+{
+    QPointer<AppState> self(this);
+    setClutterScanState(ScanState::scanning(0));
+    // The scanner reports nothing of its own: the steps around it are paced.
+    co_await rampProgress(&AppState::setClutterScanState, 0.0, 0.25, 100ms);
+    if (!self)
+        co_return;
+
+    // NOTE: the future is named before co_await: GCC 12 destroys a lambda
+    // temporary inside a co_await expression twice.
+    QFuture<QList<CleanableItem>> search =
+        QtConcurrent::run([scanner = *m_fileScanner] { return scanner.findLargeFiles(kLargeFileFloor); });
+    const QList<CleanableItem> found = co_await search;
+    if (!self)
+        co_return;
+
+    co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms);
+    if (!self)
+        co_return;
+    setClutterScanState(ScanState::results(foundResults(found, QStringLiteral("large files"))));
+}
+
+QCoro::Task<> AppState::scanPhotoLibrary()
+{
+    QPointer<AppState> self(this);
+    setPhotoScanState(PhotoScanState::scanning(0));
+    const auto listening = std::make_shared<bool>(true);
+    const PhotoScanner::ProgressCallback progress =
+        progressOnMainThread(self, &AppState::setPhotoScanProgress, listening);
+
+    QFuture<QList<CleanableItem>> scan =
+        QtConcurrent::run([scanner = *m_photoScanner, progress] { return scanner.scanPhotos(progress); });
+    const QList<CleanableItem> photos = co_await scan;
+    *listening = false;
+    if (!self)
+        co_return;
+    setPhotoScanState(PhotoScanState::results(foundResults(photos, QStringLiteral("photos"))));
+}
+
+QCoro::Task<> AppState::scanDuplicates()
+{
+    QPointer<AppState> self(this);
+    setDuplicateScanState(DuplicateScanState::scanning(0));
+    const auto listening = std::make_shared<bool>(true);
+    const DuplicateScanner::ProgressCallback progress =
+        progressOnMainThread(self, &AppState::setDuplicateScanProgress, listening);
+
+    QFuture<QList<DuplicateGroup>> scan =
+        QtConcurrent::run([scanner = *m_duplicateScanner, progress] { return scanner.findDuplicates(progress); });
+    const QList<DuplicateGroup> groups = co_await scan;
+    *listening = false;
+    if (!self)
+        co_return;
+    setDuplicateScanState(DuplicateScanState::results(groups));
+}
+
+// A dropped QCoro task runs on to its end; each flow guards itself against
+// the state going away.
+void AppState::startLargeFileScan()
+{
+    scanLargeFiles();
+}
+
+void AppState::startPhotoScan()
+{
+    scanPhotoLibrary();
+}
+
+void AppState::startDuplicateScan()
+{
+    scanDuplicates();
+}
+
+void AppState::setPhotoScanProgress(double progress)
+{
+    setPhotoScanState(PhotoScanState::scanning(progress));
+}
+
+void AppState::setDuplicateScanProgress(double progress)
+{
+    setDuplicateScanState(DuplicateScanState::scanning(progress));
+}
+
+bool AppState::trashPath(const QByteArray &path) const
+{
+    return bool(moveToTrash(path, m_services.locations));
+}
+
+void AppState::trashSelectedFindings(FindingsSource source)
+{
+    const ScanResults *current = findings(source);
+    if (!current)
+        return;
+    ScanResults results = *current;
+    const qint64 freed = results.trashSelectedItems([this](const QByteArray &path) { return trashPath(path); });
+    results.message = movedMessage(freed);
+    setFindings(source, results);
+    updateDiskSpace();
+}
+
+void AppState::trashSelectedLargeFiles()
+{
+    trashSelectedFindings(FindingsSource::clutter);
+}
+
+void AppState::trashSelectedPhotos()
+{
+    trashSelectedFindings(FindingsSource::photos);
+}
+
+bool AppState::trashFinding(FindingsSource source, const QString &id)
+{
+    // The other findings have flows of their own that decide how they go.
+    if (source != FindingsSource::clutter && source != FindingsSource::photos)
+        return false;
+    const ScanResults *current = findings(source);
+    if (!current)
+        return false;
+    const qsizetype index = indexOfItem(current->items, QUuid(id));
+    if (index < 0 || !trashPath(current->items.at(index).path))
+        return false;
+    ScanResults results = *current;
+    results.removeItem(results.items.at(index).id);
+    setFindings(source, results);
+    updateDiskSpace();
+    return true;
+}
+
+void AppState::updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change)
+{
+    if (!m_duplicateScanState.hasResults())
+        return;
+    QList<DuplicateGroup> groups = m_duplicateScanState.payload();
+    change(groups);
+    setDuplicateScanState(DuplicateScanState::results(groups));
+}
+
+void AppState::toggleDuplicate(const QString &groupId, const QString &itemId)
+{
+    updateDuplicateGroups([&](QList<DuplicateGroup> &groups) {
+        const qsizetype group = indexOfGroup(groups, groupId);
+        if (group < 0)
+            return;
+        const qsizetype item = indexOfItem(groups[group].items, QUuid(itemId));
+        if (item >= 0)
+            groups[group].items[item].isSelected = !groups[group].items[item].isSelected;
+    });
+}
+
+void AppState::keepLargest(const QString &groupId)
+{
+    updateDuplicateGroups([&groupId](QList<DuplicateGroup> &groups) {
+        const qsizetype group = indexOfGroup(groups, groupId);
+        if (group >= 0)
+            groups[group].keepLargest();
+    });
+}
+
+void AppState::selectAllDuplicates()
+{
+    updateDuplicateGroups([](QList<DuplicateGroup> &groups) {
+        for (DuplicateGroup &group : groups)
+            group.keepLargest();
+    });
+}
+
+void AppState::trashSelectedDuplicates()
+{
+    if (!m_duplicateScanState.hasResults())
+        return;
+    QList<DuplicateGroup> groups = m_duplicateScanState.payload();
+    for (DuplicateGroup &group : groups) {
+        QList<CleanableItem> kept;
+        std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
+                     [](const CleanableItem &item) { return !item.isSelected; });
+        for (const CleanableItem &item : std::as_const(group.items)) {
+            // A copy whose move fails (or is refused) stays on disk; it
+            // leaves the group all the same, as it was ticked.
+            if (item.isSelected && anotherCopyStays(item.path, kept))
+                trashPath(item.path);
+        }
+        group.items = kept;
+    }
+    groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
+    setDuplicateScanState(DuplicateScanState::results(groups));
+    updateDiskSpace();
+}
+
+bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
+{
+    if (!m_duplicateScanState.hasResults())
+        return false;
+    QList<DuplicateGroup> groups = m_duplicateScanState.payload();
+    const qsizetype group = indexOfGroup(groups, groupId);
+    if (group < 0)
+        return false;
+    QList<CleanableItem> &items = groups[group].items;
+    const qsizetype item = indexOfItem(items, QUuid(itemId));
+    if (item < 0)
+        return false;
+    const QByteArray path = items.at(item).path;
+    items.removeAt(item);
+    if (!anotherCopyStays(path, items) || !trashPath(path))
+        return false;
+    if (items.size() < 2)
+        groups.removeAt(group);
+    setDuplicateScanState(DuplicateScanState::results(groups));
+    updateDiskSpace();
+    return true;
+}
+
+void AppState::revealDuplicate(const QString &groupId, const QString &itemId)
+{
+    if (!m_duplicateScanState.hasResults() || !m_services.desktop)
+        return;
+    const QList<DuplicateGroup> &groups = m_duplicateScanState.payload();
+    const qsizetype group = indexOfGroup(groups, groupId);
+    const qsizetype item = group < 0 ? -1 : indexOfItem(groups[group].items, QUuid(itemId));
+    if (item >= 0)
+        m_services.desktop->revealInFileBrowser(groups[group].items[item].path);
+}
+
+void AppState::openFinding(FindingsSource source, const QString &id)
+{
+    const ScanResults *current = findings(source);
+    if (!current || !m_services.desktop)
+        return;
+    const qsizetype index = indexOfItem(current->items, QUuid(id));
+    if (index >= 0)
+        m_services.desktop->openUrl(fileUrl(current->items[index].path));
+}
+
+QString AppState::duplicateScanPhase() const
+{
+    switch (m_duplicateScanState.phase()) {
+    case DuplicateScanState::Phase::idle:
+        return QStringLiteral("idle");
+    case DuplicateScanState::Phase::scanning:
+        return QStringLiteral("scanning");
+    case DuplicateScanState::Phase::results:
+        break;
+    }
+    return QStringLiteral("results");
+}
+
+double AppState::duplicateScanProgress() const
+{
+    return m_duplicateScanState.progress();
+}
+
+QVariantList AppState::duplicateGroupsForQml() const
+{
+    QVariantList list;
+    if (!m_duplicateScanState.hasResults())
+        return list;
+    for (const DuplicateGroup &group : m_duplicateScanState.payload()) {
+        const qsizetype largest = group.largestIndex();
+        QVariantList items;
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const CleanableItem &item = group.items.at(i);
+            items.append(QVariantMap{
+                {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
+                {QStringLiteral("name"), item.name},
+                {QStringLiteral("path"), pathText(item.path)},
+                {QStringLiteral("size"), item.size},
+                {QStringLiteral("isSelected"), item.isSelected},
+                {QStringLiteral("isLargest"), i == largest},
+            });
+        }
+        list.append(QVariantMap{
+            {QStringLiteral("id"), group.id},
+            {QStringLiteral("matchType"), rawValue(group.matchType)},
+            {QStringLiteral("wastedSpace"), group.wastedSpace()},
+            {QStringLiteral("items"), items},
+        });
+    }
+    return list;
+}
+
+} // namespace nuvrel
