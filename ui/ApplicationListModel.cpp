@@ -1,7 +1,6 @@
 #include "ui/ApplicationListModel.h"
 
 #include <QCollator>
-#include <QUrl>
 #include <algorithm>
 
 namespace nuvrel {
@@ -62,27 +61,6 @@ void ApplicationListModel::refresh()
     m_shown = shownList(m_appState ? m_appState->applications() : QList<CleanableItem>{}, m_searchText, m_sortBySize);
     endResetModel();
     emit shownChanged();
-}
-
-const CleanableItem *ApplicationListModel::find(const QString &id) const
-{
-    const QUuid uuid(id);
-    const auto found = std::find_if(m_shown.cbegin(), m_shown.cend(), [&](const auto &app) { return app.id == uuid; });
-    return found == m_shown.cend() ? nullptr : &*found;
-}
-
-void ApplicationListModel::open(const QString &id)
-{
-    const CleanableItem *app = find(id);
-    if (app && m_appState && m_appState->services().desktop)
-        m_appState->services().desktop->openUrl(QUrl::fromEncoded("file://" + app->path.toPercentEncoding("/")));
-}
-
-void ApplicationListModel::reveal(const QString &id)
-{
-    const CleanableItem *app = find(id);
-    if (app && m_appState && m_appState->services().desktop)
-        m_appState->services().desktop->revealInFileBrowser(app->path);
 }
 
 int ApplicationListModel::rowCount(const QModelIndex &parent) const

@@ -44,9 +44,6 @@ public:
     static QList<CleanableItem> shownList(const QList<CleanableItem> &applications, const QString &searchText,
                                           bool sortBySize);
 
-    Q_INVOKABLE void open(const QString &id);
-    Q_INVOKABLE void reveal(const QString &id);
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -59,7 +56,6 @@ signals:
 
 private:
     void refresh();
-    const CleanableItem *find(const QString &id) const;
 
     QPointer<AppState> m_appState;
     QMetaObject::Connection m_connection;

@@ -93,6 +93,7 @@ Rectangle {
         }
         MenuSeparator {}
         SymbolMenuItem {
+            objectName: "uninstallMenuItem"
             text: "Move to Trash"
             symbol: "trash"
             destructive: true

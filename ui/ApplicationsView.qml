@@ -170,8 +170,8 @@ Item {
                         required property string itemId
                         width: ListView.view.width
                         module: root.module
-                        onOpenRequested: applications.open(itemId)
-                        onRevealRequested: applications.reveal(itemId)
+                        onOpenRequested: AppState.openApplication(itemId)
+                        onRevealRequested: AppState.revealApplication(itemId)
                         onTrashRequested: {
                             root.appToTrash = { id: itemId, name: name, size: size }
                             root.showTrashConfirmation = true

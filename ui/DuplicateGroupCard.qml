@@ -86,6 +86,7 @@ Rectangle {
             delegate: ClutterFileRow {
                 id: row
                 required property var modelData
+                objectName: "duplicate-" + modelData.name
                 Layout.fillWidth: true
                 module: root.module
                 name: modelData.name

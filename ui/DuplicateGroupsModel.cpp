@@ -112,28 +112,6 @@ qint64 DuplicateGroupsModel::selectedSize() const
     return sum;
 }
 
-qsizetype DuplicateGroupsModel::largestIndex(const DuplicateGroup &group)
-{
-    const auto largest = std::max_element(group.items.cbegin(), group.items.cend(),
-                                          [](const auto &a, const auto &b) { return a.size < b.size; });
-    return largest == group.items.cend() ? -1 : largest - group.items.cbegin();
-}
-
-void DuplicateGroupsModel::reveal(const QString &groupId, const QString &itemId)
-{
-    if (!m_appState || !m_appState->services().desktop)
-        return;
-    const QUuid uuid(itemId);
-    for (const DuplicateGroup &group : std::as_const(m_groups)) {
-        if (group.id != groupId)
-            continue;
-        for (const CleanableItem &item : group.items) {
-            if (item.id == uuid)
-                m_appState->services().desktop->revealInFileBrowser(item.path);
-        }
-    }
-}
-
 int DuplicateGroupsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_groups.size());
@@ -159,7 +137,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
     case FilesRole: {
         QVariantList files;
-        const qsizetype largest = largestIndex(group);
+        const qsizetype largest = group.largestIndex();
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items[i];
             files.append(QVariantMap{

@@ -51,11 +51,6 @@ public:
     int selectedCount() const;
     qint64 selectedSize() const;
 
-    // The file that carries the "Largest" badge: the first of the largest size.
-    static qsizetype largestIndex(const DuplicateGroup &group);
-
-    Q_INVOKABLE void reveal(const QString &groupId, const QString &itemId);
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -78,7 +78,7 @@ Item {
             delegate: DuplicateGroupCard {
                 width: ListView.view.width
                 module: root.module
-                onRevealRequested: itemId => root.duplicates.reveal(groupId, itemId)
+                onRevealRequested: itemId => AppState.revealDuplicate(groupId, itemId)
             }
         }
     }

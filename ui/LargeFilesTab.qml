@@ -76,6 +76,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: ClutterFileRow {
                 required property string itemId
+                objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
                 onToggled: AppState.toggleFinding(root.scan.source, itemId)

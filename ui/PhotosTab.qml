@@ -108,11 +108,13 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: PhotoTile {
                 required property string itemId
+                required property string name
+                objectName: "photo-" + name
                 width: grid.columnWidth
                 module: root.module
                 onToggled: AppState.toggleFinding(root.scan.source, itemId)
                 onRevealRequested: root.scan.reveal(itemId)
-                onOpenRequested: root.scan.open(itemId)
+                onOpenRequested: AppState.openFinding(root.scan.source, itemId)
                 onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
             }
         }

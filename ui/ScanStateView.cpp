@@ -1,7 +1,6 @@
 #include "ui/ScanStateView.h"
 
 #include <QFile>
-#include <QUrl>
 
 namespace nuvrel {
 namespace {
@@ -230,17 +229,6 @@ void ScanStateView::reveal(const QString &id)
     for (const CleanableItem &item : m_findings->items()) {
         if (item.id == uuid && m_appState->services().desktop)
             m_appState->services().desktop->revealInFileBrowser(item.path);
-    }
-}
-
-void ScanStateView::open(const QString &id)
-{
-    if (!m_appState || !m_appState->services().desktop)
-        return;
-    const QUuid uuid(id);
-    for (const CleanableItem &item : m_findings->items()) {
-        if (item.id == uuid)
-            m_appState->services().desktop->openUrl(QUrl::fromEncoded("file://" + item.path.toPercentEncoding("/")));
     }
 }
 

@@ -57,8 +57,6 @@ public:
     Q_INVOKABLE void setSelected(const QStringList &ids, bool selected);
     Q_INVOKABLE void setAllSelected(bool selected);
     Q_INVOKABLE void reveal(const QString &id);
-    // Opens the finding with its default application.
-    Q_INVOKABLE void open(const QString &id);
 
 signals:
     void appStateChanged();

@@ -5,6 +5,7 @@
 #include "support/ScanFixture.h"
 #include "support/UiFixture.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QPainter>
 #include <QQuickImageResponse>
@@ -44,6 +45,8 @@ private slots:
     void shownApplications_data();
     void shownApplications();
     void applicationsScreen();
+    void duplicatesToTrash();
+    void applicationsLoadAndUninstall();
 };
 
 namespace {
@@ -411,15 +414,23 @@ void ClutterScreensTest::selectAllLabel()
     QVERIFY(button);
     QCOMPARE(button->property("title").toString(), expected);
 
-    // Ticking the rest one by one turns it to "Deselect All" with the last.
+    // Ticking the rest by hand turns it to "Deselect All" with the last.
+    QVERIFY(waitForFrames(main));
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i].isSelected)
             continue;
         QCOMPARE(button->property("title").toString(), QStringLiteral("Select All"));
-        items[i].isSelected = true;
-        publish();
+        QQuickItem *row = findItem(screen, (tab == int(Tab::largeFiles) ? "file-" : "photo-") + items[i].name);
+        QVERIFY(row);
+        click(row);
     }
-    QCOMPARE(button->property("title").toString(), QStringLiteral("Deselect All"));
+    QTRY_COMPARE(button->property("title").toString(), QStringLiteral("Deselect All"));
+    // And the button itself unticks everything.
+    click(button);
+    QTRY_COMPARE(button->property("title").toString(), QStringLiteral("Select All"));
+    const ScanResults *results = state.findings(tab == int(Tab::largeFiles) ? AppState::FindingsSource::clutter
+                                                                             : AppState::FindingsSource::photos);
+    QVERIFY(std::none_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
 }
 
 // Chips list "All", "Photos App", then the other sources sorted; a chip
@@ -460,6 +471,12 @@ void ClutterScreensTest::photoSourceChips()
     QCOMPARE(findItem(screen, "chip-Desktop")->property("chosen").toBool(), true);
     QCOMPARE(findItem(screen, "chip-All")->property("chosen").toBool(), false);
 
+    // "Select All" ticks every photo, shown or not.
+    click(findItem(screen, "photosSelectAll"));
+    QTRY_COMPARE(selections[0]->property("text").toString(), QStringLiteral("4 selected — 6.5 MB"));
+    const ScanResults *results = state.findings(AppState::FindingsSource::photos);
+    QVERIFY(std::all_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
+
     // New results that lack the chosen source still list what they have.
     state.setPhotoScanState(PhotoScanState::results(resultsOf({item("e.png", 10, false, "Downloads")})));
     QCOMPARE(shown->property("sources").toStringList(), (QStringList{"All", "Downloads"}));
@@ -485,7 +502,6 @@ void ClutterScreensTest::largestBadge()
     group.matchType = DuplicateMatchType::similarName;
     for (qsizetype i = 0; i < sizes.size(); ++i)
         group.items.append(item(QStringLiteral("file%1.bin").arg(i), sizes[i]));
-    QCOMPARE(DuplicateGroupsModel::largestIndex(group), largest);
 
     UiFixture fixture;
     QQuickWindow *main = fixture.start();
@@ -506,6 +522,13 @@ void ClutterScreensTest::largestBadge()
         row = row->parentItem();
     QVERIFY(row);
     QCOMPARE(row->property("name").toString(), group.items[largest].name);
+
+    // "Keep Largest" ticks every copy but that one.
+    click(findItem(groups, "keepLargest"));
+    QTRY_VERIFY(state.duplicateScanState().payload().first() != group);
+    const DuplicateGroup kept = state.duplicateScanState().payload().first();
+    for (qsizetype i = 0; i < kept.items.size(); ++i)
+        QCOMPARE(kept.items[i].isSelected, i != largest);
 }
 
 void ClutterScreensTest::confirmationTexts_data()
@@ -661,6 +684,75 @@ void ClutterScreensTest::applicationsScreen()
     QCOMPARE(shown->property("count").toInt(), 0);
     screen->setProperty("showTrashConfirmation", false);
     save(main, "applications-empty-light");
+}
+
+// From the idle face to the Trash: scan, "Select All Duplicates", confirm.
+// One copy of every group stays; nothing else on disk changes.
+void ClutterScreensTest::duplicatesToTrash()
+{
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", int(Tab::duplicates));
+    QCoro::waitFor(state.scanDuplicates());
+    QCOMPARE(state.duplicateScanState().payload().size(), 3);
+    QVERIFY(waitForFrames(main));
+
+    click(findItem(screen, "selectAllDuplicates"));
+    QTRY_COMPARE(screen->property("duplicates").value<QObject *>()->property("selectedCount").toInt(), 3);
+    click(findItem(screen, "duplicatesMoveToTrash"));
+    QTRY_VERIFY(screen->property("showDuplicateConfirmation").toBool());
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> confirm = visibleItems(main->contentItem(), "confirmButton");
+    QCOMPARE(confirm.size(), 1);
+    click(confirm.first());
+    QTRY_VERIFY(!screen->property("showDuplicateConfirmation").toBool());
+    QTRY_COMPARE(state.duplicateScanState().payload().size(), 0);
+
+    const QByteArray home = fixture.home();
+    QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg") != testing::entryExists(home + "/Downloads/beach copy.jpg"));
+    QVERIFY(testing::entryExists(home + "/Desktop/notes.txt") != testing::entryExists(home + "/Documents/notes.txt"));
+    QVERIFY(testing::entryExists(home + "/Documents/report.pdf") != testing::entryExists(home + "/Documents/report (1).pdf"));
+    for (const char *untouched : {"/Pictures/forest.jpg", "/Movies/holiday.mkv", "/Downloads/broken.jpg"})
+        QVERIFY(testing::entryExists(home + untouched));
+}
+
+// Shown with no applications, the screen loads them; the row menu's
+// "Move to Trash" asks, and confirming moves the bundle and drops the row.
+void ClutterScreensTest::applicationsLoadAndUninstall()
+{
+    UiFixture fixture;
+    const QByteArray bundle = fixture.systemRoot() + "/Applications/Calculator.app";
+    QVERIFY(testing::writeFile(bundle + "/Contents/MacOS/calculator", QByteArray(70'000, 'c')));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QQuickItem *screen = showModule(main, state, AppModule::applications);
+    QVERIFY(screen);
+    QObject *shown = screen->property("shown").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(shown->property("count").toInt(), 1, 10000);
+    QTRY_VERIFY(!state.applicationsLoading());
+    QVERIFY(waitForFrames(main));
+
+    click(findItem(screen, "applicationMenuButton"));
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> trash = visibleItems(main->contentItem(), "uninstallMenuItem");
+    QCOMPARE(trash.size(), 1);
+    click(trash.first());
+    QTRY_VERIFY(screen->property("showTrashConfirmation").toBool());
+    QVERIFY(screen->property("confirmationMessage").toString().startsWith("Move \"Calculator\" ("));
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> confirm = visibleItems(main->contentItem(), "confirmButton");
+    QCOMPARE(confirm.size(), 1);
+    click(confirm.first());
+    QTRY_COMPARE(shown->property("count").toInt(), 0);
+    QVERIFY(!screen->property("showTrashConfirmation").toBool());
+    QVERIFY(!testing::entryExists(bundle));
 }
 
 QTEST_MAIN(ClutterScreensTest)
