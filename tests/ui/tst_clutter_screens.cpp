@@ -44,6 +44,7 @@ private slots:
     void confirmationTexts();
     void shownApplications_data();
     void shownApplications();
+    void applicationsScreen_data();
     void applicationsScreen();
     void duplicatesToTrash();
     void applicationsLoadAndUninstall();
@@ -615,9 +616,19 @@ void ClutterScreensTest::shownApplications()
 
 // Loading, the list with a kind shown, search from the field, the sort
 // picker, and the uninstall alert quoting the name in straight quotes.
+void ClutterScreensTest::applicationsScreen_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
 void ClutterScreensTest::applicationsScreen()
 {
+    QFETCH(bool, dark);
+    const QString appearance = dark ? "-dark" : "-light";
     UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     main->resize(1100, 760);
@@ -629,7 +640,7 @@ void ClutterScreensTest::applicationsScreen()
     state.setApplicationsLoading(true);
     QQuickItem *screen = showModule(main, state, AppModule::applications);
     QVERIFY(screen);
-    save(main, "applications-loading-light");
+    save(main, "applications-loading" + appearance);
 
     state.setApplicationsLoading(false);
     QObject *shown = screen->property("shown").value<QObject *>();
@@ -637,7 +648,7 @@ void ClutterScreensTest::applicationsScreen()
     QCOMPARE(shown->property("count").toInt(), 5);
     QVERIFY(waitForFrames(main));
     QCOMPARE(visibleItems(screen, "applicationKind").size(), 2);
-    save(main, "applications-list-light");
+    save(main, "applications-list" + appearance);
 
     // Typing in the field narrows the list; clearing it brings all back.
     QQuickItem *field = findItem(screen, "applicationSearch");
@@ -670,7 +681,7 @@ void ClutterScreensTest::applicationsScreen()
     QVERIFY(menuButton);
     click(menuButton);
     QTRY_VERIFY(waitForFrames(main));
-    save(main, "applications-menu-light");
+    save(main, "applications-menu" + appearance);
     QTest::keyClick(main, Qt::Key_Escape);
     screen->setProperty("appToTrash", QVariantMap{{"id", apps[1].id.toString(QUuid::WithoutBraces)},
                                                   {"name", apps[1].name},
@@ -678,12 +689,12 @@ void ClutterScreensTest::applicationsScreen()
     screen->setProperty("showTrashConfirmation", true);
     QCOMPARE(screen->property("confirmationMessage").toString(),
              QStringLiteral("Move \"Photo Studio\" (912 MB) to Trash? You can recover it from Trash if needed."));
-    save(main, "applications-uninstall-light");
+    save(main, "applications-uninstall" + appearance);
 
     state.setApplications({});
     QCOMPARE(shown->property("count").toInt(), 0);
     screen->setProperty("showTrashConfirmation", false);
-    save(main, "applications-empty-light");
+    save(main, "applications-empty" + appearance);
 }
 
 // From the idle face to the Trash: scan, "Select All Duplicates", confirm.
