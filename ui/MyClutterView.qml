@@ -45,6 +45,15 @@ Item {
         id: duplicateScan
         appState: AppState
     }
+    // A source whose last photo went (moved to the Trash, or a new scan
+    // without it) would leave an empty grid with no chip to leave it by.
+    Connections {
+        target: photosTab.shown
+        function onSummaryChanged() {
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter))
+                root.photoSourceFilter = "All"
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent

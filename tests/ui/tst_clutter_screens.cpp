@@ -1,4 +1,5 @@
 #include "ApplicationListModel.h"
+#include "ClutterSymbols.h"
 #include "DuplicateGroupsModel.h"
 #include "ThumbnailProvider.h"
 #include "support/FileFixture.h"
@@ -42,6 +43,8 @@ private slots:
     void largestBadge();
     void confirmationTexts_data();
     void confirmationTexts();
+    void symbols_data();
+    void symbols();
     void shownApplications_data();
     void shownApplications();
     void applicationsScreen_data();
@@ -478,9 +481,11 @@ void ClutterScreensTest::photoSourceChips()
     const ScanResults *results = state.findings(AppState::FindingsSource::photos);
     QVERIFY(std::all_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
 
-    // New results that lack the chosen source still list what they have.
+    // New results without the chosen source go back to "All".
     state.setPhotoScanState(PhotoScanState::results(resultsOf({item("e.png", 10, false, "Downloads")})));
     QCOMPARE(shown->property("sources").toStringList(), (QStringList{"All", "Downloads"}));
+    QCOMPARE(screen->property("photoSourceFilter").toString(), QStringLiteral("All"));
+    QCOMPARE(shown->property("count").toInt(), 1);
 }
 
 void ClutterScreensTest::largestBadge_data()
@@ -581,6 +586,29 @@ void ClutterScreensTest::confirmationTexts()
     QCOMPARE(screen->property(messageProperty).toString(), message);
     const QByteArray buttonProperty = messageProperty.replace("Message", "Button");
     QCOMPARE(screen->property(buttonProperty).toString(), button);
+}
+
+void ClutterScreensTest::symbols_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<bool>("image");
+    QTest::newRow("upper-case picture") << "IMG_0001.JPG" << "photo" << true;
+    QTest::newRow("last extension counts") << "backup.tar.gz" << "doc.zipper" << false;
+    QTest::newRow("picture name, other kind") << "photo.jpg.mov" << "film" << false;
+    QTest::newRow("no extension") << "README" << "doc.fill" << false;
+    QTest::newRow("trailing dot") << "notes." << "doc.fill" << false;
+    QTest::newRow("bundle") << "Calculator.app" << "app.fill" << false;
+}
+
+// The symbol of a row without thumbnail and whether a thumbnail is asked for.
+void ClutterScreensTest::symbols()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fileType);
+    QFETCH(bool, image);
+    QCOMPARE(ClutterSymbols::fileTypeIcon(name), fileType);
+    QCOMPARE(ClutterSymbols::isImageName(name), image);
 }
 
 void ClutterScreensTest::shownApplications_data()
