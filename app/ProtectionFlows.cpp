@@ -159,6 +159,9 @@ void AppState::openBrowserExtensionSettings(const QString &browser)
     if (name == QLatin1String("chrome")) {
         programs = {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
         page = "chrome://extensions";
+    } else if (name == QLatin1String("chromium")) {
+        programs = {"chromium", "chromium-browser"};
+        page = "chrome://extensions";
     } else if (name == QLatin1String("firefox")) {
         programs = {"firefox", "firefox-esr"};
         page = "about:addons";

@@ -8,6 +8,7 @@ const QList<Command> &allCommands()
         diskCommand(),
         perfCommand(),
         batteryCommand(),
+        healthCommand(),
         wifiCommand(),
         junkCommand(),
         largeCommand(),
@@ -18,6 +19,7 @@ const QList<Command> &allCommands()
         appsCommand(),
         thumbnailCommand(),
         reviewCommand(),
+        notifyCheckCommand(),
     };
     return commands;
 }

@@ -11,6 +11,7 @@ const QList<Command> &allCommands();
 Command diskCommand();
 Command perfCommand();
 Command batteryCommand();
+Command healthCommand();
 Command wifiCommand();
 Command junkCommand();
 Command largeCommand();
@@ -21,5 +22,6 @@ Command thumbnailCommand();
 Command smartCareCommand();
 Command cleanCommand();
 Command reviewCommand();
+Command notifyCheckCommand();
 
 } // namespace nuvrel::cli

@@ -6,7 +6,15 @@
 namespace nuvrel {
 namespace {
 
-QList<QByteArray> searchFolders()
+bool isExecutableFile(const QByteArray &path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
+}
+
+} // namespace
+
+QList<QByteArray> executableSearchPath()
 {
     QByteArray path = qgetenv("PATH");
     if (path.isEmpty())
@@ -20,23 +28,24 @@ QList<QByteArray> searchFolders()
     return folders;
 }
 
-bool isExecutableFile(const QByteArray &path)
+QByteArray locateCommand(const QByteArray &name, const QList<QByteArray> &folders, const Locations &locations)
 {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
+    if (name.isEmpty() || name.contains('/'))
+        return {};
+    for (const QByteArray &folder : folders) {
+        const QByteArray candidate = folder.endsWith('/') ? folder + name : folder + '/' + name;
+        if (isExecutableFile(locations.inSystem(candidate)))
+            return candidate;
+    }
+    return {};
 }
-
-} // namespace
 
 QByteArray findExecutable(const QList<QByteArray> &names, const Locations &locations)
 {
-    const QList<QByteArray> folders = searchFolders();
+    const QList<QByteArray> folders = executableSearchPath();
     for (const QByteArray &name : names) {
-        for (const QByteArray &folder : folders) {
-            const QByteArray candidate = locations.inSystem(folder.endsWith('/') ? folder + name : folder + '/' + name);
-            if (isExecutableFile(candidate))
-                return candidate;
-        }
+        if (const QByteArray found = locateCommand(name, folders, locations); !found.isEmpty())
+            return locations.inSystem(found);
     }
     return {};
 }

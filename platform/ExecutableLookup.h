@@ -12,4 +12,12 @@ namespace nuvrel {
 // over. Empty when none is installed.
 QByteArray findExecutable(const QList<QByteArray> &names, const Locations &locations);
 
+// The absolute folders of $PATH, in order; a default list when it is unset.
+QList<QByteArray> executableSearchPath();
+
+// Where a command name is found in folders, as a location on the reviewed
+// system (the system root not prepended): the first folder holding an
+// executable file of that name. Empty when none does.
+QByteArray locateCommand(const QByteArray &name, const QList<QByteArray> &folders, const Locations &locations);
+
 } // namespace nuvrel

@@ -17,6 +17,9 @@ struct FileInfo
     qint64 size = 0; // apparent size (st_size)
     QDateTime modified;
     QDateTime accessed;
+    // Status change (st_ctime): also set when the entry is renamed, which
+    // leaves the modification time alone.
+    QDateTime changed;
     dev_t device = 0;
     ino_t inode = 0;
 

@@ -102,4 +102,16 @@ std::optional<BatteryRegistryEntry> readBatteryRegistry(const Locations &locatio
     return entry;
 }
 
+QList<DeviceBattery> deviceBatteries(const Locations &locations)
+{
+    QList<DeviceBattery> batteries;
+    for (const PowerSupplyEntry &supply : powerSupplies(locations)) {
+        if (supply.scope != "Device")
+            continue;
+        if (const std::optional<int> percent = asInt(numericAttribute(supply.path, "capacity")))
+            batteries.append({attribute(supply.path, "model_name"), *percent});
+    }
+    return batteries;
+}
+
 } // namespace nuvrel

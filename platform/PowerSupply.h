@@ -43,4 +43,16 @@ struct BatteryRegistryEntry
 std::optional<PowerSourceDescription> readPowerSource(const Locations &locations);
 std::optional<BatteryRegistryEntry> readBatteryRegistry(const Locations &locations);
 
+// The battery of a peripheral (a supply whose scope is Device), such as a
+// wireless mouse or keyboard.
+struct DeviceBattery
+{
+    QByteArray modelName; // empty when the driver gives none
+    int percent = 0;
+};
+
+// Every peripheral battery that reports its charge as a whole number, in the
+// order of powerSupplies; one without a readable charge is left out.
+QList<DeviceBattery> deviceBatteries(const Locations &locations);
+
 } // namespace nuvrel

@@ -32,6 +32,7 @@ FileInfo fileInfoFromStat(const struct stat &st)
     info.size = st.st_size;
     info.modified = timeFrom(st.st_mtim);
     info.accessed = timeFrom(st.st_atim);
+    info.changed = timeFrom(st.st_ctim);
     info.device = st.st_dev;
     info.inode = st.st_ino;
     return info;

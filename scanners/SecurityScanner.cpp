@@ -3,7 +3,11 @@
 #include "platform/DateText.h"
 #include "platform/FileInfo.h"
 #include "platform/JsonFile.h"
+#include "platform/PackagedFiles.h"
 #include "platform/PropertyList.h"
+#include "scanners/AutostartEntries.h"
+#include "scanners/ClamAvDatabase.h"
+#include "scanners/FirefoxExtensions.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>
@@ -23,6 +27,8 @@ constexpr std::array definitionFiles{
     "/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
     "/Library/Apple/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
 };
+// Read when neither of the above can be: a Linux desktop has ClamAV's.
+constexpr std::array clamAvDatabaseFiles{"/var/lib/clamav/daily.cvd", "/var/lib/clamav/daily.cld"};
 
 enum class Delivery { waitForMainThread, post };
 
@@ -188,7 +194,42 @@ QList<CleanableItem> SecurityScanner::checkLaunchAgents(const QByteArray &home) 
                 items.append(std::move(*item));
         }
     }
+    items += autostartFindings(home);
     return items;
+}
+
+QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) const
+{
+    Locations locations = m_locations;
+    locations.home = home;
+    const QStringList unknownVendorOnly{QStringLiteral("Unknown vendor")};
+    QList<std::pair<AutostartEntry, Assessment>> assessed;
+    QSet<QByteArray> vendorToCheck;
+    for (AutostartEntry &entry : autostartEntries(locations)) {
+        if (hasKnownSafePrefix(entry.label))
+            continue;
+        Assessment assessment = assess(entry.program);
+        if (assessment.issues == unknownVendorOnly)
+            vendorToCheck.insert(entry.program->toUtf8());
+        assessed.append({std::move(entry), std::move(assessment)});
+    }
+    // A program that an installed package ships has a known vendor: the
+    // distribution. With no other issue there is nothing to report about it.
+    const QSet<QByteArray> packaged = packagedAmong(vendorToCheck, locations);
+    QList<CleanableItem> items;
+    for (const auto &[entry, assessment] : assessed) {
+        if (assessment.issues == unknownVendorOnly && packaged.contains(entry.program->toUtf8()))
+            continue;
+        items.append(finding(entry.path, entry.label, Category::launchAgent, assessment.level,
+                             assessment.issues.join(QStringLiteral(", ")) + detailSeparator + displayName(entry.path)));
+    }
+    return items;
+}
+
+bool SecurityScanner::hasKnownSafePrefix(const QString &label) const
+{
+    return std::any_of(m_knownSafePrefixes.begin(), m_knownSafePrefixes.end(),
+                       [&](const QString &prefix) { return label.startsWith(prefix); });
 }
 
 std::optional<CleanableItem> SecurityScanner::launchAgentFinding(const QByteArray &plistPath) const
@@ -199,36 +240,39 @@ std::optional<CleanableItem> SecurityScanner::launchAgentFinding(const QByteArra
     const QVariant labelValue = plist->value(QStringLiteral("Label"));
     const QString label = labelValue.typeId() == QMetaType::QString ? labelValue.toString()
                                                                      : displayName(fileName(plistPath));
-    for (const QString &prefix : m_knownSafePrefixes) {
-        if (label.startsWith(prefix))
-            return std::nullopt;
-    }
+    if (hasKnownSafePrefix(label))
+        return std::nullopt;
+    const Assessment assessment = assess(programPath(*plist));
+    return finding(plistPath, label, Category::launchAgent, assessment.level,
+                   assessment.issues.join(QStringLiteral(", ")) + detailSeparator + displayName(plistPath));
+}
 
-    QStringList issues;
-    SafetyLevel level = SafetyLevel::moderate;
-    if (const std::optional<QString> program = programPath(*plist); !program) {
+SecurityScanner::Assessment SecurityScanner::assess(const std::optional<QString> &program) const
+{
+    Assessment assessment;
+    QStringList &issues = assessment.issues;
+    if (!program) {
         issues << QStringLiteral("No binary specified");
-    } else {
-        if (program->contains(QLatin1String("/."))) {
-            issues << QStringLiteral("Points to hidden path");
-            level = SafetyLevel::caution;
-        }
-        if (!programExists(*program)) {
-            issues << QStringLiteral("Binary does not exist");
-            level = SafetyLevel::caution;
-        }
-        const bool inTemporaryLocation =
-            std::any_of(temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
-                        [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
-        if (inTemporaryLocation) {
-            issues << QStringLiteral("Binary in temp location");
-            level = SafetyLevel::caution;
-        } else if (issues.isEmpty()) {
-            issues << QStringLiteral("Unknown vendor");
-        }
+        return assessment;
     }
-    return finding(plistPath, label, Category::launchAgent, level,
-                   issues.join(QStringLiteral(", ")) + detailSeparator + displayName(plistPath));
+    if (program->contains(QLatin1String("/."))) {
+        issues << QStringLiteral("Points to hidden path");
+        assessment.level = SafetyLevel::caution;
+    }
+    if (!programExists(*program)) {
+        issues << QStringLiteral("Binary does not exist");
+        assessment.level = SafetyLevel::caution;
+    }
+    const bool inTemporaryLocation =
+        std::any_of(temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
+                    [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
+    if (inTemporaryLocation) {
+        issues << QStringLiteral("Binary in temp location");
+        assessment.level = SafetyLevel::caution;
+    } else if (issues.isEmpty()) {
+        issues << QStringLiteral("Unknown vendor");
+    }
+    return assessment;
 }
 
 bool SecurityScanner::programExists(const QString &program) const
@@ -290,15 +334,8 @@ QList<CleanableItem> SecurityScanner::checkBrowserExtensions(const QByteArray &h
 {
     QList<CleanableItem> items;
 
-    const QByteArray chrome = inHomeFolder(home, "Library/Application Support/Google/Chrome/Default/Extensions");
-    for (const QByteArray &entry : listFolder(chrome)) {
-        const QByteArray path = joined(chrome, entry);
-        if (!isDirectoryPath(path))
-            continue;
-        const QString identifier = displayName(entry);
-        items.append(finding(path, chromeExtensionName(path).value_or(identifier), Category::browserExtension,
-                             SafetyLevel::moderate, QStringLiteral("Chrome extension") + detailSeparator + identifier));
-    }
+    items += chromiumFamilyExtensions(
+        inHomeFolder(home, "Library/Application Support/Google/Chrome/Default/Extensions"), QStringLiteral("Chrome"));
 
     const QByteArray profiles = inHomeFolder(home, "Library/Application Support/Firefox/Profiles");
     for (const QByteArray &profile : listFolder(profiles)) {
@@ -315,6 +352,30 @@ QList<CleanableItem> SecurityScanner::checkBrowserExtensions(const QByteArray &h
             continue;
         items.append(finding(joined(safari, entry), displayName(entry), Category::browserExtension,
                              SafetyLevel::moderate, QStringLiteral("Safari extension")));
+    }
+
+    items += chromiumFamilyExtensions(inHomeFolder(home, ".config/google-chrome/Default/Extensions"),
+                                      QStringLiteral("Chrome"));
+    items += chromiumFamilyExtensions(inHomeFolder(home, ".config/chromium/Default/Extensions"),
+                                      QStringLiteral("Chromium"));
+    for (const InstalledExtension &extension : firefoxExtensions(inHomeFolder(home, ".mozilla/firefox"), m_locations)) {
+        items.append(finding(extension.path, extension.name, Category::browserExtension, SafetyLevel::moderate,
+                             QStringLiteral("Firefox extension")));
+    }
+    return items;
+}
+
+QList<CleanableItem> SecurityScanner::chromiumFamilyExtensions(const QByteArray &folder, const QString &browser)
+{
+    QList<CleanableItem> items;
+    for (const QByteArray &entry : listFolder(folder)) {
+        const QByteArray path = joined(folder, entry);
+        if (!isDirectoryPath(path))
+            continue;
+        const QString identifier = displayName(entry);
+        const QString detail = browser + QStringLiteral(" extension") + detailSeparator + identifier;
+        items.append(finding(path, chromeExtensionName(path).value_or(identifier), Category::browserExtension,
+                             SafetyLevel::moderate, detail));
     }
     return items;
 }
@@ -338,31 +399,39 @@ std::optional<QString> SecurityScanner::chromeExtensionName(const QByteArray &ex
 
 QList<CleanableItem> SecurityScanner::checkXProtect() const
 {
-    const QString name = QStringLiteral("XProtect Definitions");
     for (const char *definitionFile : definitionFiles) {
         const QByteArray path = m_locations.inSystem(definitionFile);
         const std::optional<QVariantMap> plist = readPropertyListDictionary(path);
         if (!plist)
             continue;
-
         const QVariant versionValue = plist->value(QStringLiteral("Version"));
         const qint64 version = versionValue.typeId() == QMetaType::LongLong ? versionValue.toLongLong() : 0;
-        QString detail = QStringLiteral("Version ") + QString::number(version);
-        const std::optional<FileInfo> info = fileInfo(path);
-        if (!info || !info->modified.isValid())
-            return {finding(path, name, Category::xprotect, SafetyLevel::safe, detail)};
-
-        const QDateTime modified = info->modified.toLocalTime();
-        const qint64 days = wholeDaysBetween(modified, m_clock->now().toLocalTime());
-        const bool outdated = days >= 31;
-        detail += QStringLiteral(" \u2014 Last updated ") + mediumDateText(modified.date());
-        if (outdated)
-            detail += QStringLiteral(" (") + QString::number(days) + QStringLiteral(" days ago)");
-        return {finding(path, name, Category::xprotect, outdated ? SafetyLevel::moderate : SafetyLevel::safe,
-                        detail)};
+        return {definitionsFinding(path, QStringLiteral("XProtect Definitions"), version)};
     }
-    return {finding({}, name, Category::xprotect, SafetyLevel::moderate,
+    for (const char *databaseFile : clamAvDatabaseFiles) {
+        const QByteArray path = m_locations.inSystem(databaseFile);
+        const std::optional<QByteArray> header = readClamAvHeader(path);
+        if (const std::optional<qint64> version = header ? clamAvDatabaseVersion(*header) : std::nullopt)
+            return {definitionsFinding(path, QStringLiteral("ClamAV Definitions"), *version)};
+    }
+    return {finding({}, QStringLiteral("XProtect Definitions"), Category::xprotect, SafetyLevel::moderate,
                     QStringLiteral("Could not read XProtect status"))};
+}
+
+CleanableItem SecurityScanner::definitionsFinding(const QByteArray &path, const QString &name, qint64 version) const
+{
+    QString detail = QStringLiteral("Version ") + QString::number(version);
+    const std::optional<FileInfo> info = fileInfo(path);
+    if (!info || !info->modified.isValid())
+        return finding(path, name, Category::xprotect, SafetyLevel::safe, detail);
+
+    const QDateTime modified = info->modified.toLocalTime();
+    const qint64 days = wholeDaysBetween(modified, m_clock->now().toLocalTime());
+    const bool outdated = days >= 31;
+    detail += QStringLiteral(" \u2014 Last updated ") + mediumDateText(modified.date());
+    if (outdated)
+        detail += QStringLiteral(" (") + QString::number(days) + QStringLiteral(" days ago)");
+    return finding(path, name, Category::xprotect, outdated ? SafetyLevel::moderate : SafetyLevel::safe, detail);
 }
 
 QList<CleanableItem> SecurityScanner::checkQuarantineFlags(const QByteArray &home) const

@@ -13,10 +13,11 @@
 namespace nuvrel {
 
 // The read-only review of the computer's security configuration: launch
-// agents and daemons, application signatures, browser extensions, the age of
-// the malware definitions and missing download quarantine flags. Changes
-// nothing on disk and keeps nothing between calls; every failure to list,
-// read, parse or run something only makes the result shorter.
+// agents and daemons (and a Linux desktop's autostart entries and systemd
+// services), application signatures, browser extensions, the age of the
+// malware definitions and missing download quarantine flags. Changes nothing
+// on disk and keeps nothing between calls; every failure to list, read, parse
+// or run something only makes the result shorter.
 class SecurityScanner
 {
 public:
@@ -48,13 +49,30 @@ public:
     // The "name" of the manifest in the last version folder (by byte order);
     // nothing for an unresolved "__MSG_" key or anything unreadable.
     static std::optional<QString> chromeExtensionName(const QByteArray &extensionFolder);
-    // Exactly one finding about the malware definitions.
+    // Exactly one finding about the malware definitions: XProtect's, else
+    // ClamAV's daily database.
     QList<CleanableItem> checkXProtect() const;
     QList<CleanableItem> checkQuarantineFlags(const QByteArray &home) const;
 
 private:
+    // What the launch-agent rules say about a program.
+    struct Assessment
+    {
+        QStringList issues;
+        SafetyLevel level = SafetyLevel::moderate;
+    };
+
     std::optional<CleanableItem> launchAgentFinding(const QByteArray &plistPath) const;
+    // Autostart entries and systemd services of a Linux desktop, judged by
+    // the launch-agent rules.
+    QList<CleanableItem> autostartFindings(const QByteArray &home) const;
+    bool hasKnownSafePrefix(const QString &label) const;
+    Assessment assess(const std::optional<QString> &program) const;
     bool programExists(const QString &program) const;
+    // The extension folders of one Chrome-family profile, with details
+    // "<browser> extension — ID".
+    static QList<CleanableItem> chromiumFamilyExtensions(const QByteArray &folder, const QString &browser);
+    CleanableItem definitionsFinding(const QByteArray &path, const QString &name, qint64 version) const;
 
     Locations m_locations;
     std::shared_ptr<ProcessRunner> m_processRunner;

@@ -79,6 +79,7 @@ private slots:
     void reviewWithIgnoredPathAndReport();
     void reviewJson();
     void reviewReportThatCannotBeWritten();
+    void reviewOfALinuxDesktop();
 
 private:
     void makeReviewFixture();
@@ -470,6 +471,34 @@ void CliTest::reviewReportThatCannotBeWritten()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("cannot write the report"), run.err.constData());
     QVERIFY(!testing::entryExists(m_platform->root() + "/missing"));
+}
+
+// Autostart entries and ClamAV's definitions reach the output and the
+// report in the same layout as every other finding.
+void CliTest::reviewOfALinuxDesktop()
+{
+    const QByteArray entry = m_platform->home() + "/.config/autostart/updater.desktop";
+    QVERIFY(testing::writeFile(entry, "[Desktop Entry]\nName=Updater\nExec=/opt/gone --daemon\n"));
+    QVERIFY(testing::writeFile(m_platform->systemRoot() + "/var/lib/clamav/daily.cvd",
+                               QByteArray("ClamAV-VDB:14 Mar 2026 07-42 -0400:27213:2065981:90:md5:sig:builder")
+                                   .leftJustified(4096, ' ')));
+    const QByteArray report = m_platform->root() + "/report.txt";
+    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
+                                 "--report", report});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY2(text.startsWith("Found 1 high priority.\n"), run.out.constData());
+    QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +Updater +"
+                                             "Binary does not exist \u2014 ")));
+    QVERIFY(text.contains(QRegularExpression("\nXProtect Status \\(1\\)\n.*\nSafe to Remove +ClamAV "
+                                             "Definitions +Version 27213 \u2014 Last updated ")));
+
+    const QString written = QString::fromUtf8(testing::readFile(report));
+    QVERIFY2(written.contains("\nLaunch Agents (1)\n------------------------------\n  [Use Caution] Updater\n"
+                              "    Binary does not exist \u2014 "
+                              + QString::fromUtf8(entry) + "\n    Path: " + QString::fromUtf8(entry) + "\n"),
+             qPrintable(written));
+    QVERIFY(written.contains("\n  [Safe to Remove] ClamAV Definitions\n    Version 27213 \u2014 Last updated "));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

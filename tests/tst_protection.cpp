@@ -481,6 +481,10 @@ void ProtectionTest::browserExtensionSettings_data()
                             << QByteArray("chrome://extensions");
     QTest::newRow("Chrome, only Chromium") << "CHROME" << QByteArrayList{"chromium", "firefox"}
                                            << QByteArray("/usr/bin/chromium") << QByteArray("chrome://extensions");
+    QTest::newRow("Chromium") << "Chromium" << everything << QByteArray("/usr/bin/chromium")
+                              << QByteArray("chrome://extensions");
+    QTest::newRow("chromium, only Chrome") << "chromium" << QByteArrayList{"google-chrome"} << QByteArray()
+                                           << QByteArray();
     QTest::newRow("firefox ESR") << "Firefox" << QByteArrayList{"firefox-esr"} << QByteArray("/usr/bin/firefox-esr")
                                  << QByteArray("about:addons");
     QTest::newRow("chrome, none installed") << "chrome" << QByteArrayList{"firefox"} << QByteArray() << QByteArray();

@@ -79,6 +79,30 @@ Rectangle {
                     help: "Settings"
                     onClicked: Windows.openSettings()
                 }
+                // The window's menu: the tray panel is reachable from here
+                // on a desktop without a tray.
+                IconButton {
+                    id: menuButton
+                    objectName: "menuButton"
+                    symbol: "ellipsis.circle"
+                    help: "More"
+                    onClicked: windowMenu.popup(menuButton, 0, menuButton.height + 4)
+                    Menu {
+                        id: windowMenu
+                        SymbolMenuItem {
+                            objectName: "showPanelItem"
+                            symbol: "gauge.with.dots.needle.bottom.50percent"
+                            text: "Show Mac Health"
+                            onTriggered: Windows.showPanel()
+                        }
+                        MenuSeparator {}
+                        SymbolMenuItem {
+                            symbol: "xmark.app.fill"
+                            text: "Quit Nuvrel"
+                            onTriggered: Qt.quit()
+                        }
+                    }
+                }
             }
         }
     }

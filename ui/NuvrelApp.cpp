@@ -64,7 +64,7 @@ void NuvrelApp::createTrayIcon()
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            m_windows->showMainWindow();
+            m_windows->togglePanel(m_tray->geometry());
     });
     m_tray->show();
     // With a tray the app lives on when its windows are closed.

@@ -2,11 +2,112 @@ import QtQuick
 import QtQuick.Layouts
 import Nuvrel
 
-// The module's screen; its content arrives with the module itself.
-ColumnLayout {
-    ModuleHeader {
-        Layout.margins: 24
-        module: 3
+// Live processor load and memory use as two rings, the memory pressure and
+// the startup disk. While shown it samples on a 2-second timer of its own,
+// on top of the start-up timer that never stops.
+Item {
+    id: root
+    readonly property QtObject monitor: AppState.performanceMonitor
+    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+
+    // Shown: on screen in a window that is itself shown. The screen's timer
+    // follows, and only a timer this screen started is ever stopped.
+    readonly property bool shown: visible && Window.window !== null && Window.window.visible
+    property bool sampling: false
+    function followShown() {
+        if (shown && !sampling) {
+            sampling = true
+            monitor.startMonitoring()
+        } else if (!shown && sampling) {
+            sampling = false
+            monitor.stopMonitoring()
+        }
     }
-    Item { Layout.fillHeight: true }
+    onShownChanged: followShown()
+    Component.onCompleted: followShown()
+    Component.onDestruction: if (sampling) monitor.stopMonitoring()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32
+        spacing: 24
+
+        ModuleHeader {
+            Layout.alignment: Qt.AlignHCenter
+            module: 3
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 32
+            PerformanceGauge {
+                objectName: "cpuGauge"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                progress: root.monitor.cpuUsage / 100
+                title: "CPU"
+                caption: Health.decimalPercent(root.monitor.cpuUsage)
+            }
+            PerformanceGauge {
+                objectName: "memoryGauge"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                progress: root.monitor.memoryUsage / 100
+                title: "Memory"
+                caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
+                         + Status.memoryBytes(root.monitor.memoryTotal)
+            }
+        }
+
+        InfoCard {
+            Layout.fillWidth: true
+            RowLayout {
+                spacing: 12
+                SymbolText {
+                    objectName: "pressureIcon"
+                    symbol: "memorychip"
+                    size: 20
+                    color: root.pressureColor
+                }
+                ColumnLayout {
+                    spacing: 2
+                    Text {
+                        text: "Memory Pressure"
+                        font: Theme.headlineFont
+                        color: Theme.primaryText
+                    }
+                    Text {
+                        objectName: "pressureText"
+                        text: root.monitor.memoryPressure
+                        font: Theme.bodyFont
+                        color: root.pressureColor
+                    }
+                }
+            }
+        }
+
+        InfoCard {
+            Layout.fillWidth: true
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    text: "Disk Space"
+                    font: Theme.headlineFont
+                    color: Theme.primaryText
+                }
+                StorageBar {
+                    objectName: "diskBar"
+                    Layout.fillWidth: true
+                    used: AppState.totalDiskSpace - AppState.freeDiskSpace
+                    total: AppState.totalDiskSpace
+                    barHeight: 24
+                    showLabels: true
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
 }

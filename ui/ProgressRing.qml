@@ -55,6 +55,12 @@ Item {
         Text {
             objectName: "percentText"
             anchors.horizontalCenter: parent.horizontalCenter
+            // Inside the ring: a wide figure ("100%") shrinks to fit.
+            width: root.size - 2 * root.lineWidth - 12
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             text: Status.progressText(root.progress)
             font: Theme.displayFont
             color: Theme.primaryText

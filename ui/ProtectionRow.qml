@@ -23,8 +23,8 @@ Item {
     // The browser a browser-extension finding belongs to, from its detail.
     readonly property string browserName: {
         const text = detail.toLowerCase()
-        return text.includes("chrome") ? "Chrome" : text.includes("firefox") ? "Firefox"
-             : text.includes("safari") ? "Safari" : ""
+        return text.includes("chrome") ? "Chrome" : text.includes("chromium") ? "Chromium"
+             : text.includes("firefox") ? "Firefox" : text.includes("safari") ? "Safari" : ""
     }
     // The menu's entries, in order, each only where it applies.
     readonly property var actions: {

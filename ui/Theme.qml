@@ -9,6 +9,7 @@ QtObject {
 
     readonly property font largeTitleFont: Qt.font({ pixelSize: 34, weight: Font.Bold })
     readonly property font titleFont: Qt.font({ pixelSize: 22, weight: Font.DemiBold })
+    readonly property font headlineFont: Qt.font({ pixelSize: 14, weight: Font.DemiBold })
     readonly property font bodyFont: Qt.font({ pixelSize: 14, weight: Font.Normal })
     readonly property font captionFont: Qt.font({ pixelSize: 12, weight: Font.Medium })
     readonly property font displayFont: Qt.font({ pixelSize: 48, weight: Font.Bold })
@@ -30,6 +31,8 @@ QtObject {
     readonly property color green: "#34c759"
     readonly property color blue: "#007aff"
     readonly property color cyan: "#32ade6"
+    readonly property color purple: "#af52de"
+    readonly property color indigo: "#5856d6"
 
     // The spring the sidebar rows and buttons animate with.
     readonly property int rowAnimation: 250

@@ -1,9 +1,14 @@
 #include "WindowManager.h"
 
+#include "QmlAppState.h"
+
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
+#include <algorithm>
 
 namespace nuvrel {
 namespace {
@@ -70,6 +75,82 @@ void WindowManager::openSettings()
     if (!m_settings)
         m_settings = load("SettingsWindow.qml");
     bringUp(m_settings.get());
+}
+
+void WindowManager::togglePanel(const QRect &trayIcon)
+{
+    if (m_panel && m_panel->isVisible()) {
+        closePanel();
+        return;
+    }
+    // A click on the tray icon first takes the focus from the open panel,
+    // which closes; that click must not open it again at once.
+    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < 300)
+        return;
+    openPanel(trayIcon);
+}
+
+void WindowManager::openPanel(const QRect &trayIcon)
+{
+    if (!m_panel) {
+        m_panel = load("MenuBarPanel.qml");
+        if (!m_panel)
+            return;
+        connect(m_panel.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                m_panelClosed.start();
+        });
+    }
+    // Below the icon of a tray at the top, above one at the bottom; always
+    // within the screen.
+    QScreen *screen = trayIcon.isEmpty() ? nullptr : QGuiApplication::screenAt(trayIcon.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize size = m_panel->size();
+    QPoint position;
+    if (trayIcon.isEmpty()) {
+        position = QPoint(area.right() - size.width() - 8, area.top() + 8);
+    } else {
+        position.setX(trayIcon.center().x() - size.width() / 2);
+        const bool trayAtTop = trayIcon.center().y() < area.center().y();
+        position.setY(trayAtTop ? trayIcon.bottom() + 4 : trayIcon.top() - size.height() - 4);
+    }
+    if (!area.isEmpty()) {
+        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+        position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
+    m_panel->setPosition(position);
+    bringUp(m_panel.get());
+}
+
+void WindowManager::showPanel()
+{
+    if (!m_panel || !m_panel->isVisible())
+        openPanel(QRect());
+}
+
+void WindowManager::closePanel()
+{
+    if (m_panel)
+        m_panel->close();
+}
+
+void WindowManager::openMainWindowOn(int module)
+{
+    closePanel();
+    // Setting an unchanged module notifies nobody.
+    if (module >= 0) {
+        if (AppState *state = QmlAppState::instance())
+            state->setSelectedModuleIndex(module);
+    }
+    showMainWindow();
+}
+
+void WindowManager::openSettingsFromPanel()
+{
+    closePanel();
+    openSettings();
 }
 
 } // namespace nuvrel

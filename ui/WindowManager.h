@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QtQml/qqml.h>
 #include <memory>
 
@@ -10,8 +12,8 @@ class QQuickWindow;
 
 namespace nuvrel {
 
-// Builds the main window and the one settings window from the QML module and
-// brings them up; QML reaches it as the singleton "Windows".
+// Builds the main window, the one settings window and the tray panel from the
+// QML module and brings them up; QML reaches it as the singleton "Windows".
 class WindowManager : public QObject
 {
     Q_OBJECT
@@ -29,18 +31,33 @@ public:
     // Built on first use; null when the QML failed to load.
     QQuickWindow *mainWindow();
     QQuickWindow *settingsWindow() const { return m_settings.get(); }
+    QQuickWindow *panelWindow() const { return m_panel.get(); }
 
     Q_INVOKABLE void showMainWindow();
     // Opens the settings window, or raises it when it is already open.
     Q_INVOKABLE void openSettings();
 
+    // Shows the tray panel by the tray icon's rectangle (screen coordinates),
+    // or hides it when it is open. An empty rectangle (no tray) puts it in
+    // the top-right corner of the screen.
+    void togglePanel(const QRect &trayIcon);
+    Q_INVOKABLE void showPanel();
+    // From the panel: it closes first. module is a module index; -1 keeps
+    // the selected module.
+    Q_INVOKABLE void openMainWindowOn(int module);
+    Q_INVOKABLE void openSettingsFromPanel();
+
 private:
     std::unique_ptr<QQuickWindow> load(const char *file);
     void bringUp(QQuickWindow *window);
+    void openPanel(const QRect &trayIcon);
+    void closePanel();
 
     QQmlEngine &m_engine;
     std::unique_ptr<QQuickWindow> m_main;
     std::unique_ptr<QQuickWindow> m_settings;
+    std::unique_ptr<QQuickWindow> m_panel;
+    QElapsedTimer m_panelClosed;
 };
 
 } // namespace nuvrel

@@ -145,9 +145,10 @@ ScopedMount ScopedMount::bind(const QByteArray &source, const QByteArray &target
     return ScopedMount(target);
 }
 
-ScopedMount ScopedMount::tmpfs(const QByteArray &target)
+ScopedMount ScopedMount::tmpfs(const QByteArray &target, const QByteArray &size)
 {
-    if (::mount("nuvrel-test", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,mode=0755") != 0)
+    const QByteArray options = "size=" + size + ",mode=0755";
+    if (::mount("nuvrel-test", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0)
         return ScopedMount(QByteArray());
     return ScopedMount(target);
 }

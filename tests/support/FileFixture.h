@@ -34,7 +34,8 @@ class ScopedMount
 {
 public:
     static ScopedMount bind(const QByteArray &source, const QByteArray &target);
-    static ScopedMount tmpfs(const QByteArray &target);
+    // size as mount(8) takes it ("8m", "40g"); tmpfs takes no memory until written.
+    static ScopedMount tmpfs(const QByteArray &target, const QByteArray &size = "8m");
     ScopedMount(ScopedMount &&other) noexcept;
     ScopedMount(const ScopedMount &) = delete;
     ScopedMount &operator=(const ScopedMount &) = delete;

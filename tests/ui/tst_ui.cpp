@@ -335,6 +335,14 @@ void UiTest::componentShows_data()
     QTest::newRow("safety compact") << "SafetyBadge { level: 0; compact: true }" << "safetyText" << "visible" << "false";
     QTest::newRow("header title") << "ModuleHeader { module: 5 }" << "moduleTitle" << "text" << "My Clutter";
     QTest::newRow("header subtitle") << "ModuleHeader { module: 1 }" << "moduleSubtitle" << "text" << "Remove junk files";
+    const QString extension = "Item { ProtectionRow { objectName: 'row'; review: null; removable: false; "
+                              "collapsed: false; itemId: ''; name: 'Notes'; detail: '%1'; path: ''; "
+                              "categoryName: 'Browser Extensions'; safetyLevel: 1; isSelected: false } }";
+    QTest::newRow("Chrome extension") << extension.arg("Chrome extension \u2014 abcd") << "row" << "browserName"
+                                      << "Chrome";
+    QTest::newRow("Chromium extension") << extension.arg("Chromium extension \u2014 abcd") << "row"
+                                        << "browserName" << "Chromium";
+    QTest::newRow("Firefox extension") << extension.arg("Firefox extension") << "row" << "browserName" << "Firefox";
     QTest::newRow("storage bar total 0") << "StorageBar { used: 0; total: 0; barHeight: 8 }"
                                          << "storageFill" << "width" << "8";
     QTest::newRow("storage bar 95%") << "StorageBar { used: 95; total: 100 }" << "storageFill"

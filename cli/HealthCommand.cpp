@@ -1,0 +1,73 @@
+#include "app/AppState.h"
+#include "app/MacHealth.h"
+#include "cli/Commands.h"
+#include "platform/FileInfo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace nuvrel::cli {
+namespace {
+
+int run(CommandContext &context, const ParsedArguments &)
+{
+    // The figures as the app reads them at start-up: disk, battery and one
+    // memory sample. Nothing is posted: building the state would otherwise
+    // ask for notification permission.
+    PlatformServices services = context.services;
+    services.notifier.reset();
+    const AppState state(services);
+    // An unread disk would read as 0 bytes free and so as "Poor"; say that
+    // the disk could not be read instead of giving a false verdict.
+    if (state.totalDiskSpace() <= 0) {
+        context.err << "nuvrel-cli health: cannot read the volume that holds "
+                    << displayName(services.locations.home) << '\n';
+        return exitFailure;
+    }
+    const HealthVerdict verdict = healthVerdict(state);
+    const QString pressure = state.performanceMonitor()->memoryPressure();
+    const bool hasBattery = state.batteryLevel() >= 0;
+
+    if (context.json) {
+        QJsonObject recommendation;
+        recommendation.insert(QStringLiteral("message"), verdict.recommendation.message);
+        recommendation.insert(QStringLiteral("button"), verdict.recommendation.buttonTitle);
+        recommendation.insert(QStringLiteral("module"), rawValue(verdict.recommendation.module));
+        QJsonObject object;
+        object.insert(QStringLiteral("status"), verdict.status);
+        object.insert(QStringLiteral("freeDiskSpace"), state.freeDiskSpace());
+        object.insert(QStringLiteral("totalDiskSpace"), state.totalDiskSpace());
+        object.insert(QStringLiteral("memoryPressure"), pressure);
+        object.insert(QStringLiteral("batteryLevel"), state.batteryLevel());
+        object.insert(QStringLiteral("batteryHealthRating"), rawValue(state.batteryHealthRating()));
+        object.insert(QStringLiteral("recommendation"), recommendation);
+        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return exitSuccess;
+    }
+
+    const auto line = [&](const char *label, const QString &value) {
+        context.out << QString::fromLatin1(label).leftJustified(17) << value << '\n';
+    };
+    line("Mac Health", verdict.status);
+    line("Free disk space", QString::number(verdict.freeGiB, 'f', 1) + QStringLiteral(" GB"));
+    line("Memory pressure", pressure);
+    line("Battery health", hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
+    line("Recommendation", verdict.recommendation.message);
+    line("", verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
+                 + QLatin1Char(')'));
+    return exitSuccess;
+}
+
+} // namespace
+
+Command healthCommand()
+{
+    return {"health",
+            QStringLiteral("The one-glance verdict of the tray panel and its recommendation, from fresh disk, "
+                           "memory and battery readings"),
+            {},
+            {},
+            run};
+}
+
+} // namespace nuvrel::cli

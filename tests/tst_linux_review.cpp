@@ -1,0 +1,623 @@
+#include "platform/PackagedFiles.h"
+#include "scanners/ClamAvDatabase.h"
+#include "scanners/SecurityScanner.h"
+#include "support/FileFixture.h"
+#include "support/FixturePlatform.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nuvrel;
+
+// The review on a Linux desktop: autostart entries and systemd services,
+// packaged programs, Chrome-family and Firefox extensions, and ClamAV's
+// definitions, each over a fixture home and system root.
+
+namespace {
+
+const QString separator = QStringLiteral(" \u2014 ");
+const QDateTime fixedNow(QDate(2026, 3, 15), QTime(12, 0));
+
+void writeFile(const QByteArray &path, const QByteArray &content = {})
+{
+    QVERIFY(testing::writeFile(path, content));
+}
+
+void writeProgram(const QByteArray &path)
+{
+    writeFile(path, "#!/bin/sh\n");
+    QCOMPARE(::chmod(path.constData(), 0755), 0);
+}
+
+void setModified(const QByteArray &path, const QDateTime &time)
+{
+    QFile file(QFile::decodeName(path));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QStringList names(const QList<CleanableItem> &items)
+{
+    QStringList result;
+    for (const CleanableItem &item : items)
+        result << item.name;
+    return result;
+}
+
+QList<CleanableItem> ofCategory(const QList<CleanableItem> &items, Category category)
+{
+    QList<CleanableItem> result;
+    for (const CleanableItem &item : items) {
+        if (item.category == category)
+            result << item;
+    }
+    return result;
+}
+
+// A header as ClamAV writes it: colon-separated fields padded to 512 bytes.
+QByteArray clamAvHeader(const QByteArray &version)
+{
+    QByteArray header = "ClamAV-VDB:14 Mar 2026 07-42 -0400:" + version + ":2065981:90:0123abcd:sig:builder:1710416520";
+    return header.leftJustified(clamAvHeaderBytes, ' ') + QByteArray(2048, '\x1f');
+}
+
+class Fixture : public FixturePlatform
+{
+public:
+    Fixture() { clock().setNow(fixedNow); }
+    QByteArray inHome(const QByteArray &relative) const { return home() + '/' + relative; }
+    QByteArray inRoot(const QByteArray &absolute) const { return systemRoot() + absolute; }
+    // "~/…" in the home folder, anything else under the system root.
+    QByteArray at(const QByteArray &location) const
+    {
+        return location.startsWith("~/") ? inHome(location.mid(2)) : inRoot(location);
+    }
+    SecurityScanner scanner() const { return SecurityScanner(services()); }
+};
+
+QByteArray desktopEntry(const QByteArray &keys)
+{
+    return "[Desktop Entry]\nType=Application\n" + keys;
+}
+
+QByteArray serviceUnit(const QByteArray &serviceKeys)
+{
+    return "[Unit]\nDescription=Example\n\n[Service]\n" + serviceKeys + "\n[Install]\nWantedBy=default.target\n";
+}
+
+} // namespace
+
+class LinuxReviewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void autostartFindings_data();
+    void autostartFindings();
+    void autostartFoldersOverridesAndBadEntries();
+    void foldersThatCannotBeListed();
+    void packagedProgramsHaveAKnownVendor();
+    void packageListsAreBounded();
+    void chromeFamilyExtensions();
+    void firefoxExtensions();
+    void firefoxProfiles_data();
+    void firefoxProfiles();
+    void clamAvDefinitions_data();
+    void clamAvDefinitions();
+    void reviewOfALinuxDesktop();
+};
+
+void LinuxReviewTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Bare commands of desktop entries are looked up in these folders, under
+    // the fixture's system root.
+    qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+}
+
+void LinuxReviewTest::autostartFindings_data()
+{
+    QTest::addColumn<QByteArray>("location"); // the entry's file
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArrayList>("programs"); // executables under the system root; "~/…" in the home folder
+    QTest::addColumn<QString>("name");            // empty: no finding
+    QTest::addColumn<QString>("issues");
+    QTest::addColumn<SafetyLevel>("level");
+
+    const QByteArray userEntry = "~/.config/autostart/tool.desktop";
+    const QByteArray systemEntry = "/etc/xdg/autostart/tool.desktop";
+    const QByteArray userUnit = "~/.config/systemd/user/tool.service";
+    const QByteArray systemUnit = "/etc/systemd/system/tool.service";
+    const QByteArrayList tool{"/opt/tool"};
+    const QString unknown = QStringLiteral("Unknown vendor");
+    const QString missing = QStringLiteral("Binary does not exist");
+    const QString noBinary = QStringLiteral("No binary specified");
+    const QString unit = QStringLiteral("tool.service");
+    const auto moderate = SafetyLevel::moderate;
+    const auto caution = SafetyLevel::caution;
+    const auto none = SafetyLevel::safe;
+
+    QTest::newRow("desktop entry") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool --quiet %U\n") << tool
+                                   << "Tool" << unknown << moderate;
+    QTest::newRow("translations are not the name")
+        << systemEntry << desktopEntry("Name[de]=Werkzeug\nName = Tool\nName[fr]=Outil\nExec=/opt/tool\n") << tool
+        << "Tool" << unknown << moderate;
+    QTest::newRow("no name: the file name") << userEntry << desktopEntry("Exec=/opt/tool\n") << tool
+                                            << "tool.desktop" << unknown << moderate;
+    QTest::newRow("name escapes") << userEntry << desktopEntry("Name=Sync\\sTool\nExec=/opt/tool\n") << tool
+                                  << "Sync Tool" << unknown << moderate;
+    QTest::newRow("command found through PATH") << userEntry << desktopEntry("Name=Tool\nExec=tool --daemon\n")
+                                                << QByteArrayList{"/usr/bin/tool"} << "Tool" << unknown << moderate;
+    QTest::newRow("command not on PATH") << userEntry << desktopEntry("Name=Tool\nExec=tool\n") << QByteArrayList{}
+                                         << "Tool" << missing << caution;
+    QTest::newRow("not executable is not found")
+        << userEntry << desktopEntry("Name=Tool\nExec=tool\n") << QByteArrayList{"!/usr/bin/tool"} << "Tool"
+        << missing << caution;
+    QTest::newRow("quoted program") << userEntry
+                                    << desktopEntry("Name=Tool\nExec=\"/opt/My Tool/r\\\\\"un\" --x \"y z\"\n")
+                                    << QByteArrayList{"/opt/My Tool/r\"un"} << "Tool" << unknown << moderate;
+    QTest::newRow("open quote") << userEntry << desktopEntry("Name=Tool\nExec=\"/opt/tool --x\n") << tool << "Tool"
+                                << noBinary << moderate;
+    QTest::newRow("no Exec") << userEntry << desktopEntry("Name=Tool\n") << tool << "Tool" << noBinary << moderate;
+    QTest::newRow("Exec of another group") << userEntry
+                                           << desktopEntry("Name=Tool\n[Desktop Action New]\nExec=/opt/tool\n")
+                                           << tool << "Tool" << noBinary << moderate;
+    QTest::newRow("hidden") << userEntry << desktopEntry("Name=Tool\nExec=/opt/gone\nHidden=true\n") << tool
+                            << QString() << QString() << none;
+    QTest::newRow("Hidden=false") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nHidden=false\n") << tool
+                                  << "Tool" << unknown << moderate;
+    QTest::newRow("known vendor prefix") << userEntry << desktopEntry("Name=com.google.updater\nExec=/opt/gone\n")
+                                         << tool << QString() << QString() << none;
+    QTest::newRow("hidden folder") << userEntry << desktopEntry("Name=Tool\nExec=/opt/.cache/run\n")
+                                   << QByteArrayList{"/opt/.cache/run"} << "Tool" << "Points to hidden path" << caution;
+    QTest::newRow("temporary location") << systemEntry << desktopEntry("Name=Tool\nExec=/tmp/payload\n") << tool
+                                        << "Tool" << "Binary does not exist, Binary in temp location" << caution;
+    QTest::newRow("Windows line ends") << userEntry << desktopEntry("Name=Tool\r\nExec=/opt/tool\r\n") << tool << "Tool"
+                                       << unknown << moderate;
+    QTest::newRow("huge Exec line") << userEntry
+                                    << desktopEntry("Name=Tool\nExec=/opt/tool " + QByteArray(4 << 20, 'a') + "\n")
+                                    << tool << "Tool" << unknown << moderate;
+    QTest::newRow("huge program") << userEntry << desktopEntry("Name=Tool\nExec=/opt/" + QByteArray(4 << 20, 'a'))
+                                  << tool << "Tool" << missing << caution;
+    QTest::newRow("over the size cap") << userEntry
+                                       << desktopEntry("Name=Tool\nExec=/opt/tool " + QByteArray(9 << 20, 'a'))
+                                       << tool << QString() << QString() << none;
+    QTest::newRow("garbage") << userEntry << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00garbage", 16) << tool
+                             << QString() << QString() << none;
+    QTest::newRow("not UTF-8") << userEntry << desktopEntry("Name=T\xffol\nExec=/opt/tool\n") << tool << QString()
+                               << QString() << none;
+    QTest::newRow("key before the group") << userEntry << "Exec=/opt/tool\n" + desktopEntry("Name=Tool\n") << tool
+                                          << QString() << QString() << none;
+    QTest::newRow("first group is another") << userEntry << "[Other]\nX=1\n" + desktopEntry("Exec=/opt/tool\n")
+                                            << tool << QString() << QString() << none;
+    QTest::newRow("line that is no key") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\njunk\n") << tool
+                                         << QString() << QString() << none;
+    QTest::newRow("upper-case extension") << QByteArray("~/.config/autostart/tool.DESKTOP")
+                                          << desktopEntry("Exec=/opt/gone\n") << tool << QString() << QString() << none;
+
+    QTest::newRow("service unit") << systemUnit << serviceUnit("ExecStart=/opt/tool --serve") << tool << unit
+                                  << unknown << moderate;
+    QTest::newRow("prefix characters") << userUnit << serviceUnit("ExecStart=-!!@/opt/tool tool-name") << tool
+                                       << unit << unknown << moderate;
+    QTest::newRow("an empty ExecStart clears the list")
+        << systemUnit << serviceUnit("ExecStart=/opt/gone\nExecStart=\nExecStart=/opt/tool\nExecStart=/opt/gone2")
+        << tool << unit << unknown << moderate;
+    QTest::newRow("bare command on systemd's path")
+        << systemUnit << serviceUnit("ExecStart=tool") << QByteArrayList{"/usr/sbin/tool"} << unit << unknown
+        << moderate;
+    QTest::newRow("continued line") << systemUnit << serviceUnit("ExecStart=\\\n  /opt/tool \\\n  --serve") << tool
+                                    << unit << unknown << moderate;
+    QTest::newRow("comment is not continued")
+        << systemUnit << serviceUnit("# old: \\\nExecStart=/opt/tool") << tool << unit << unknown << moderate;
+    QTest::newRow("single quotes") << systemUnit << serviceUnit("ExecStart='/opt/my tool' -x")
+                                   << QByteArrayList{"/opt/my tool"} << unit << unknown << moderate;
+    QTest::newRow("home specifier in a user unit")
+        << userUnit << serviceUnit("ExecStart=%h/.local/bin/agent") << QByteArrayList{"~/.local/bin/agent"} << unit
+        << "Points to hidden path" << caution;
+    QTest::newRow("no ExecStart") << systemUnit << serviceUnit("Type=oneshot") << tool << unit << noBinary
+                                  << moderate;
+    QTest::newRow("ExecStart outside [Service]")
+        << systemUnit << QByteArray("[Unit]\nExecStart=/opt/tool\n") << tool << unit << noBinary << moderate;
+    QTest::newRow("garbage unit") << systemUnit << QByteArray("ExecStart=/opt/gone\nnot a unit at all\n") << tool
+                                  << QString() << QString() << none;
+    QTest::newRow("binary unit") << systemUnit << QByteArray("[Service]\nExecStart=/opt/gone\0\x01", 30) << tool
+                                 << QString() << QString() << none;
+    QTest::newRow("huge ExecStart") << userUnit
+                                    << serviceUnit("ExecStart=/opt/tool " + QByteArray(4 << 20, '\\'))
+                                    << tool << unit << unknown << moderate;
+}
+
+void LinuxReviewTest::autostartFindings()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArrayList, programs);
+    QFETCH(QString, name);
+    QFETCH(QString, issues);
+    QFETCH(SafetyLevel, level);
+
+    Fixture fixture;
+    const QByteArray path = fixture.at(location);
+    writeFile(path, content);
+    for (const QByteArray &program : programs) {
+        if (program.startsWith('!')) {
+            writeFile(fixture.inRoot(program.mid(1)));
+        } else {
+            // A home-relative program is where a user unit's %h puts it: the
+            // home folder as a location of the reviewed system.
+            writeProgram(program.startsWith("~/") ? fixture.inRoot(fixture.inHome(program.mid(2)))
+                                                  : fixture.inRoot(program));
+        }
+    }
+
+    // A fixture home in the temporary folder makes its programs temporary too.
+    if (programs.value(0).startsWith("~/") && fixture.home().startsWith("/tmp/")) {
+        issues += QStringLiteral(", Binary in temp location");
+        level = SafetyLevel::caution;
+    }
+
+    const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
+    if (name.isEmpty()) {
+        QVERIFY2(items.isEmpty(), qPrintable(names(items).join(", ")));
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    const CleanableItem &item = items.first();
+    QCOMPARE(item.path, path);
+    QCOMPARE(item.name, name);
+    QCOMPARE(item.category, Category::launchAgent);
+    QCOMPARE(item.safetyLevel, level);
+    QCOMPARE(item.detail, issues + separator + QString::fromUtf8(path));
+    QCOMPARE(item.size, 0);
+    QVERIFY(!item.isSelected);
+}
+
+void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
+{
+    Fixture fixture;
+    const QByteArray gone = "Exec=/opt/gone\n";
+    writeFile(fixture.inHome("Library/LaunchAgents/agent.plist"),
+              "<plist><dict><key>Program</key><string>/opt/gone</string></dict></plist>");
+    writeFile(fixture.inHome(".config/autostart/mine.desktop"), desktopEntry("Name=Mine\n" + gone));
+    // The user's copy turns the system entry off; another system entry stays.
+    writeFile(fixture.inHome(".config/autostart/shared.desktop"), desktopEntry("Name=Shared\nHidden=true\n"));
+    writeFile(fixture.inRoot("/etc/xdg/autostart/shared.desktop"), desktopEntry("Name=Shared\n" + gone));
+    writeFile(fixture.inRoot("/etc/xdg/autostart/system.desktop"), desktopEntry("Name=System\n" + gone));
+    writeFile(fixture.inHome(".config/systemd/user/sync.service"), serviceUnit("ExecStart=/opt/gone"));
+    writeFile(fixture.inRoot("/etc/systemd/system/daemon.service"), serviceUnit("ExecStart=/opt/gone"));
+    // A unit linked from elsewhere is read through its link; a masked one (a
+    // link to /dev/null), a dangling link, a FIFO and a folder are not units.
+    writeFile(fixture.inRoot("/lib/systemd/system/real.service"), serviceUnit("ExecStart=/opt/gone"));
+    QVERIFY(testing::makeLink("../../../lib/systemd/system/real.service",
+                              fixture.inRoot("/etc/systemd/system/alias.service")));
+    QVERIFY(testing::makeLink("/dev/null", fixture.inRoot("/etc/systemd/system/masked.service")));
+    QVERIFY(testing::makeLink("nowhere.service", fixture.inRoot("/etc/systemd/system/dangling.service")));
+    const QByteArray fifo = fixture.inRoot("/etc/xdg/autostart/fifo.desktop");
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(testing::makeFolder(fixture.inRoot("/etc/systemd/system/folder.service")));
+    writeFile(fixture.inRoot("/etc/systemd/system/multi-user.target.wants/inner.service"),
+              serviceUnit("ExecStart=/opt/gone"));
+
+    const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
+    QStringList found = names(items);
+    // Within one folder the listing order is the file system's.
+    std::sort(found.begin() + 4, found.end());
+    QCOMPARE(found, (QStringList{"agent.plist", "Mine", "System", "sync.service", "alias.service", "daemon.service"}));
+    for (const CleanableItem &item : items) {
+        QCOMPARE(item.safetyLevel, SafetyLevel::caution);
+        QVERIFY2(item.detail.startsWith(QStringLiteral("Binary does not exist") + separator), qPrintable(item.detail));
+    }
+    QCOMPARE(items[1].path, fixture.inHome(".config/autostart/mine.desktop"));
+    QCOMPARE(items[2].path, fixture.inRoot("/etc/xdg/autostart/system.desktop"));
+}
+
+void LinuxReviewTest::foldersThatCannotBeListed()
+{
+    Fixture fixture;
+    writeFile(fixture.inHome(".config/autostart"), "a file where a folder belongs");
+    writeFile(fixture.inRoot("/etc/xdg/autostart/system.desktop"), desktopEntry("Name=System\nExec=/opt/gone\n"));
+    const QByteArray closed = fixture.inHome(".config/systemd/user");
+    writeFile(closed + "/sync.service", serviceUnit("ExecStart=/opt/gone"));
+    QVERIFY(testing::makeLink("nowhere", fixture.inRoot("/etc/systemd/system")));
+    const QByteArray closedChrome = fixture.inHome(".config/chromium/Default/Extensions");
+    writeFile(closedChrome + "/abcd/1.0/manifest.json", R"({"name": "Notes"})");
+    QCOMPARE(::chmod(closed.constData(), 0), 0);
+    QCOMPARE(::chmod(closedChrome.constData(), 0), 0);
+    // The superuser lists any folder; everyone else gets nothing from these.
+    const bool readable = ::access(closed.constData(), R_OK | X_OK) == 0;
+
+    const SecurityScanner scanner = fixture.scanner();
+    const QStringList found = names(scanner.checkLaunchAgents(fixture.home()));
+    const QStringList extensions = names(scanner.checkBrowserExtensions(fixture.home()));
+    QCOMPARE(::chmod(closed.constData(), 0700), 0);
+    QCOMPARE(::chmod(closedChrome.constData(), 0700), 0);
+    QCOMPARE(found, readable ? (QStringList{"System", "sync.service"}) : QStringList{"System"});
+    QCOMPARE(extensions, readable ? QStringList{"Notes"} : QStringList{});
+}
+
+void LinuxReviewTest::packagedProgramsHaveAKnownVendor()
+{
+    Fixture fixture;
+    // A merged /usr: /bin is a link to usr/bin, and the package lists /bin/sync-tool.
+    writeProgram(fixture.inRoot("/usr/bin/sync-tool"));
+    QVERIFY(testing::makeLink("usr/bin", fixture.inRoot("/bin")));
+    writeProgram(fixture.inRoot("/usr/bin/real-browser"));
+    QVERIFY(testing::makeLink("real-browser", fixture.inRoot("/usr/bin/web-browser")));
+    writeProgram(fixture.inRoot("/opt/listed"));
+    writeProgram(fixture.inRoot("/opt/.hidden/listed"));
+    writeProgram(fixture.inRoot("/opt/unlisted"));
+    const QByteArray info = fixture.inRoot("/var/lib/dpkg/info/");
+    writeFile(info + "sync.list", "/.\n/bin\n/bin/sync-tool\n/usr/share/doc/sync\n");
+    writeFile(info + "browser:amd64.list", "/usr/bin/real-browser\n");
+    writeFile(info + "extra.list", "/opt/listed\n/opt/.hidden/listed\n/opt/gone");
+    writeFile(info + "garbage.list", QByteArray("\x00\xff\n\n\n/opt/unlisted-not\x00", 20));
+    writeFile(info + "unlisted.md5sums", "0123  opt/unlisted\n");
+
+    const QByteArray autostart = fixture.inHome(".config/autostart/");
+    writeFile(autostart + "a.desktop", desktopEntry("Name=Sync\nExec=sync-tool\n"));
+    writeFile(autostart + "b.desktop", desktopEntry("Name=Browser\nExec=web-browser %u\n"));
+    writeFile(autostart + "c.desktop", desktopEntry("Name=Listed\nExec=/opt/listed\n"));
+    writeFile(autostart + "d.desktop", desktopEntry("Name=Hidden\nExec=/opt/.hidden/listed\n"));
+    writeFile(autostart + "e.desktop", desktopEntry("Name=Gone\nExec=/opt/gone\n"));
+    writeFile(autostart + "f.desktop", desktopEntry("Name=Unlisted\nExec=/opt/unlisted\n"));
+    writeFile(fixture.inRoot("/etc/systemd/system/s.service"), serviceUnit("ExecStart=/bin/sync-tool"));
+
+    QMap<QString, QString> found;
+    for (const CleanableItem &item : fixture.scanner().checkLaunchAgents(fixture.home()))
+        found.insert(item.name, item.detail.section(separator, 0, 0));
+    QCOMPARE(found, (QMap<QString, QString>{{"Hidden", "Points to hidden path"},
+                                            {"Gone", "Binary does not exist"},
+                                            {"Unlisted", "Unknown vendor"}}));
+
+    // Launch agents keep their own rule: a packaged program is still of
+    // unknown vendor there.
+    writeFile(fixture.inHome("Library/LaunchAgents/a.plist"),
+              "<plist><dict><key>Program</key><string>/opt/listed</string></dict></plist>");
+    QCOMPARE(fixture.scanner().checkLaunchAgents(fixture.home()).first().detail,
+             "Unknown vendor" + separator + QString::fromUtf8(fixture.inHome("Library/LaunchAgents/a.plist")));
+}
+
+void LinuxReviewTest::packageListsAreBounded()
+{
+    Fixture fixture;
+    const Locations &locations = fixture.services().locations;
+    writeProgram(fixture.inRoot("/opt/a"));
+    writeProgram(fixture.inRoot("/opt/b"));
+    const QByteArray info = fixture.inRoot("/var/lib/dpkg/info/");
+    writeFile(info + "a.list", "/opt/a\n" + QByteArray(1000, 'x') + "\n");
+    writeFile(info + "b.list", "/opt/b\n");
+    const QSet<QByteArray> both{"/opt/a", "/opt/b"};
+
+    QCOMPARE(packagedAmong(both, locations), both);
+    QCOMPARE(packagedAmong({}, locations), QSet<QByteArray>());
+    // A list over its cap is passed over, the others still count.
+    QCOMPARE(packagedAmong(both, locations, {.maxListBytes = 100}), QSet<QByteArray>{"/opt/b"});
+    // Once the total is spent, nothing more is read.
+    const QSet<QByteArray> total = packagedAmong(both, locations, {.maxListBytes = 4096, .maxTotalBytes = 1000});
+    QVERIFY(total.size() < 2);
+    QCOMPARE(packagedAmong(both, locations, {.maxLists = 1}).size(), 1);
+
+    // No package database at all: nothing is packaged.
+    Fixture bare;
+    QCOMPARE(packagedAmong(both, bare.services().locations), QSet<QByteArray>());
+}
+
+void LinuxReviewTest::chromeFamilyExtensions()
+{
+    Fixture fixture;
+    const QByteArray chrome = fixture.inHome(".config/google-chrome/Default/Extensions");
+    const QByteArray chromium = fixture.inHome(".config/chromium/Default/Extensions");
+    writeFile(chrome + "/aaaa/1.0_0/manifest.json", R"({"name": "Tab Saver"})");
+    writeFile(chrome + "/Temp", "not an extension");
+    writeFile(chromium + "/bbbb/9.0/manifest.json", R"({"name": "Nine"})");
+    writeFile(chromium + "/bbbb/10.0/manifest.json", R"({"name": "Ten"})");
+    writeFile(chromium + "/cccc/2.1_0/manifest.json", R"({"name": "__MSG_appName__"})");
+    writeFile(chromium + "/dddd/1/manifest.json", QByteArray("\x00\xff", 2));
+    QVERIFY(testing::makeLink(chrome + "/aaaa", chromium + "/linked"));
+
+    const QList<CleanableItem> items = fixture.scanner().checkBrowserExtensions(fixture.home());
+    QMap<QByteArray, QPair<QString, QString>> found;
+    for (const CleanableItem &item : items) {
+        QCOMPARE(item.category, Category::browserExtension);
+        QCOMPARE(item.safetyLevel, SafetyLevel::moderate);
+        found.insert(item.path, {item.name, item.detail});
+    }
+    using Entry = QPair<QString, QString>;
+    QCOMPARE(found, (QMap<QByteArray, Entry>{
+                        {chrome + "/aaaa", {"Tab Saver", "Chrome extension" + separator + "aaaa"}},
+                        {chromium + "/bbbb", {"Nine", "Chromium extension" + separator + "bbbb"}},
+                        {chromium + "/cccc", {"cccc", "Chromium extension" + separator + "cccc"}},
+                        {chromium + "/dddd", {"dddd", "Chromium extension" + separator + "dddd"}},
+                        {chromium + "/linked", {"Tab Saver", "Chromium extension" + separator + "linked"}},
+                    }));
+    // Chrome's before Chromium's.
+    QVERIFY(items.first().path.startsWith(chrome));
+}
+
+void LinuxReviewTest::firefoxExtensions()
+{
+    Fixture fixture;
+    const QByteArray firefox = fixture.inHome(".mozilla/firefox");
+    writeFile(firefox + "/profiles.ini", "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\n"
+                                         "IsRelative=1\nPath=abcd.default-esr\nDefault=1\n");
+    const QByteArray profile = firefox + "/abcd.default-esr";
+    const QByteArray extensions = profile + "/extensions";
+    writeFile(profile + "/extensions.json", R"({"schemaVersion": 35, "addons": [
+        {"id": "blocker@example.org", "type": "extension", "location": "app-profile",
+         "defaultLocale": {"name": "Ad Blocker"}, "path": "/home/u/Documents/thesis.pdf"},
+        {"id": "{0e9a-unpacked}", "type": "extension", "location": "app-profile"},
+        {"id": "dark@example.org", "type": "theme", "location": "app-profile", "defaultLocale": {"name": "Dark"}},
+        {"id": "fr@dictionaries", "type": "dictionary", "location": "app-profile"},
+        {"id": "builtin@mozilla.org", "type": "extension", "location": "app-builtin"},
+        {"id": "default@mozilla.org", "type": "extension", "location": "app-system-defaults"},
+        {"id": "removed@example.org", "type": "extension", "location": "app-profile"},
+        {"id": "../../../Documents", "type": "extension", "location": "app-profile"},
+        {"id": 7, "type": "extension", "location": "app-profile"},
+        "not an object"
+    ]})");
+    writeFile(extensions + "/blocker@example.org.xpi");
+    QVERIFY(testing::makeFolder(extensions + "/{0e9a-unpacked}"));
+    writeFile(extensions + "/dark@example.org.xpi");
+    writeFile(extensions + "/fr@dictionaries.xpi");
+    writeFile(extensions + "/sideloaded@example.org.xpi");
+    writeFile(extensions + "/notes.txt");
+    writeFile(fixture.inHome("Documents/thesis.pdf"));
+
+    const QList<CleanableItem> items = fixture.scanner().checkBrowserExtensions(fixture.home());
+    QStringList found;
+    for (const CleanableItem &item : items) {
+        QCOMPARE(item.detail, QStringLiteral("Firefox extension"));
+        QVERIFY2(item.path.startsWith(extensions + '/'), item.path.constData());
+        found << item.name + " @ " + QString::fromUtf8(item.path.mid(extensions.size() + 1));
+    }
+    QCOMPARE(found, (QStringList{"Ad Blocker @ blocker@example.org.xpi", "{0e9a-unpacked} @ {0e9a-unpacked}",
+                                 "sideloaded@example.org.xpi @ sideloaded@example.org.xpi"}));
+}
+
+void LinuxReviewTest::firefoxProfiles_data()
+{
+    QTest::addColumn<QByteArray>("profilesIni"); // null: none
+    QTest::addColumn<QStringList>("expected");   // extension file names found
+    QTest::addColumn<bool>("anyOrder");          // profile folders, in listing order
+
+    const QStringList both{"one.xpi", "two.xpi"};
+    QTest::newRow("listed in order") << QByteArray("[Profile1]\nPath=b.two\n[Profile0]\nPath=a.one\nIsRelative=1\n")
+                                     << QStringList{"two.xpi", "one.xpi"} << false;
+    QTest::newRow("listed twice") << QByteArray("[Profile0]\nPath=a.one\n[Profile1]\nPath=a.one\n")
+                                  << QStringList{"one.xpi"} << false;
+    QTest::newRow("absolute path under the system root")
+        << QByteArray("[Profile0]\nIsRelative=0\nPath=/srv/profiles/p\n") << QStringList{"abs.xpi"} << false;
+    QTest::newRow("relative path leaving the folder")
+        << QByteArray("[Profile0]\nPath=../../srv/profiles/p\n[Profile1]\nPath=/srv/profiles/p\n") << both << true;
+    QTest::newRow("no profiles.ini: every folder") << QByteArray() << both << true;
+    QTest::newRow("garbage profiles.ini") << QByteArray("\x00\xff[Profile0]\nPath=a.one", 23) << both << true;
+    QTest::newRow("no profile sections") << QByteArray("[General]\nPath=a.one\n[Install123]\nDefault=b.two\n")
+                                         << both << true;
+}
+
+void LinuxReviewTest::firefoxProfiles()
+{
+    QFETCH(QByteArray, profilesIni);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, anyOrder);
+
+    Fixture fixture;
+    const QByteArray firefox = fixture.inHome(".mozilla/firefox");
+    // Without extensions.json every entry of extensions/ is listed.
+    writeFile(firefox + "/a.one/extensions/one.xpi");
+    writeFile(firefox + "/b.two/extensions/two.xpi");
+    writeFile(firefox + "/installs.ini", "[ABC]\nDefault=a.one\n");
+    writeFile(fixture.inRoot("/srv/profiles/p/extensions/abs.xpi"));
+    if (!profilesIni.isNull())
+        writeFile(firefox + "/profiles.ini", profilesIni);
+
+    QStringList found;
+    for (const CleanableItem &item : fixture.scanner().checkBrowserExtensions(fixture.home()))
+        found << item.name;
+    if (anyOrder)
+        std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+}
+
+void LinuxReviewTest::clamAvDefinitions_data()
+{
+    QTest::addColumn<QByteArray>("cvd"); // null: absent
+    QTest::addColumn<QByteArray>("cld"); // null: absent
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QByteArray>("used"); // the file reported; empty: none
+    QTest::addColumn<SafetyLevel>("level");
+    QTest::addColumn<QString>("detail");
+
+    const QByteArray header = clamAvHeader("27213");
+    const QByteArray none;
+    const QByteArray cvd = "/var/lib/clamav/daily.cvd";
+    const QByteArray cld = "/var/lib/clamav/daily.cld";
+    QTest::newRow("30 days") << header << none << fixedNow.addDays(-30) << cvd << SafetyLevel::safe
+                             << QStringLiteral("Version 27213 \u2014 Last updated Feb 13, 2026");
+    QTest::newRow("31 days") << header << none << fixedNow.addDays(-31) << cvd << SafetyLevel::moderate
+                             << QStringLiteral("Version 27213 \u2014 Last updated Feb 12, 2026 (31 days ago)");
+    QTest::newRow("the header alone") << header.left(clamAvHeaderBytes) << none << fixedNow << cvd
+                                      << SafetyLevel::safe
+                                      << QStringLiteral("Version 27213 \u2014 Last updated Mar 15, 2026");
+    QTest::newRow("cld when there is no cvd") << none << header << fixedNow.addDays(-2) << cld << SafetyLevel::safe
+                                              << QStringLiteral("Version 27213 \u2014 Last updated Mar 13, 2026");
+    QTest::newRow("truncated cvd header") << header.left(300) << clamAvHeader("27100") << fixedNow.addDays(-40)
+                                          << cld << SafetyLevel::moderate
+                                          << QStringLiteral("Version 27100 \u2014 Last updated Feb 3, 2026 "
+                                                            "(40 days ago)");
+    QTest::newRow("cvd that is not a database")
+        << QByteArray(1024, 'x') << clamAvHeader("27100") << fixedNow << cld << SafetyLevel::safe
+        << QStringLiteral("Version 27100 \u2014 Last updated Mar 15, 2026");
+    QTest::newRow("version that is not a number") << clamAvHeader("-12") << none << fixedNow << cvd
+                                                  << SafetyLevel::safe
+                                                  << QStringLiteral("Version 0 \u2014 Last updated Mar 15, 2026");
+    QTest::newRow("too few fields") << QByteArray("ClamAV-VDB:date").leftJustified(600, ' ') << none << fixedNow
+                                    << QByteArray() << SafetyLevel::moderate
+                                    << QStringLiteral("Could not read XProtect status");
+    QTest::newRow("neither readable") << header.left(511) << QByteArray("garbage") << fixedNow << QByteArray()
+                                      << SafetyLevel::moderate << QStringLiteral("Could not read XProtect status");
+    QTest::newRow("neither present") << none << none << fixedNow << QByteArray() << SafetyLevel::moderate
+                                     << QStringLiteral("Could not read XProtect status");
+}
+
+void LinuxReviewTest::clamAvDefinitions()
+{
+    QFETCH(QByteArray, cvd);
+    QFETCH(QByteArray, cld);
+    QFETCH(QDateTime, modified);
+    QFETCH(QByteArray, used);
+    QFETCH(SafetyLevel, level);
+    QFETCH(QString, detail);
+
+    Fixture fixture;
+    const QList<QPair<QByteArray, QByteArray>> files{{"/var/lib/clamav/daily.cvd", cvd},
+                                                     {"/var/lib/clamav/daily.cld", cld}};
+    for (const auto &[file, content] : files) {
+        if (content.isNull())
+            continue;
+        writeFile(fixture.inRoot(file), content);
+        setModified(fixture.inRoot(file), modified);
+    }
+
+    const QList<CleanableItem> items = fixture.scanner().checkXProtect();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0].name, QString::fromLatin1(used.isEmpty() ? "XProtect Definitions" : "ClamAV Definitions"));
+    QCOMPARE(items[0].category, Category::xprotect);
+    QCOMPARE(items[0].safetyLevel, level);
+    QCOMPARE(items[0].detail, detail);
+    QCOMPARE(items[0].path, used.isEmpty() ? QByteArray() : fixture.inRoot(used));
+}
+
+void LinuxReviewTest::reviewOfALinuxDesktop()
+{
+    Fixture fixture;
+    writeFile(fixture.inHome(".config/autostart/updater.desktop"), desktopEntry("Name=Updater\nExec=/tmp/.u/run\n"));
+    writeFile(fixture.inRoot("/etc/xdg/autostart/helper.desktop"), desktopEntry("Name=Helper\nExec=/opt/helper\n"));
+    writeProgram(fixture.inRoot("/opt/helper"));
+    writeFile(fixture.inHome(".config/chromium/Default/Extensions/abcd/1.0/manifest.json"), R"({"name": "Notes"})");
+    const QByteArray database = fixture.inRoot("/var/lib/clamav/daily.cvd");
+    writeFile(database, clamAvHeader("27000"));
+    setModified(database, fixedNow.addDays(-60));
+    const SecurityScanner scanner = fixture.scanner();
+
+    QCOMPARE(names(scanner.scan({}, {})), (QStringList{"Updater", "Helper", "Notes", "ClamAV Definitions"}));
+    QCOMPARE(names(scanner.scan({database, fixture.inHome(".config/autostart/updater.desktop")}, {})),
+             (QStringList{"Helper", "Notes"}));
+    const QList<CleanableItem> items = scanner.scan({}, {});
+    QCOMPARE(ofCategory(items, Category::launchAgent).first().detail,
+             "Points to hidden path, Binary does not exist, Binary in temp location" + separator
+                 + QString::fromUtf8(fixture.inHome(".config/autostart/updater.desktop")));
+    QCOMPARE(ofCategory(items, Category::xprotect).first().detail,
+             QStringLiteral("Version 27000 \u2014 Last updated Jan 14, 2026 (60 days ago)"));
+
+    // A readable XProtect file comes first; ClamAV only stands in for it.
+    writeFile(fixture.inRoot("/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist"),
+              "<plist><dict><key>Version</key><integer>5</integer></dict></plist>");
+    QCOMPARE(ofCategory(scanner.scan({}, {}), Category::xprotect).first().name, QStringLiteral("XProtect Definitions"));
+}
+
+QTEST_GUILESS_MAIN(LinuxReviewTest)
+#include "tst_linux_review.moc"

@@ -1,0 +1,23 @@
+import QtQuick
+import Nuvrel
+
+// The frameless panel that drops down from the tray icon. It goes away when
+// it loses focus, as a menu does, and before it opens another window.
+Window {
+    id: panel
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: view.implicitWidth
+    height: view.implicitHeight
+    title: "Nuvrel"
+    color: "transparent"
+
+    onActiveChanged: if (!active && visible) close()
+
+    MenuBarView {
+        id: view
+        objectName: "menuBarView"
+        anchors.fill: parent
+        onOpenMainWindow: (module) => Windows.openMainWindowOn(module)
+        onOpenSettings: Windows.openSettingsFromPanel()
+    }
+}

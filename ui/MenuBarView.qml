@@ -1,0 +1,276 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// The tray panel's content: the one-glance verdict, four status cards, one
+// recommendation and a footer. It keeps nothing of its own: every figure is
+// read live from the state and the performance monitor.
+Rectangle {
+    id: root
+    readonly property QtObject monitor: AppState.performanceMonitor
+    readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure,
+                                                         AppState.batteryHealthRating)
+    readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure,
+                                                                AppState.batteryHealthRating)
+    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+
+    // module is a module index, or -1 to keep the selected one.
+    signal openMainWindow(int module)
+    signal openSettings()
+
+    implicitWidth: 340
+    implicitHeight: column.implicitHeight + 32
+    gradient: Gradient {
+        GradientStop { position: 0; color: Qt.rgba(0.15, 0.08, 0.35, 1) }
+        GradientStop { position: 0.5; color: Qt.rgba(0.10, 0.06, 0.28, 1) }
+        GradientStop { position: 1; color: Qt.rgba(0.06, 0.04, 0.20, 1) }
+    }
+
+    ColumnLayout {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors.margins: 16
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            ColumnLayout {
+                spacing: 4
+                RowLayout {
+                    spacing: 6
+                    Rectangle {
+                        objectName: "statusDot"
+                        implicitWidth: 8
+                        implicitHeight: 8
+                        radius: 4
+                        color: Health.statusColor(root.healthStatus)
+                    }
+                    Text {
+                        objectName: "healthStatusText"
+                        text: "Mac Health: " + root.healthStatus
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        color: "white"
+                    }
+                }
+                Text {
+                    objectName: "computerName"
+                    text: Health.computerName()
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                }
+            }
+            Item { Layout.fillWidth: true }
+            SymbolText { symbol: "macbook"; size: 28; color: Qt.rgba(1, 1, 1, 0.5) }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 2
+            columnSpacing: 10
+            rowSpacing: 10
+
+            MenuBarCard {
+                objectName: "diskCard"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                icon: "internaldrive"
+                title: "Macintosh HD"
+                iconColor: Theme.blue
+                Rectangle {
+                    id: diskTrack
+                    Layout.fillWidth: true
+                    implicitHeight: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.15)
+                    Rectangle {
+                        objectName: "diskBarFill"
+                        height: parent.height
+                        radius: 2
+                        width: diskTrack.width * Health.diskBarFill(AppState.totalDiskSpace, AppState.freeDiskSpace)
+                        color: Health.diskBarColor(AppState.totalDiskSpace, AppState.freeDiskSpace)
+                    }
+                }
+                Text {
+                    objectName: "freeSpaceText"
+                    text: Health.freeSpaceText(AppState.freeDiskSpace)
+                    font.pixelSize: 10
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+                QuickActionButton {
+                    objectName: "cleanUpButton"
+                    Layout.fillWidth: true
+                    text: "Clean Up"
+                    onClicked: root.openMainWindow(1)
+                }
+            }
+
+            MenuBarCard {
+                objectName: "memoryCard"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                icon: "memorychip"
+                title: "Memory"
+                iconColor: Theme.purple
+                RowLayout {
+                    spacing: 6
+                    Rectangle { implicitWidth: 6; implicitHeight: 6; radius: 3; color: root.pressureColor }
+                    Text {
+                        objectName: "pressureText"
+                        text: root.monitor.memoryPressure
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: root.pressureColor
+                    }
+                }
+                Text {
+                    objectName: "memoryUsedText"
+                    text: Health.wholePercent(root.monitor.memoryUsage) + " used"
+                    font.pixelSize: 10
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+                QuickActionButton {
+                    objectName: "viewMemoryButton"
+                    Layout.fillWidth: true
+                    text: "View Memory"
+                    onClicked: root.openMainWindow(3)
+                }
+            }
+
+            MenuBarCard {
+                objectName: "batteryCard"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                icon: Health.batteryIcon(AppState.batteryIsCharging)
+                title: "Battery"
+                iconColor: Health.batteryColor(AppState.batteryLevel)
+                Text {
+                    objectName: "batteryFigure"
+                    visible: AppState.batteryLevel >= 0
+                    text: AppState.batteryLevel + "%"
+                    font.pixelSize: 18
+                    font.weight: Font.Bold
+                    color: "white"
+                }
+                Text {
+                    objectName: "batteryStateText"
+                    visible: AppState.batteryLevel >= 0
+                    text: AppState.batteryIsCharging ? "Charging" : "On Battery"
+                    font.pixelSize: 10
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+                Text {
+                    objectName: "noBatteryText"
+                    visible: AppState.batteryLevel < 0
+                    text: "No Battery"
+                    font.pixelSize: 11
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+            }
+
+            MenuBarCard {
+                objectName: "cpuCard"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                icon: "cpu"
+                title: "CPU"
+                iconColor: Health.cpuColor(root.monitor.cpuUsage)
+                Text {
+                    objectName: "cpuFigure"
+                    text: Health.wholePercent(root.monitor.cpuUsage)
+                    font.pixelSize: 18
+                    font.weight: Font.Bold
+                    color: "white"
+                }
+                Text {
+                    text: "Load"
+                    font.pixelSize: 10
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: advice.implicitHeight + 24
+            radius: 10
+            color: Qt.rgba(1, 1, 1, 0.08)
+            ColumnLayout {
+                id: advice
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 8
+                Text {
+                    text: "Today's Recommendation"
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    font.capitalization: Font.AllUppercase
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        objectName: "recommendationText"
+                        Layout.fillWidth: true
+                        text: root.recommendation.message
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: "white"
+                    }
+                    RecommendationButton {
+                        objectName: "recommendationButton"
+                        text: root.recommendation.button
+                        onClicked: root.openMainWindow(root.recommendation.module)
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            AbstractButton {
+                id: openButton
+                objectName: "openNuvrelButton"
+                hoverEnabled: true
+                text: "Open Nuvrel"
+                onClicked: root.openMainWindow(-1)
+                contentItem: Row {
+                    spacing: 6
+                    SymbolText {
+                        symbol: "sparkle"
+                        size: 12
+                        color: Qt.rgba(1, 1, 1, openButton.hovered ? 1 : 0.8)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: openButton.text
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: Qt.rgba(1, 1, 1, openButton.hovered ? 1 : 0.8)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            AbstractButton {
+                id: gearButton
+                objectName: "panelSettingsButton"
+                hoverEnabled: true
+                onClicked: root.openSettings()
+                contentItem: SymbolText {
+                    symbol: "gear"
+                    size: 13
+                    color: Qt.rgba(1, 1, 1, gearButton.hovered ? 0.8 : 0.5)
+                }
+            }
+        }
+    }
+}

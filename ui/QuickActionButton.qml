@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Nuvrel
+
+// A card-wide borderless button of the tray panel.
+AbstractButton {
+    id: root
+    hoverEnabled: true
+    topPadding: 4
+    bottomPadding: 4
+
+    contentItem: Text {
+        text: root.text
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+    }
+    background: Rectangle {
+        radius: 6
+        color: Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
+    }
+}

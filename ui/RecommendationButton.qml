@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Nuvrel
+
+// The tray panel's recommendation button: its title on a purple-to-indigo
+// capsule.
+AbstractButton {
+    id: root
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 6
+    bottomPadding: 6
+
+    contentItem: Text {
+        text: root.text
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        color: "white"
+    }
+    background: GradientRect {
+        radius: height / 2
+        horizontal: true
+        startColor: Theme.purple
+        endColor: Theme.indigo
+        opacity: root.hovered ? 0.85 : 1
+    }
+}
