@@ -1,5 +1,7 @@
 #include "ui/ApplicationListModel.h"
 
+#include "scanners/ApplicationRemoval.h"
+
 #include <QCollator>
 #include <algorithm>
 
@@ -83,13 +85,16 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
         return app.size;
     case DetailRole:
         return app.detail;
+    case CanRemoveRole:
+        return canRemoveApplication(app);
     }
     return {};
 }
 
 QHash<int, QByteArray> ApplicationListModel::roleNames() const
 {
-    return {{IdRole, "itemId"}, {NameRole, "name"}, {SizeRole, "size"}, {DetailRole, "detail"}};
+    return {{IdRole, "itemId"}, {NameRole, "name"}, {SizeRole, "size"}, {DetailRole, "detail"},
+            {CanRemoveRole, "canRemove"}};
 }
 
 } // namespace nuvrel

@@ -26,6 +26,8 @@ public:
         NameRole,
         SizeRole,
         DetailRole,
+        // False for an application Nuvrel must leave alone (a system-wide Flatpak).
+        CanRemoveRole,
     };
     Q_ENUM(Role)
 

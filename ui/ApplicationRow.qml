@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Nuvrel
 
 // One application: icon, name, its kind when known, size and a menu to
-// open it, reveal it or move it to the Trash.
+// open it, reveal it or, when Nuvrel may remove it, move it to the Trash.
 Rectangle {
     id: root
     required property int module
     required property string name
     required property string detail
     required property real size
+    required property bool canRemove
 
     signal openRequested()
     signal revealRequested()
@@ -82,6 +83,7 @@ Rectangle {
     Menu {
         id: menu
         SymbolMenuItem {
+            objectName: "openMenuItem"
             text: "Open"
             symbol: "arrow.up.forward.app"
             onTriggered: root.openRequested()
@@ -91,9 +93,14 @@ Rectangle {
             symbol: "folder"
             onTriggered: root.revealRequested()
         }
-        MenuSeparator {}
+        MenuSeparator {
+            visible: root.canRemove
+            height: visible ? implicitHeight : 0
+        }
         SymbolMenuItem {
             objectName: "uninstallMenuItem"
+            visible: root.canRemove
+            height: visible ? implicitHeight : 0
             text: "Move to Trash"
             symbol: "trash"
             destructive: true

@@ -168,6 +168,7 @@ Item {
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ApplicationRow {
                         required property string itemId
+                        objectName: "application-" + name
                         width: ListView.view.width
                         module: root.module
                         onOpenRequested: AppState.openApplication(itemId)

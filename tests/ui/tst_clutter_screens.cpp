@@ -663,7 +663,9 @@ void ClutterScreensTest::applicationsScreen()
     AppState &state = fixture.app().state();
     const QList<CleanableItem> apps{item("Calculator", 48'000'000), item("Photo Studio", 912'000'000),
                                     item("Notes", 23'500'000, false, "AppImage"),
-                                    item("Chat", 310'000'000, false, "Flatpak"), item("Terminal", 9'100'000)};
+                                    item("Chat", 310'000'000, false, "Flatpak"),
+                                    item("Office", 640'000'000, false, "Flatpak (system)"),
+                                    item("Terminal", 9'100'000)};
     state.setApplications(apps);
     state.setApplicationsLoading(true);
     QQuickItem *screen = showModule(main, state, AppModule::applications);
@@ -673,9 +675,9 @@ void ClutterScreensTest::applicationsScreen()
     state.setApplicationsLoading(false);
     QObject *shown = screen->property("shown").value<QObject *>();
     QVERIFY(shown);
-    QCOMPARE(shown->property("count").toInt(), 5);
+    QCOMPARE(shown->property("count").toInt(), 6);
     QVERIFY(waitForFrames(main));
-    QCOMPARE(visibleItems(screen, "applicationKind").size(), 2);
+    QCOMPARE(visibleItems(screen, "applicationKind").size(), 3);
     save(main, "applications-list" + appearance);
 
     // Typing in the field narrows the list; clearing it brings all back.
@@ -690,7 +692,7 @@ void ClutterScreensTest::applicationsScreen()
     QCOMPARE(findItem(screen, "applicationTotal")->property("text").toString(), QStringLiteral("Total: 48 MB"));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(main, Qt::Key_Backspace);
-    QTRY_COMPARE(shown->property("count").toInt(), 5);
+    QTRY_COMPARE(shown->property("count").toInt(), 6);
 
     QQuickItem *byName = findItem(screen, "segment-Name");
     QVERIFY(byName);
@@ -710,6 +712,12 @@ void ClutterScreensTest::applicationsScreen()
     click(menuButton);
     QTRY_VERIFY(waitForFrames(main));
     save(main, "applications-menu" + appearance);
+    QTest::keyClick(main, Qt::Key_Escape);
+    QTRY_VERIFY(visibleItems(main->contentItem(), "uninstallMenuItem").isEmpty());
+    // A system-wide Flatpak is the administrator's: its menu cannot remove it.
+    click(findItem(findItem(screen, "application-Office"), "applicationMenuButton"));
+    QTRY_COMPARE(visibleItems(main->contentItem(), "openMenuItem").size(), 1);
+    QVERIFY(visibleItems(main->contentItem(), "uninstallMenuItem").isEmpty());
     QTest::keyClick(main, Qt::Key_Escape);
     screen->setProperty("appToTrash", QVariantMap{{"id", apps[1].id.toString(QUuid::WithoutBraces)},
                                                   {"name", apps[1].name},
