@@ -1,12 +1,205 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// The module's screen; its content arrives with the module itself.
-ColumnLayout {
-    ModuleHeader {
-        Layout.margins: 24
-        module: 4
+// Applications: search, sort and refresh, the list with a menu per
+// application, and the alert before one is moved to the Trash.
+Item {
+    id: root
+    objectName: "applicationsView"
+    readonly property int module: 4
+
+    property string searchText: ""
+    property bool sortBySize: true
+    // The application awaiting confirmation: { id, name, size }, or null.
+    property var appToTrash: null
+    property bool showTrashConfirmation: false
+
+    readonly property alias shown: applications
+    readonly property string confirmationMessage: alert.message
+
+    ApplicationListModel {
+        id: applications
+        appState: AppState
+        searchText: root.searchText
+        sortBySize: root.sortBySize
     }
-    Item { Layout.fillHeight: true }
+
+    // The search starts empty, so an empty shown list means no applications.
+    Component.onCompleted: {
+        if (applications.count === 0)
+            AppState.startLoadApplications()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        ModuleHeader {
+            module: root.module
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            TextField {
+                id: search
+                objectName: "applicationSearch"
+                Layout.fillWidth: true
+                placeholderText: "Search applications..."
+                implicitHeight: 32
+                verticalAlignment: TextInput.AlignVCenter
+                leftPadding: 30
+                color: Theme.primaryText
+                placeholderTextColor: Theme.tertiaryText
+                text: root.searchText
+                onTextEdited: root.searchText = text
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.hoverFill
+                    border.color: search.activeFocus ? Modules.color(root.module) : Theme.divider
+                }
+                SymbolText {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 9
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "magnifyingglass"
+                    size: 15
+                    color: Theme.secondaryText
+                }
+            }
+            SegmentedPicker {
+                objectName: "applicationSort"
+                Layout.preferredWidth: 160
+                title: "Sort"
+                options: [{ text: "Size", symbol: "arrow.down.circle" }, { text: "Name", symbol: "textformat" }]
+                currentIndex: root.sortBySize ? 0 : 1
+                onActivated: index => root.sortBySize = index === 0
+            }
+            SecondaryButton {
+                objectName: "refreshApplications"
+                title: "Refresh"
+                symbol: "arrow.clockwise"
+                onClicked: AppState.startLoadApplications()
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                visible: AppState.applicationsLoading
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                spacing: 12
+                Spinner {
+                    Layout.alignment: Qt.AlignHCenter
+                    size: 28
+                }
+                Text {
+                    text: "Loading applications..."
+                    font: Theme.bodyFont
+                    color: Theme.secondaryText
+                }
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                visible: !AppState.applicationsLoading && applications.count === 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                spacing: 14
+                SymbolText {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbol: "square.grid.2x2.fill"
+                    size: 48
+                    color: Theme.tertiaryText
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No applications found"
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: Theme.secondaryText
+                }
+                SecondaryButton {
+                    Layout.alignment: Qt.AlignHCenter
+                    objectName: "loadApplications"
+                    title: "Load Applications"
+                    symbol: "arrow.clockwise"
+                    onClicked: AppState.startLoadApplications()
+                }
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                visible: !AppState.applicationsLoading && applications.count > 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        objectName: "applicationCount"
+                        Layout.fillWidth: true
+                        text: applications.count + " applications"
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        color: Theme.primaryText
+                    }
+                    Text {
+                        objectName: "applicationTotal"
+                        text: "Total: " + Status.fileBytes(applications.totalSize)
+                        font: Theme.captionFont
+                        color: Theme.secondaryText
+                    }
+                }
+                ListView {
+                    objectName: "applicationList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 2
+                    model: applications
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: ApplicationRow {
+                        required property string itemId
+                        objectName: "application-" + name
+                        width: ListView.view.width
+                        module: root.module
+                        onOpenRequested: AppState.openApplication(itemId)
+                        onRevealRequested: AppState.revealApplication(itemId)
+                        onTrashRequested: {
+                            root.appToTrash = { id: itemId, name: name, size: size }
+                            root.showTrashConfirmation = true
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: alert
+        open: root.showTrashConfirmation
+        title: "Uninstall Application?"
+        message: root.appToTrash ? "Move \"" + root.appToTrash.name + "\" (" + Status.fileBytes(root.appToTrash.size)
+                                   + ") to Trash? You can recover it from Trash if needed." : ""
+        confirmText: "Move to Trash"
+        onCancelled: {
+            root.showTrashConfirmation = false
+            root.appToTrash = null
+        }
+        onConfirmed: {
+            const id = root.appToTrash ? root.appToTrash.id : ""
+            root.showTrashConfirmation = false
+            root.appToTrash = null
+            if (id !== "")
+                AppState.uninstallApplication(id)
+        }
+    }
 }

@@ -51,6 +51,7 @@ Popup {
                 onClicked: root.cancelled()
             }
             Button {
+                objectName: "confirmButton"
                 text: root.confirmText
                 palette.buttonText: Theme.red
                 onClicked: root.confirmed()

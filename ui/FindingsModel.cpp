@@ -2,6 +2,7 @@
 
 #include "app/CleaningRules.h"
 #include "app/model/ByteCount.h"
+#include "ui/ThumbnailProvider.h"
 
 #include <QFile>
 
@@ -92,6 +93,8 @@ QVariant FindingsModel::data(const QModelIndex &index, int role) const
         return item.lastAccessed ? QVariant(*item.lastAccessed) : QVariant();
     case UnusedLongRole:
         return item.lastAccessed && item.lastAccessed->secsTo(m_now) > kProtectedCleanAgeSeconds;
+    case ThumbnailUrlRole:
+        return ThumbnailProvider::urlFor(item.path);
     }
     return {};
 }
@@ -113,6 +116,7 @@ QHash<int, QByteArray> FindingsModel::roleNames() const
         {IsSelectedRole, "isSelected"},
         {LastAccessedRole, "lastAccessed"},
         {UnusedLongRole, "unusedLong"},
+        {ThumbnailUrlRole, "thumbnailUrl"},
     };
 }
 

@@ -32,6 +32,7 @@ public:
         IsSelectedRole,
         LastAccessedRole,
         UnusedLongRole,
+        ThumbnailUrlRole,
     };
     Q_ENUM(Role)
 

@@ -2,11 +2,139 @@ import QtQuick
 import QtQuick.Layouts
 import Nuvrel
 
-// The module's screen; its content arrives with the module itself.
-ColumnLayout {
-    ModuleHeader {
-        Layout.margins: 24
-        module: 5
+// My Clutter: large files, photos and duplicates, each tab with its start
+// panel, progress or results, and the alerts before moving to the Trash.
+Item {
+    id: root
+    objectName: "myClutterView"
+    readonly property int module: 5
+    // AppState.FindingsSource.clutter and .photos: QML cannot name
+    // lower-case enum keys.
+    readonly property int clutterSource: 3
+    readonly property int photosSource: 4
+    readonly property var tabs: ["Large Files", "Photos", "Duplicates"]
+
+    property int selectedTab: 0
+    property bool showConfirmation: false
+    property bool showPhotoConfirmation: false
+    property bool showDuplicateConfirmation: false
+    property string photoSourceFilter: "All"
+
+    readonly property alias largeFiles: largeFileScan
+    readonly property alias photos: photoScan
+    readonly property alias duplicates: duplicateScan
+    readonly property alias shownPhotos: photosTab.shown
+    readonly property string confirmationMessage: largeFileAlert.message
+    readonly property string confirmationButton: largeFileAlert.confirmText
+    readonly property string photoConfirmationMessage: photoAlert.message
+    readonly property string photoConfirmationButton: photoAlert.confirmText
+    readonly property string duplicateConfirmationMessage: duplicateAlert.message
+    readonly property string duplicateConfirmationButton: duplicateAlert.confirmText
+
+    ScanStateView {
+        id: largeFileScan
+        appState: AppState
+        source: root.clutterSource
     }
-    Item { Layout.fillHeight: true }
+    ScanStateView {
+        id: photoScan
+        appState: AppState
+        source: root.photosSource
+    }
+    DuplicateGroupsModel {
+        id: duplicateScan
+        appState: AppState
+    }
+    // A source whose last photo went (moved to the Trash, or a new scan
+    // without it) would leave an empty grid with no chip to leave it by.
+    Connections {
+        target: photosTab.shown
+        function onSummaryChanged() {
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter))
+                root.photoSourceFilter = "All"
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        ModuleHeader {
+            module: root.module
+        }
+        SegmentedPicker {
+            objectName: "clutterTabs"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 420
+            title: "My Clutter"
+            options: root.tabs.map(tab => ({ text: tab }))
+            currentIndex: root.selectedTab
+            onActivated: index => root.selectedTab = index
+        }
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: root.selectedTab
+
+            LargeFilesTab {
+                module: root.module
+                scan: largeFileScan
+                onMoveRequested: root.showConfirmation = true
+            }
+            PhotosTab {
+                id: photosTab
+                module: root.module
+                scan: photoScan
+                sourceFilter: root.photoSourceFilter
+                onSourceChosen: label => root.photoSourceFilter = label
+                onMoveRequested: root.showPhotoConfirmation = true
+            }
+            DuplicatesTab {
+                module: root.module
+                duplicates: duplicateScan
+                onMoveRequested: root.showDuplicateConfirmation = true
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: largeFileAlert
+        open: root.showConfirmation
+        title: "Move to Trash?"
+        message: "This will move " + largeFileScan.selectedCount + " files (" + Status.fileBytes(largeFileScan.selectedSize)
+                 + ") to the Trash. You can recover them from Trash if needed."
+        confirmText: "Move " + largeFileScan.selectedCount + " Files to Trash"
+        onCancelled: root.showConfirmation = false
+        onConfirmed: {
+            root.showConfirmation = false
+            AppState.trashSelectedLargeFiles()
+        }
+    }
+    ConfirmDialog {
+        id: photoAlert
+        open: root.showPhotoConfirmation
+        title: "Move to Trash?"
+        message: "This will move " + photoScan.selectedCount + " photos (" + Status.fileBytes(photoScan.selectedSize)
+                 + ") to the Trash."
+        confirmText: "Move " + photoScan.selectedCount + " Photos to Trash"
+        onCancelled: root.showPhotoConfirmation = false
+        onConfirmed: {
+            root.showPhotoConfirmation = false
+            AppState.trashSelectedPhotos()
+        }
+    }
+    ConfirmDialog {
+        id: duplicateAlert
+        open: root.showDuplicateConfirmation
+        title: "Move Duplicates to Trash?"
+        message: "This will move " + duplicateScan.selectedCount + " duplicate files ("
+                 + Status.fileBytes(duplicateScan.selectedSize) + ") to the Trash."
+        confirmText: "Move " + duplicateScan.selectedCount + " Files to Trash"
+        onCancelled: root.showDuplicateConfirmation = false
+        onConfirmed: {
+            root.showDuplicateConfirmation = false
+            AppState.trashSelectedDuplicates()
+        }
+    }
 }

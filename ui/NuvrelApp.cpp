@@ -2,6 +2,7 @@
 
 #include "QmlAppState.h"
 #include "SymbolIcon.h"
+#include "ThumbnailProvider.h"
 #include "WindowManager.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Qt 6.4 does not search the module's resource prefix by itself.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine owns the provider and goes before the state whose cache it reads.
+    m_engine->addImageProvider(QLatin1String(ThumbnailProvider::providerId),
+                               new ThumbnailProvider(m_state->thumbnailCache()));
     m_windows = std::make_unique<WindowManager>(*m_engine);
     WindowManager::setInstance(m_windows.get());
 }

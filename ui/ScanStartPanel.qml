@@ -10,6 +10,7 @@ ColumnLayout {
     required property string title
     required property string text
     required property string buttonIcon
+    property string buttonTitle: "Scan"
 
     signal scan()
 
@@ -37,7 +38,7 @@ ColumnLayout {
     GradientButton {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
-        title: "Scan"
+        title: root.buttonTitle
         icon: root.buttonIcon
         gradientStart: Modules.gradientStart(root.module)
         gradientEnd: Modules.gradientEnd(root.module)

@@ -3,12 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// A quiet action button: symbol and title on a light fill, with optional
-// hover help.
+// A quiet action button: optional symbol and title on a light fill, with
+// optional hover help.
 Rectangle {
     id: root
     required property string title
-    required property string symbol
+    property string symbol
     property string help: ""
 
     signal clicked()
@@ -24,6 +24,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         SymbolText {
+            visible: root.symbol !== ""
             symbol: root.symbol
             size: 13
             color: Theme.primaryText

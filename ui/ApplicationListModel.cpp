@@ -1,0 +1,100 @@
+#include "ui/ApplicationListModel.h"
+
+#include "scanners/ApplicationRemoval.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace nuvrel {
+
+ApplicationListModel::ApplicationListModel(QObject *parent) : QAbstractListModel(parent) { }
+
+void ApplicationListModel::setAppState(AppState *state)
+{
+    if (m_appState == state)
+        return;
+    disconnect(m_connection);
+    m_appState = state;
+    if (m_appState)
+        m_connection = connect(m_appState, &AppState::applicationsChanged, this, &ApplicationListModel::refresh);
+    refresh();
+    emit appStateChanged();
+}
+
+void ApplicationListModel::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    refresh();
+    emit searchTextChanged();
+}
+
+void ApplicationListModel::setSortBySize(bool bySize)
+{
+    if (m_sortBySize == bySize)
+        return;
+    m_sortBySize = bySize;
+    refresh();
+    emit sortBySizeChanged();
+}
+
+QList<CleanableItem> ApplicationListModel::shownList(const QList<CleanableItem> &applications,
+                                                     const QString &searchText, bool sortBySize)
+{
+    QList<CleanableItem> shown;
+    for (const CleanableItem &app : applications) {
+        if (searchText.isEmpty() || app.name.contains(searchText, Qt::CaseInsensitive))
+            shown.append(app);
+    }
+    if (sortBySize) {
+        std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.size > b.size; });
+    } else {
+        QCollator collator;
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&collator](const auto &a, const auto &b) { return collator.compare(a.name, b.name) < 0; });
+    }
+    return shown;
+}
+
+void ApplicationListModel::refresh()
+{
+    beginResetModel();
+    m_shown = shownList(m_appState ? m_appState->applications() : QList<CleanableItem>{}, m_searchText, m_sortBySize);
+    endResetModel();
+    emit shownChanged();
+}
+
+int ApplicationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const CleanableItem &app = m_shown.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return app.name;
+    case IdRole:
+        return app.id.toString(QUuid::WithoutBraces);
+    case SizeRole:
+        return app.size;
+    case DetailRole:
+        return app.detail;
+    case CanRemoveRole:
+        return canRemoveApplication(app);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ApplicationListModel::roleNames() const
+{
+    return {{IdRole, "itemId"}, {NameRole, "name"}, {SizeRole, "size"}, {DetailRole, "detail"},
+            {CanRemoveRole, "canRemove"}};
+}
+
+} // namespace nuvrel

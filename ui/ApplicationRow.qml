@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// One application: icon, name, its kind when known, size and a menu to
+// open it, reveal it or, when Nuvrel may remove it, move it to the Trash.
+Rectangle {
+    id: root
+    required property int module
+    required property string name
+    required property string detail
+    required property real size
+    required property bool canRemove
+
+    signal openRequested()
+    signal revealRequested()
+    signal trashRequested()
+
+    implicitHeight: 52
+    radius: 8
+    color: hover.hovered ? Theme.hoverFill : "transparent"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 12
+
+        GradientRect {
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: 8
+            startColor: Modules.gradientStart(root.module)
+            endColor: Modules.gradientEnd(root.module)
+            SymbolText {
+                anchors.centerIn: parent
+                symbol: "app.fill"
+                size: 18
+                color: "white"
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.name
+            elide: Text.ElideRight
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Theme.primaryText
+        }
+        Rectangle {
+            objectName: "applicationKind"
+            visible: root.detail !== ""
+            implicitWidth: kind.implicitWidth + 14
+            implicitHeight: 20
+            radius: 10
+            color: Theme.track
+            Text {
+                id: kind
+                anchors.centerIn: parent
+                text: root.detail
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.secondaryText
+            }
+        }
+        Text {
+            text: Status.fileBytes(root.size)
+            font.family: "monospace"
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Theme.secondaryText
+        }
+        IconButton {
+            id: menuButton
+            objectName: "applicationMenuButton"
+            symbol: "ellipsis.circle"
+            help: "More"
+            onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
+        }
+    }
+    HoverHandler { id: hover }
+    Menu {
+        id: menu
+        SymbolMenuItem {
+            objectName: "openMenuItem"
+            text: "Open"
+            symbol: "arrow.up.forward.app"
+            onTriggered: root.openRequested()
+        }
+        SymbolMenuItem {
+            text: "Reveal in Finder"
+            symbol: "folder"
+            onTriggered: root.revealRequested()
+        }
+        MenuSeparator {
+            visible: root.canRemove
+            height: visible ? implicitHeight : 0
+        }
+        SymbolMenuItem {
+            objectName: "uninstallMenuItem"
+            visible: root.canRemove
+            height: visible ? implicitHeight : 0
+            text: "Move to Trash"
+            symbol: "trash"
+            destructive: true
+            onTriggered: root.trashRequested()
+        }
+    }
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// One large file: tick circle, file-type symbol, name and size. A click
+// toggles the tick; the context menu reveals the file or moves it to the Trash.
+Rectangle {
+    id: root
+    required property int module
+    required property string name
+    required property real size
+    required property bool isSelected
+    // Extra content between the name and the size (the "Largest" badge).
+    property alias accessory: accessorySlot.data
+
+    signal toggled()
+    signal revealRequested()
+    signal trashRequested()
+
+    implicitHeight: 40
+    radius: 8
+    color: hover.hovered ? Theme.hoverFill : "transparent"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 10
+
+        SymbolText {
+            symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
+            size: 18
+            color: root.isSelected ? Modules.color(root.module) : Theme.gray
+        }
+        SymbolText {
+            symbol: ClutterSymbols.fileTypeIcon(root.name)
+            size: 18
+            color: Theme.secondaryText
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.name
+            elide: Text.ElideMiddle
+            font: Theme.bodyFont
+            color: Theme.primaryText
+        }
+        Item {
+            id: accessorySlot
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+        }
+        Text {
+            text: Status.fileBytes(root.size)
+            font.family: "monospace"
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Theme.primaryText
+        }
+    }
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: root.toggled()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        SymbolMenuItem {
+            text: "Reveal in Finder"
+            symbol: "arrow.up.forward.app"
+            onTriggered: root.revealRequested()
+        }
+        SymbolMenuItem {
+            text: "Move to Trash"
+            symbol: "trash"
+            destructive: true
+            onTriggered: root.trashRequested()
+        }
+    }
+}

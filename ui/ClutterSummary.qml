@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+
+// The summary of a My Clutter tab: the headline figures, an optional
+// secondary figure beside them, and the ticked files below when any are.
+ColumnLayout {
+    id: root
+    required property string headline
+    property string secondary: ""
+    required property int selectedCount
+    required property real selectedSize
+
+    spacing: 2
+    RowLayout {
+        spacing: 8
+        Text {
+            objectName: "summaryHeadline"
+            text: root.headline
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            color: Theme.primaryText
+        }
+        Text {
+            visible: root.secondary !== ""
+            text: root.secondary
+            font: Theme.bodyFont
+            color: Theme.secondaryText
+        }
+    }
+    Text {
+        objectName: "summarySelection"
+        visible: root.selectedCount > 0
+        text: root.selectedCount + " selected — " + Status.fileBytes(root.selectedSize)
+        font: Theme.captionFont
+        color: Theme.secondaryText
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+
+// One group of duplicates: header with a picture of the first file, the
+// kind of match, copies and recoverable space, "Keep Largest"; then a row
+// per file with its tick and the "Largest" badge on the largest copy.
+Rectangle {
+    id: root
+    required property int module
+    required property string groupId
+    required property string matchText
+    required property int copyCount
+    required property real wastedSpace
+    required property string firstName
+    required property url firstThumbnailUrl
+    required property var files
+
+    signal revealRequested(string itemId)
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 12
+    color: Theme.cardBackground
+    border.color: Theme.divider
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Item {
+                implicitWidth: 36
+                implicitHeight: 36
+                AsyncThumbnailView {
+                    readonly property bool picture: ClutterSymbols.isImageName(root.firstName)
+                    anchors.fill: parent
+                    visible: picture
+                    side: 36
+                    radius: 6
+                    source: picture ? root.firstThumbnailUrl : ""
+                }
+                SymbolText {
+                    anchors.centerIn: parent
+                    visible: !ClutterSymbols.isImageName(root.firstName)
+                    symbol: "doc.on.doc.fill"
+                    size: 26
+                    color: Modules.color(root.module)
+                }
+            }
+            ColumnLayout {
+                spacing: 2
+                Text {
+                    text: root.matchText
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: root.matchText === "Exact Duplicate" ? Theme.blue : Theme.orange
+                }
+                RowLayout {
+                    spacing: 10
+                    Text {
+                        text: root.copyCount + " copies"
+                        font: Theme.captionFont
+                        color: Theme.secondaryText
+                    }
+                    Text {
+                        text: Status.fileBytes(root.wastedSpace) + " recoverable"
+                        font: Theme.captionFont
+                        color: Theme.secondaryText
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            SecondaryButton {
+                objectName: "keepLargest"
+                title: "Keep Largest"
+                onClicked: AppState.keepLargest(root.groupId)
+            }
+        }
+
+        Repeater {
+            model: root.files
+            delegate: ClutterFileRow {
+                id: row
+                required property var modelData
+                objectName: "duplicate-" + modelData.name
+                Layout.fillWidth: true
+                module: root.module
+                name: modelData.name
+                size: modelData.size
+                isSelected: modelData.isSelected
+                accessory: Rectangle {
+                    objectName: "largestBadge"
+                    visible: row.modelData.isLargest
+                    width: visible ? badge.implicitWidth + 12 : 0
+                    height: 18
+                    radius: 9
+                    color: Qt.rgba(0.204, 0.78, 0.349, 0.15)
+                    Text {
+                        id: badge
+                        anchors.centerIn: parent
+                        text: "Largest"
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                        color: Theme.green
+                    }
+                }
+                onToggled: AppState.toggleDuplicate(root.groupId, modelData.itemId)
+                onRevealRequested: root.revealRequested(modelData.itemId)
+                onTrashRequested: AppState.trashDuplicate(root.groupId, modelData.itemId)
+            }
+        }
+    }
+}

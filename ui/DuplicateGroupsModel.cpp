@@ -1,0 +1,170 @@
+#include "ui/DuplicateGroupsModel.h"
+
+#include "ui/ThumbnailProvider.h"
+
+#include <algorithm>
+
+namespace nuvrel {
+namespace {
+
+// Same groups holding the same files, ticks aside.
+bool sameRows(const QList<DuplicateGroup> &a, const QList<DuplicateGroup> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto &x, const auto &y) {
+        return x.id == y.id
+            && std::equal(x.items.cbegin(), x.items.cend(), y.items.cbegin(), y.items.cend(),
+                          [](const auto &p, const auto &q) { return p.id == q.id; });
+    });
+}
+
+QString matchText(DuplicateMatchType type)
+{
+    return type == DuplicateMatchType::exact ? QStringLiteral("Exact Duplicate") : QStringLiteral("Similar Name");
+}
+
+} // namespace
+
+DuplicateGroupsModel::DuplicateGroupsModel(QObject *parent) : QAbstractListModel(parent) { }
+
+void DuplicateGroupsModel::setAppState(AppState *state)
+{
+    if (m_appState == state)
+        return;
+    disconnect(m_connection);
+    m_appState = state;
+    if (m_appState)
+        m_connection = connect(m_appState, &AppState::duplicateScanStateChanged, this, &DuplicateGroupsModel::refresh);
+    refresh();
+    emit appStateChanged();
+}
+
+void DuplicateGroupsModel::refresh()
+{
+    QList<DuplicateGroup> next;
+    if (m_appState && m_appState->duplicateScanState().hasResults())
+        next = m_appState->duplicateScanState().payload();
+    if (!sameRows(next, m_groups)) {
+        beginResetModel();
+        m_groups = std::move(next);
+        endResetModel();
+    } else {
+        for (qsizetype row = 0; row < next.size(); ++row) {
+            if (next[row] == m_groups[row])
+                continue;
+            m_groups[row] = next[row];
+            emit dataChanged(index(int(row)), index(int(row)), {FilesRole});
+        }
+    }
+    emit stateChanged();
+}
+
+QString DuplicateGroupsModel::phase() const
+{
+    if (!m_appState)
+        return QStringLiteral("idle");
+    switch (m_appState->duplicateScanState().phase()) {
+    case DuplicateScanState::Phase::idle:
+        break;
+    case DuplicateScanState::Phase::scanning:
+        return QStringLiteral("scanning");
+    case DuplicateScanState::Phase::results:
+        return QStringLiteral("results");
+    }
+    return QStringLiteral("idle");
+}
+
+double DuplicateGroupsModel::progress() const
+{
+    return m_appState ? m_appState->duplicateScanState().progress() : 0.0;
+}
+
+int DuplicateGroupsModel::fileCount() const
+{
+    int count = 0;
+    for (const DuplicateGroup &group : m_groups)
+        count += int(group.items.size());
+    return count;
+}
+
+qint64 DuplicateGroupsModel::recoverableSize() const
+{
+    qint64 sum = 0;
+    for (const DuplicateGroup &group : m_groups)
+        sum += group.wastedSpace();
+    return sum;
+}
+
+int DuplicateGroupsModel::selectedCount() const
+{
+    int count = 0;
+    for (const DuplicateGroup &group : m_groups)
+        count += int(std::count_if(group.items.cbegin(), group.items.cend(), [](const auto &i) { return i.isSelected; }));
+    return count;
+}
+
+qint64 DuplicateGroupsModel::selectedSize() const
+{
+    qint64 sum = 0;
+    for (const DuplicateGroup &group : m_groups) {
+        for (const CleanableItem &item : group.items)
+            sum += item.isSelected ? item.size : 0;
+    }
+    return sum;
+}
+
+int DuplicateGroupsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_groups.size());
+}
+
+QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const DuplicateGroup &group = m_groups.at(index.row());
+    switch (role) {
+    case GroupIdRole:
+        return group.id;
+    case MatchTextRole:
+        return matchText(group.matchType);
+    case CopyCountRole:
+        return int(group.items.size());
+    case WastedSpaceRole:
+        return group.wastedSpace();
+    case FirstNameRole:
+        return group.items.isEmpty() ? QString() : group.items.first().name;
+    case FirstThumbnailUrlRole:
+        return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
+    case FilesRole: {
+        QVariantList files;
+        const qsizetype largest = group.largestIndex();
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const CleanableItem &item = group.items[i];
+            files.append(QVariantMap{
+                {QStringLiteral("itemId"), item.id.toString(QUuid::WithoutBraces)},
+                {QStringLiteral("name"), item.name},
+                {QStringLiteral("size"), item.size},
+                {QStringLiteral("isSelected"), item.isSelected},
+                {QStringLiteral("isLargest"), i == largest},
+            });
+        }
+        return files;
+    }
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DuplicateGroupsModel::roleNames() const
+{
+    return {
+        {GroupIdRole, "groupId"},
+        {MatchTextRole, "matchText"},
+        {CopyCountRole, "copyCount"},
+        {WastedSpaceRole, "wastedSpace"},
+        {FirstNameRole, "firstName"},
+        {FirstThumbnailUrlRole, "firstThumbnailUrl"},
+        {FilesRole, "files"},
+    };
+}
+
+} // namespace nuvrel

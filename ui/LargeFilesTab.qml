@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// My Clutter's large files: start panel, progress, or the files largest first.
+Item {
+    id: root
+    required property int module
+    required property ScanStateView scan
+    readonly property bool allTicked: scan.selectedCount === scan.count
+
+    signal moveRequested()
+
+    ScanStartPanel {
+        anchors.centerIn: parent
+        visible: root.scan.phase === "idle"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        module: root.module
+        symbol: "folder.fill"
+        title: "Find Large Files"
+        text: "Discover large files hiding on your Mac\nthat you may no longer need."
+        buttonTitle: "Find Large Files"
+        buttonIcon: "magnifyingglass"
+        onScan: AppState.startLargeFileScan()
+    }
+
+    ScanProgressPanel {
+        anchors.centerIn: parent
+        visible: root.scan.phase === "scanning"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        module: root.module
+        progress: root.scan.progress
+        text: "Finding large files..."
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: root.scan.phase === "results"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ClutterSummary {
+                headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
+                selectedCount: root.scan.selectedCount
+                selectedSize: root.scan.selectedSize
+            }
+            // A layout whose children do not fill keeps its own width.
+            Item { Layout.fillWidth: true }
+            SecondaryButton {
+                objectName: "largeFilesSelectAll"
+                title: root.allTicked ? "Deselect All" : "Select All"
+                onClicked: AppState.toggleAllFindings(root.scan.source)
+            }
+            SecondaryButton {
+                objectName: "largeFilesMoveToTrash"
+                title: "Move to Trash"
+                symbol: "trash"
+                onClicked: root.moveRequested()
+            }
+        }
+
+        ListView {
+            objectName: "largeFilesList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 2
+            model: root.scan.findings
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ClutterFileRow {
+                required property string itemId
+                objectName: "file-" + name
+                width: ListView.view.width
+                module: root.module
+                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onRevealRequested: root.scan.reveal(itemId)
+                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// One photo of the grid: its thumbnail, a tick when selected, its size and
+// source symbol. A click toggles the tick; the context menu reveals, opens
+// or moves it to the Trash.
+Item {
+    id: root
+    required property int module
+    required property url thumbnailUrl
+    required property string detail
+    required property real size
+    required property bool isSelected
+
+    signal toggled()
+    signal revealRequested()
+    signal openRequested()
+    signal trashRequested()
+
+    implicitHeight: 140 + 26
+
+    AsyncThumbnailView {
+        id: thumbnail
+        width: parent.width
+        height: 140
+        side: 140
+        source: root.thumbnailUrl
+        backgroundColor: Theme.windowBackground
+    }
+    Rectangle {
+        anchors.fill: thumbnail
+        radius: 8
+        color: "transparent"
+        border.width: root.isSelected ? 3 : 0
+        border.color: Modules.color(root.module)
+    }
+    // The tick, on a white disc so it reads on any picture.
+    Rectangle {
+        visible: root.isSelected
+        anchors.top: thumbnail.top
+        anchors.right: thumbnail.right
+        anchors.margins: 6
+        width: 22
+        height: 22
+        radius: 11
+        color: "white"
+        SymbolText {
+            anchors.centerIn: parent
+            symbol: "checkmark.circle.fill"
+            size: 22
+            color: Modules.color(root.module)
+        }
+    }
+    RowLayout {
+        anchors.top: thumbnail.bottom
+        anchors.topMargin: 6
+        width: parent.width
+        spacing: 4
+        SymbolText {
+            symbol: ClutterSymbols.sourceIcon(root.detail)
+            size: 12
+            color: Theme.secondaryText
+        }
+        Text {
+            Layout.fillWidth: true
+            text: Status.fileBytes(root.size)
+            elide: Text.ElideRight
+            font: Theme.captionFont
+            color: Theme.secondaryText
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: root.toggled()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        SymbolMenuItem {
+            text: "Reveal in Finder"
+            symbol: "arrow.up.forward.app"
+            onTriggered: root.revealRequested()
+        }
+        SymbolMenuItem {
+            text: "Quick Look"
+            symbol: "photo"
+            onTriggered: root.openRequested()
+        }
+        SymbolMenuItem {
+            text: "Move to Trash"
+            symbol: "trash"
+            destructive: true
+            onTriggered: root.trashRequested()
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// My Clutter's photos: start panel, progress, or the grid of one source.
+Item {
+    id: root
+    required property int module
+    required property ScanStateView scan
+    required property string sourceFilter
+    readonly property bool allTicked: scan.selectedCount === scan.count
+    readonly property alias shown: shownPhotos
+
+    signal moveRequested()
+    signal sourceChosen(string label)
+
+    PhotoSourceFilter {
+        id: shownPhotos
+        photos: root.scan.findings
+        filter: root.sourceFilter
+    }
+
+    ScanStartPanel {
+        anchors.centerIn: parent
+        visible: root.scan.phase === "idle"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        module: root.module
+        symbol: "photo.fill.on.rectangle.fill"
+        title: "Find Photos"
+        text: "Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images."
+        buttonTitle: "Scan for Photos"
+        buttonIcon: "magnifyingglass"
+        onScan: AppState.startPhotoScan()
+    }
+
+    ScanProgressPanel {
+        anchors.centerIn: parent
+        visible: root.scan.phase === "scanning"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        module: root.module
+        progress: root.scan.progress
+        text: "Scanning for photos..."
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: root.scan.phase === "results"
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ClutterSummary {
+                headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
+                selectedCount: root.scan.selectedCount
+                selectedSize: root.scan.selectedSize
+            }
+            // A layout whose children do not fill keeps its own width.
+            Item { Layout.fillWidth: true }
+            SecondaryButton {
+                objectName: "photosSelectAll"
+                title: root.allTicked ? "Deselect All" : "Select All"
+                onClicked: AppState.toggleAllFindings(root.scan.source)
+            }
+            SecondaryButton {
+                objectName: "photosMoveToTrash"
+                title: "Move to Trash"
+                symbol: "trash"
+                onClicked: root.moveRequested()
+            }
+        }
+
+        Flow {
+            objectName: "sourceChips"
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: shownPhotos.sources
+                delegate: SourceChip {
+                    required property string modelData
+                    objectName: "chip-" + modelData
+                    module: root.module
+                    label: modelData
+                    chosen: modelData === root.sourceFilter
+                    onChosenByUser: root.sourceChosen(modelData)
+                }
+            }
+        }
+
+        GridView {
+            id: grid
+            objectName: "photoGrid"
+            // Adaptive columns of 140 to 180, 10 apart.
+            readonly property int spacing: 10
+            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (140 + spacing)))
+            readonly property real columnWidth: Math.min(180, (width - (columns - 1) * spacing) / columns)
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            cellWidth: columnWidth + spacing
+            cellHeight: 140 + 26 + spacing
+            model: shownPhotos
+            ScrollBar.vertical: ScrollBar {}
+            delegate: PhotoTile {
+                required property string itemId
+                required property string name
+                objectName: "photo-" + name
+                width: grid.columnWidth
+                module: root.module
+                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onRevealRequested: root.scan.reveal(itemId)
+                onOpenRequested: AppState.openFinding(root.scan.source, itemId)
+                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Nuvrel
+
+// A row of mutually exclusive segments; each option is { text } or
+// { text, symbol }. The chosen index is `currentIndex`.
+Rectangle {
+    id: root
+    required property var options
+    property int currentIndex: 0
+    // Names the picker for assistive technology.
+    property string title: ""
+
+    signal activated(int index)
+
+    implicitHeight: 30
+    implicitWidth: segments.implicitWidth + 4
+    radius: 8
+    color: Theme.track
+    Accessible.name: title
+
+    RowLayout {
+        id: segments
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 2
+        Repeater {
+            model: root.options
+            delegate: Rectangle {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool chosen: index === root.currentIndex
+                readonly property string glyphName: modelData.symbol || ""
+                objectName: "segment-" + modelData.text
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                implicitWidth: label.implicitWidth + 24
+                radius: 6
+                color: chosen ? Theme.cardBackground : hover.hovered ? Theme.hoverFill : "transparent"
+                border.color: chosen ? Theme.divider : "transparent"
+                Row {
+                    id: label
+                    anchors.centerIn: parent
+                    spacing: 5
+                    SymbolText {
+                        visible: segment.glyphName !== ""
+                        symbol: segment.glyphName
+                        size: 13
+                        color: Theme.primaryText
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: segment.modelData.text
+                        font.pixelSize: 13
+                        font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                        color: Theme.primaryText
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                HoverHandler { id: hover }
+                TapHandler {
+                    onTapped: {
+                        root.currentIndex = segment.index
+                        root.activated(segment.index)
+                    }
+                }
+            }
+        }
+    }
+}
