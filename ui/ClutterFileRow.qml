@@ -5,12 +5,14 @@ import Nuvrel
 
 // One large file: tick circle, file-type symbol, name and size. A click
 // toggles the tick; the context menu reveals the file or moves it to the Trash.
+// Hovering shows the full path, which tells two copies of one name apart.
 Rectangle {
     id: root
     required property int module
     required property string name
     required property real size
     required property bool isSelected
+    property string path: ""
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -59,6 +61,9 @@ Rectangle {
         }
     }
     HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered && path.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: path
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: root.toggled()

@@ -90,6 +90,7 @@ Rectangle {
                 Layout.fillWidth: true
                 module: root.module
                 name: modelData.name
+                path: modelData.path
                 size: modelData.size
                 isSelected: modelData.isSelected
                 accessory: Rectangle {

@@ -76,6 +76,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: ClutterFileRow {
                 required property string itemId
+                required path
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
