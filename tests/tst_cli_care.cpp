@@ -1,8 +1,7 @@
-#include "cli/Commands.h"
-#include "cli/Tool.h"
+#include "support/CliRun.h"
+#include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace nuvrel;
+using testing::CliRun;
+using testing::runCliIn;
 using namespace nuvrel::test;
 
 class CliCareTest : public QObject
@@ -25,23 +26,6 @@ private slots:
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QByteArray &base, QList<QByteArray> arguments)
-{
-    arguments << "--home" << base + "/home" << "--system-root" << base + "/root";
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = cli::runTool(arguments, cli::allCommands(), out, err);
-    return run;
-}
-
 // Junk of three safety levels (caches and logs start ticked, the old
 // simulator runtime does not), a large file, and files that are no junk.
 void fill(const QByteArray &base)
@@ -55,27 +39,15 @@ void fill(const QByteArray &base)
     QVERIFY(writeFile(base + "/home/Documents/keep.txt", 3'000'000));
 }
 
-// Every entry below base, relative, with its size for files.
-QStringList listing(const QByteArray &base)
-{
-    QStringList entries;
-    QDirIterator it(QString::fromUtf8(base), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entries << info.filePath().mid(base.size() + 1) + (info.isDir() ? "/" : " " + QString::number(info.size()));
-    }
-    entries.sort();
-    return entries;
-}
+using Snapshot = QMap<QByteArray, QByteArray>;
 
-QStringList without(QStringList entries, const QStringList &removedPrefixes)
+Snapshot without(Snapshot entries, const QStringList &removedPrefixes)
 {
-    entries.removeIf([&](const QString &entry) {
-        return std::any_of(removedPrefixes.begin(), removedPrefixes.end(),
-                           [&](const QString &prefix) { return entry.startsWith(prefix); });
-    });
+    for (auto it = entries.begin(); it != entries.end();) {
+        const bool removed = std::any_of(removedPrefixes.begin(), removedPrefixes.end(),
+                                         [&](const QString &prefix) { return it.key().startsWith(prefix.toUtf8()); });
+        it = removed ? entries.erase(it) : std::next(it);
+    }
     return entries;
 }
 
@@ -85,9 +57,9 @@ void CliCareTest::smartCareIsReadOnly()
 {
     FixtureFolder dir;
     fill(dir.path());
-    const QStringList before = listing(dir.path());
+    const Snapshot before = testing::treeSnapshot(dir.path());
 
-    const Run json = runTool(dir.path(), {"smartcare", "--json"});
+    const CliRun json = runCliIn(dir.path(), {"smartcare", "--json"});
     QCOMPARE(json.exitCode, 0);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object["message"].toString(), QStringLiteral("Found 4 items totaling 125.2 MB"));
@@ -97,13 +69,13 @@ void CliCareTest::smartCareIsReadOnly()
     QCOMPARE(found, (QStringList{"home/Library/Caches/app cache", "root/tmp/scratch temp",
                                  "home/Library/Logs/tool logs", "home/Movies/film.mkv largeFile"}));
 
-    const Run text = runTool(dir.path(), {"smartcare"});
+    const CliRun text = runCliIn(dir.path(), {"smartcare"});
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.startsWith("Found 4 items totaling 125.2 MB\n\nCaches: 1 item, 2.5 MB\n"), qPrintable(text.out));
     QVERIFY2(text.out.contains("\nLarge Files: 1 item, 120 MB\n"), qPrintable(text.out));
 
     // Nothing written: no settings file with the scan date, no file changed.
-    QCOMPARE(listing(dir.path()), before);
+    QCOMPARE(testing::treeSnapshot(dir.path()), before);
 }
 
 void CliCareTest::cleanDeletesExactlyTheChosenJunk_data()
@@ -133,12 +105,12 @@ void CliCareTest::cleanDeletesExactlyTheChosenJunk()
     QFETCH(QString, lastLine);
     FixtureFolder dir;
     fill(dir.path());
-    const QStringList before = listing(dir.path());
+    const Snapshot before = testing::treeSnapshot(dir.path());
 
-    const Run run = runTool(dir.path(), arguments);
+    const CliRun run = runCliIn(dir.path(), arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(lastLine + '\n'), qPrintable(run.out));
-    QCOMPARE(listing(dir.path()), without(before, deleted));
+    QCOMPARE(testing::treeSnapshot(dir.path()), without(before, deleted));
 }
 
 void CliCareTest::cleanReportsEachFailureWithItsReason()
@@ -149,10 +121,10 @@ void CliCareTest::cleanReportsEachFailureWithItsReason()
     // contents and the other junk can, and count as freed.
     const QByteArray locked = dir.path() + "/home/Library/Caches/app";
     QCOMPARE(::chmod(locked.constData(), 0555), 0);
-    Run run;
+    CliRun run;
     {
         WithoutFileAccessOverride asUser;
-        run = runTool(dir.path(), {"clean", "--yes"});
+        run = runCliIn(dir.path(), {"clean", "--yes"});
     }
     ::chmod(locked.constData(), 0755);
 
@@ -171,11 +143,11 @@ void CliCareTest::cleanRefusesAnUnknownCategory()
 {
     FixtureFolder dir;
     fill(dir.path());
-    const QStringList before = listing(dir.path());
-    const Run run = runTool(dir.path(), {"clean", "--category", "cache,nonsense", "--yes"});
+    const Snapshot before = testing::treeSnapshot(dir.path());
+    const CliRun run = runCliIn(dir.path(), {"clean", "--category", "cache,nonsense", "--yes"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("\"nonsense\""), qPrintable(run.err));
-    QCOMPARE(listing(dir.path()), before);
+    QCOMPARE(testing::treeSnapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(CliCareTest)
