@@ -1,5 +1,6 @@
 #include "scanners/SecurityScanner.h"
 #include "support/FileFixture.h"
+#include "support/LaunchAgentChecks.h"
 #include "support/ScriptedProcessRunner.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 
 using namespace nuvrel;
+using testing::compareLaunchAgentFinding;
+using testing::itemNames;
 
 namespace {
 
@@ -52,14 +55,6 @@ QByteArray plist(const QByteArray &dictionaryBody)
 QByteArray program(const QByteArray &path)
 {
     return "<key>Program</key><string>" + path + "</string>";
-}
-
-QStringList names(const QList<CleanableItem> &items)
-{
-    QStringList result;
-    for (const CleanableItem &item : items)
-        result << item.name;
-    return result;
 }
 
 // Label com.example.binary, ProgramArguments ["/opt/tool", "--run"].
@@ -258,20 +253,7 @@ void SecurityScannerTest::launchAgentFindings()
         writeFile(fixture.inRoot(existing));
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home);
-    if (name.isEmpty()) {
-        QVERIFY2(items.isEmpty(), qPrintable(names(items).join(", ")));
-        return;
-    }
-    QCOMPARE(items.size(), 1);
-    const CleanableItem &item = items.first();
-    QCOMPARE(item.path, path);
-    QCOMPARE(item.name, name);
-    QCOMPARE(item.category, Category::launchAgent);
-    QCOMPARE(item.safetyLevel, level);
-    QCOMPARE(item.detail, issues + separator + QString::fromUtf8(path));
-    QCOMPARE(item.size, 0);
-    QVERIFY(!item.isSelected);
-    QVERIFY(!item.lastAccessed);
+    compareLaunchAgentFinding(items, path, name, level, issues + separator + QString::fromUtf8(path));
 }
 
 void SecurityScannerTest::launchAgentFoldersInOrder()
@@ -290,7 +272,7 @@ void SecurityScannerTest::launchAgentFoldersInOrder()
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home);
-    QCOMPARE(names(items), (QStringList{"user.plist", "agent.plist", "daemon.plist"}));
+    QCOMPARE(itemNames(items), (QStringList{"user.plist", "agent.plist", "daemon.plist"}));
     QCOMPARE(items[1].path, agent);
     QCOMPARE(items[2].path, daemon);
     QVERIFY(items[0].id != items[1].id && items[1].id != items[2].id && items[0].id != items[2].id);
@@ -644,7 +626,7 @@ void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
 
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {});
-    QCOMPARE(names(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
     QCOMPARE(items[1].detail, QStringLiteral("App is not code signed"));
     QCOMPARE(items.last().detail, QStringLiteral("Could not read XProtect status"));
 }
@@ -672,16 +654,16 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
 
     const SecurityScanner scanner = fixture.scanner();
     // Most urgent first; each level keeps the order of the checks.
-    QCOMPARE(names(runScan(scanner, {})),
+    QCOMPARE(itemNames(runScan(scanner, {})),
              (QStringList{"org.example.missing", "Tool.app", "setup.dmg", "org.example.noprogram", "abc", "x.xpi",
                           "XProtect Definitions"}));
-    QCOMPARE(names(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
+    QCOMPARE(itemNames(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
              (QStringList{"Tool.app", "setup.dmg", "org.example.noprogram", "abc"}));
 
     // Only an empty ignored path hides the definitions finding without a file.
     QFile::remove(QFile::decodeName(definitions));
-    QCOMPARE(names(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
-    QVERIFY(!names(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
+    QCOMPARE(itemNames(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
+    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
 }
 
 QTEST_GUILESS_MAIN(SecurityScannerTest)
