@@ -243,7 +243,9 @@ public:
     QCoro::Task<> loadApplications();
     // Starts loadApplications and returns at once.
     Q_INVOKABLE void startLoadApplications();
-    // Moves the bundle to the Trash; the entry leaves the list only if that
+    // Removes the application the way its kind needs (a bundle or an
+    // AppImage to the Trash, a per-user Flatpak application by flatpak; a
+    // system-wide one is refused); the entry leaves the list only if that
     // worked. Disk figures are refreshed either way.
     void uninstallApplication(const CleanableItem &item);
     // uninstallApplication of the listed application with that id, if any.

@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/PathText.h"
+#include "scanners/ApplicationRemoval.h"
 
 #include <QCoroFuture>
 #include <QVariantMap>
@@ -30,7 +31,7 @@ void AppState::startLoadApplications()
 
 void AppState::uninstallApplication(const CleanableItem &item)
 {
-    if (trashPath(item.path)) {
+    if (removeApplication(item, m_services)) {
         QList<CleanableItem> remaining = m_applications;
         remaining.removeIf([&item](const CleanableItem &application) { return application.id == item.id; });
         setApplications(remaining);
@@ -75,6 +76,9 @@ QVariantList AppState::applicationsForQml() const
             {QStringLiteral("name"), application.name},
             {QStringLiteral("path"), pathText(application.path)},
             {QStringLiteral("size"), application.size},
+            {QStringLiteral("detail"), application.detail},
+            // A system-wide Flatpak is not ours to remove: the row offers no uninstall.
+            {QStringLiteral("canRemove"), canRemoveApplication(application)},
         });
     }
     return list;

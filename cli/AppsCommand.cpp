@@ -1,12 +1,27 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/TextTable.h"
+#include "platform/FileInfo.h"
 #include "scanners/AppScanner.h"
 
 #include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
+
+QString applicationsTable(const QList<CleanableItem> &applications)
+{
+    using Align = TextTable::Align;
+    TextTable table({QStringLiteral("Size"), QStringLiteral("Kind"), QStringLiteral("Name"), QStringLiteral("Path")},
+                    {Align::right, Align::left, Align::left, Align::left});
+    for (const CleanableItem &application : applications) {
+        table.addRow({formatByteCount(application.size, ByteCountStyle::file),
+                      application.detail.isEmpty() ? QStringLiteral("Bundle") : application.detail, application.name,
+                      displayName(application.path)});
+    }
+    return table.render();
+}
 
 int run(CommandContext &context, const ParsedArguments &)
 {
@@ -15,7 +30,7 @@ int run(CommandContext &context, const ParsedArguments &)
         context.out << QJsonDocument(findingsToJson(applications)).toJson(QJsonDocument::Indented);
         return exitSuccess;
     }
-    context.out << findingsTable(applications) << applications.size() << " applications, "
+    context.out << applicationsTable(applications) << applications.size() << " applications, "
                 << formatByteCount(totalSize(applications), ByteCountStyle::file) << '\n';
     return exitSuccess;
 }
@@ -24,7 +39,7 @@ int run(CommandContext &context, const ParsedArguments &)
 
 Command appsCommand()
 {
-    return {"apps", QStringLiteral("Installed application bundles with the space each takes"), {}, {}, run};
+    return {"apps", QStringLiteral("Installed applications (bundles, AppImages, Flatpak applications) with the space each takes"), {}, {}, run};
 }
 
 } // namespace nuvrel::cli

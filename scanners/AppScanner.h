@@ -8,8 +8,8 @@
 
 namespace nuvrel {
 
-// Lists the installed application bundles (folders named *.app) with the
-// space each takes.
+// Lists the installed applications with the space each takes: application
+// bundles (folders named *.app), AppImage files and Flatpak applications.
 class AppScanner
 {
 public:
@@ -31,8 +31,20 @@ public:
     // bundleSize of each path, several bundles at a time.
     static QList<qint64> bundleSizes(const QList<QByteArray> &paths);
 
+    // ~/Applications, ~/.local/bin, /opt and the folders right inside /opt
+    // (under the system root), in scanning order.
+    QList<QByteArray> appImageFolders() const;
+    // The AppImage files (name ending in ".AppImage", any letter case)
+    // directly in folder, in listing order. Links and hidden files are
+    // passed over.
+    static QList<CleanableItem> listAppImages(const QByteArray &folder);
+    // The Flatpak applications, as the flatpak tool lists them; none when
+    // the tool is not installed or fails.
+    QList<CleanableItem> listFlatpaks() const;
+
 private:
     Locations m_locations;
+    std::shared_ptr<ProcessRunner> m_processRunner;
 };
 
 } // namespace nuvrel

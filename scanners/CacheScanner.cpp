@@ -13,6 +13,19 @@ QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QString &name, qint64 size)
+{
+    CleanableItem item;
+    item.path = path;
+    item.name = name;
+    item.size = size;
+    item.category = target.category;
+    item.safetyLevel = target.safetyLevel;
+    item.detail = target.detail;
+    item.isSelected = target.safetyLevel == SafetyLevel::safe;
+    return item;
+}
+
 } // namespace
 
 QList<CleanableItem> CacheScanner::scanJunk() const
@@ -22,6 +35,10 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         if (target.requiresExistence && !isDirectoryPath(target.path))
             continue;
         items += scanTarget(target);
+    }
+    for (const WholeFolderTarget &whole : wholeFolderTargets(m_locations)) {
+        if (isDirectoryPath(whole.target.path))
+            items += scanWholeFolder(whole);
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const CleanableItem &a, const CleanableItem &b) { return a.size > b.size; });
@@ -38,17 +55,23 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target) const
     for (const ChildSize &child : *children) {
         if (child.size <= kSizeFloor)
             continue;
-        CleanableItem item;
-        item.path = joinPath(target.path, child.name);
-        item.name = displayName(child.name);
-        item.size = child.size;
-        item.category = target.category;
-        item.safetyLevel = target.safetyLevel;
-        item.detail = target.detail;
-        item.isSelected = target.safetyLevel == SafetyLevel::safe;
-        items.append(item);
+        items.append(finding(target, joinPath(target.path, child.name), displayName(child.name), child.size));
     }
     return items;
+}
+
+QList<CleanableItem> CacheScanner::scanWholeFolder(const WholeFolderTarget &whole)
+{
+    const ScanTarget &target = whole.target;
+    // The finding is the folder itself: a link in its place would be
+    // measured by its target and yet only the link would be deleted.
+    const std::optional<FileInfo> folder = fileInfo(target.path);
+    if (!folder || !folder->isDirectory())
+        return {};
+    const qint64 size = sizeOfItem(target.path);
+    if (size <= kSizeFloor)
+        return {};
+    return {finding(target, target.path, whole.name, size)};
 }
 
 qint64 CacheScanner::sizeOfItem(const QByteArray &path)

@@ -26,6 +26,10 @@ public:
     // Entries of this size or less are not worth reporting.
     static constexpr qint64 kSizeFloor = 1'000'000;
 
+    // The folder itself as one finding when it is over the floor; nothing
+    // when it is not a folder (a link there is not followed).
+    static QList<CleanableItem> scanWholeFolder(const WholeFolderTarget &whole);
+
 private:
     Locations m_locations;
 };

@@ -18,8 +18,19 @@ struct ScanTarget
     bool requiresExistence = false;
 };
 
+// A folder that is one finding as a whole, under the given name, rather
+// than one finding per entry inside it.
+struct WholeFolderTarget
+{
+    ScanTarget target;
+    QString name;
+};
+
 // The junk scan's folders, in scan order, built afresh for every scan (the
 // developer rows depend on what is on disk now).
 QList<ScanTarget> junkTargets(const Locations &locations);
+// Scanned after the junk targets: the cache of each Flatpak application,
+// in the order of the applications' identifiers.
+QList<WholeFolderTarget> wholeFolderTargets(const Locations &locations);
 
 } // namespace nuvrel

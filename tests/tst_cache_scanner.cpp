@@ -77,9 +77,9 @@ void CacheScannerTest::targetListFollowsXcode_data()
 {
     QTest::addColumn<QByteArray>("xcodeKind");
     QTest::addColumn<int>("rows");
-    QTest::newRow("no Xcode") << QByteArray() << 12;
-    QTest::newRow("Xcode folder") << QByteArray("folder") << 16;
-    QTest::newRow("Xcode as a file") << QByteArray("file") << 16;
+    QTest::newRow("no Xcode") << QByteArray() << 21;
+    QTest::newRow("Xcode folder") << QByteArray("folder") << 25;
+    QTest::newRow("Xcode as a file") << QByteArray("file") << 25;
 }
 
 void CacheScannerTest::targetListFollowsXcode()
@@ -121,8 +121,18 @@ void CacheScannerTest::targetListFollowsXcode()
         "~/Library/Caches/org.carthage.CarthageKit|packageManager|safe|Carthage build cache|true",
         "~/Library/Caches/Yarn|packageManager|safe|Yarn package cache|true",
         "~/.gradle/caches|packageManager|safe|Gradle build cache|true",
+        // The Linux desktop's own locations follow.
+        QStringLiteral("~/.cache|cache|safe|Application caches \u2014 regenerated automatically|false"),
+        "/var/tmp|temp|moderate|Temporary files kept across restarts|true",
+        "~/.cache/pip|packageManager|safe|pip package cache|true",
+        "~/.cache/yarn|packageManager|safe|Yarn package cache|true",
+        "~/.cargo/registry/cache|packageManager|safe|Cargo crate cache|true",
+        "~/go/pkg/mod/cache/download|packageManager|safe|Go module download cache|true",
+        QStringLiteral("~/.m2/repository|packageManager|moderate|Maven repository \u2014 downloaded again when needed|true"),
+        QStringLiteral("~/.cache/go-build|developerCache|safe|Go build cache \u2014 rebuilt on next build|true"),
+        QStringLiteral("~/.cache/JetBrains|developerCache|moderate|IDE caches and indexes \u2014 rebuilt on next start|true"),
     };
-    if (rows == 12)
+    if (rows == 21)
         expected.remove(5, 4);
     QCOMPARE(actual, expected);
 }

@@ -30,6 +30,7 @@ private slots:
     void duplicatesGivesGroupsWithTheirKindAndWaste();
     void photosAreListedWithTheirSource();
     void appsAreListedWithTheirSize();
+    void appsTableShowsEachKind();
     void thumbnailIsWrittenAsPng();
     void thumbnailRefusesBadInput_data();
     void thumbnailRefusesBadInput();
@@ -90,6 +91,32 @@ void CliClutterTest::appsAreListedWithTheirSize()
     QCOMPARE(apps.size(), 1);
     QCOMPARE(apps[0].toObject()["name"].toString(), "Tool");
     QVERIFY(apps[0].toObject()["size"].toInteger() >= 5000); // the file and the Contents folder
+}
+
+void CliClutterTest::appsTableShowsEachKind()
+{
+    const QByteArray root = m_platform->systemRoot();
+    QVERIFY(testing::writeFile(root + "/Applications/Tool.app/Contents/bin", QByteArray(5000, 'b')));
+    QVERIFY(testing::writeFile(m_platform->home() + "/Applications/Editor.AppImage", QByteArray(20000, 'e')));
+    // flatpak as the lookup through $PATH finds it under the system root.
+    const QByteArray flatpak = root + "/usr/bin/flatpak";
+    QVERIFY(testing::writeFile(flatpak, "#!/bin/sh\nprintf 'org.gnome.Maps\\tMaps\\t12 MB\\tuser\\n'\n"));
+    QVERIFY(QFile::setPermissions(QFile::decodeName(flatpak), QFile::ReadOwner | QFile::ExeOwner));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NUVREL_CLI_PATH),
+                  {"apps", "--home", QFile::decodeName(m_platform->home()), "--system-root", QFile::decodeName(root)});
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines[0].contains(QRegularExpression("Size +Kind +Name +Path")));
+    QVERIFY(lines[1].contains(QRegularExpression("12 MB +Flatpak +Maps ")));
+    QVERIFY(lines[2].contains(QRegularExpression("20 KB +AppImage +Editor ")));
+    QVERIFY(lines[3].contains(QRegularExpression("KB +Bundle +Tool ")));
+    QCOMPARE(lines[4], "3 applications, 12 MB");
 }
 
 void CliClutterTest::thumbnailIsWrittenAsPng()
