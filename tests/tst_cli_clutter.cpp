@@ -102,15 +102,11 @@ void CliClutterTest::appsTableShowsEachKind()
     const QByteArray flatpak = root + "/usr/bin/flatpak";
     QVERIFY(testing::writeFile(flatpak, "#!/bin/sh\nprintf 'org.gnome.Maps\\tMaps\\t12 MB\\tuser\\n'\n"));
     QVERIFY(QFile::setPermissions(QFile::decodeName(flatpak), QFile::ReadOwner | QFile::ExeOwner));
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(NUVREL_CLI_PATH),
-                  {"apps", "--home", QFile::decodeName(m_platform->home()), "--system-root", QFile::decodeName(root)});
-    QVERIFY(process.waitForFinished(60'000));
-    QCOMPARE(process.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    const BinaryRun run = runCliBinary({"apps", "--home", m_platform->home(), "--system-root", root}, environment);
+    QCOMPARE(run.exitCode, 0); // -1 when it did not finish
+    const QStringList lines = QString::fromUtf8(run.out).split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines[0].contains(QRegularExpression("Size +Kind +Name +Path")));
     QVERIFY(lines[1].contains(QRegularExpression("12 MB +Flatpak +Maps ")));

@@ -31,12 +31,13 @@ CliRun runCliIn(const QByteArray &base, const QList<QByteArray> &arguments)
     return runCli(arguments, base + "/home", base + "/root");
 }
 
-BinaryRun runCliBinary(const QList<QByteArray> &arguments)
+BinaryRun runCliBinary(const QList<QByteArray> &arguments, const QProcessEnvironment &environment)
 {
     QStringList texts;
     for (const QByteArray &argument : arguments)
         texts.append(QFile::decodeName(argument));
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(NUVREL_CLI_PATH), texts);
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
         return {};

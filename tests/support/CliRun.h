@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace nuvrel::testing {
@@ -30,7 +31,9 @@ struct BinaryRun
 };
 
 // Runs the built binary as a child process, so that its own start-up
-// (argument decoding, exit status) is part of what is tested.
-BinaryRun runCliBinary(const QList<QByteArray> &arguments);
+// (argument decoding, exit status, the tools it finds on $PATH) is part of
+// what is tested.
+BinaryRun runCliBinary(const QList<QByteArray> &arguments,
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace nuvrel::testing
