@@ -1,7 +1,7 @@
 #include "scanners/SecurityScanner.h"
 #include "support/FileFixture.h"
 #include "support/LaunchAgentChecks.h"
-#include "support/ScriptedProcessRunner.h"
+#include "support/FakeProcessRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +75,7 @@ public:
         root = QFile::encodeName(m_dir.filePath("root"));
         makeFolder(home);
         makeFolder(root);
-        runner = std::make_shared<ScriptedProcessRunner>();
+        runner = std::make_shared<FakeProcessRunner>();
         services.locations = Locations::at(home, root);
         services.processRunner = runner;
         services.clock = std::make_shared<FixedClock>();
@@ -91,7 +91,7 @@ public:
 
     QByteArray home;
     QByteArray root;
-    std::shared_ptr<ScriptedProcessRunner> runner;
+    std::shared_ptr<FakeProcessRunner> runner;
     PlatformServices services;
 
 private:
@@ -329,7 +329,7 @@ void SecurityScannerTest::signatureOutcomes()
     fixture.runner->answer(app, result);
 
     const QList<CleanableItem> items = fixture.scanner().checkAppSignatures(fixture.home, {});
-    const QList<ScriptedProcessRunner::Call> calls = fixture.runner->calls();
+    const QList<ProcessCall> calls = fixture.runner->calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].program, fixture.inRoot("/usr/bin/codesign"));
     QCOMPARE(calls[0].arguments, (QByteArrayList{"--verify", "--deep", "--strict", app}));
@@ -354,7 +354,7 @@ void SecurityScannerTest::signatureSubjectsAndProgress()
     const QByteArray personal = fixture.inHome("Applications/Mine.app");
     for (const QByteArray &app : {first, second, personal}) {
         makeFolder(app);
-        fixture.runner->answer(app, ScriptedProcessRunner::exited(1, "code object is not signed at all"));
+        fixture.runner->answer(app, FakeProcessRunner::exited(1, {}, "code object is not signed at all"));
     }
     makeFolder(fixture.inRoot("/Applications/Utilities/Nested.app"));
     makeFolder(fixture.inRoot("/Applications/Upper.APP"));
@@ -376,7 +376,7 @@ void SecurityScannerTest::signatureSubjectsAndProgress()
         QVERIFY2(qAbs(values[i] - expected[i]) < 1e-9, qPrintable(QString::number(i)));
 
     QList<QByteArray> subjects;
-    for (const ScriptedProcessRunner::Call &call : fixture.runner->calls()) {
+    for (const ProcessCall &call : fixture.runner->calls()) {
         if (call.program.endsWith("/codesign"))
             subjects << call.arguments.last();
     }
@@ -556,14 +556,14 @@ void SecurityScannerTest::quarantineFlags()
         bool folder = false;
     };
     const QList<Entry> examined{
-        {downloads + "/Installer.dmg", ScriptedProcessRunner::exited(1)},
-        {downloads + "/Flagged.pkg", ScriptedProcessRunner::exited(0)},
-        {downloads + "/Tool.app", ScriptedProcessRunner::exited(1), true},
-        {downloads + "/hangs.sh", ScriptedProcessRunner::timedOut()},
-        {downloads + "/crashes.command", ScriptedProcessRunner::crashed()},
+        {downloads + "/Installer.dmg", FakeProcessRunner::exited(1)},
+        {downloads + "/Flagged.pkg", FakeProcessRunner::exited(0)},
+        {downloads + "/Tool.app", FakeProcessRunner::exited(1), true},
+        {downloads + "/hangs.sh", FakeProcessRunner::timedOut()},
+        {downloads + "/crashes.command", FakeProcessRunner::crashed()},
         {downloads + "/unchecked.sh", std::nullopt},
-        {desktop + "/SETUP.PKG", ScriptedProcessRunner::exited(1)},
-        {desktop + "/\xff\xfe.sh", ScriptedProcessRunner::exited(1)},
+        {desktop + "/SETUP.PKG", FakeProcessRunner::exited(1)},
+        {desktop + "/\xff\xfe.sh", FakeProcessRunner::exited(1)},
     };
     for (const Entry &entry : examined) {
         if (entry.folder)
@@ -580,7 +580,7 @@ void SecurityScannerTest::quarantineFlags()
     const QList<CleanableItem> items = fixture.scanner().checkQuarantineFlags(fixture.home);
 
     QSet<QByteArray> subjects;
-    for (const ScriptedProcessRunner::Call &call : fixture.runner->calls()) {
+    for (const ProcessCall &call : fixture.runner->calls()) {
         QCOMPARE(call.program, fixture.inRoot("/usr/bin/xattr"));
         QCOMPARE(call.arguments.mid(0, 2), (QByteArrayList{"-p", "com.apple.quarantine"}));
         QCOMPARE(call.arguments.size(), 3);
@@ -649,8 +649,8 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
     writeFile(download);
     writeFile(definitions, plist("<key>Version</key><integer>9</integer>"));
     setModified(definitions, fixedNow.addDays(-1));
-    fixture.runner->answer(app, ScriptedProcessRunner::exited(1, "not signed"));
-    fixture.runner->answer(download, ScriptedProcessRunner::exited(1));
+    fixture.runner->answer(app, FakeProcessRunner::exited(1, {}, "not signed"));
+    fixture.runner->answer(download, FakeProcessRunner::exited(1));
 
     const SecurityScanner scanner = fixture.scanner();
     // Most urgent first; each level keeps the order of the checks.
