@@ -1,7 +1,7 @@
 #include "support/CliRun.h"
-#include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,15 +39,28 @@ void fill(const QByteArray &base)
     QVERIFY(writeFile(base + "/home/Documents/keep.txt", 3'000'000));
 }
 
-using Snapshot = QMap<QByteArray, QByteArray>;
-
-Snapshot without(Snapshot entries, const QStringList &removedPrefixes)
+// Every entry below base, relative, with its size for files. Not
+// treeSnapshot: that reads every byte, and this fixture holds about 130 MB.
+QStringList listing(const QByteArray &base)
 {
-    for (auto it = entries.begin(); it != entries.end();) {
-        const bool removed = std::any_of(removedPrefixes.begin(), removedPrefixes.end(),
-                                         [&](const QString &prefix) { return it.key().startsWith(prefix.toUtf8()); });
-        it = removed ? entries.erase(it) : std::next(it);
+    QStringList entries;
+    QDirIterator it(QString::fromUtf8(base), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries << info.filePath().mid(base.size() + 1) + (info.isDir() ? "/" : " " + QString::number(info.size()));
     }
+    entries.sort();
+    return entries;
+}
+
+QStringList without(QStringList entries, const QStringList &removedPrefixes)
+{
+    entries.removeIf([&](const QString &entry) {
+        return std::any_of(removedPrefixes.begin(), removedPrefixes.end(),
+                           [&](const QString &prefix) { return entry.startsWith(prefix); });
+    });
     return entries;
 }
 
@@ -57,7 +70,7 @@ void CliCareTest::smartCareIsReadOnly()
 {
     FixtureFolder dir;
     fill(dir.path());
-    const Snapshot before = testing::treeSnapshot(dir.path());
+    const QStringList before = listing(dir.path());
 
     const CliRun json = runCliIn(dir.path(), {"smartcare", "--json"});
     QCOMPARE(json.exitCode, 0);
@@ -75,7 +88,7 @@ void CliCareTest::smartCareIsReadOnly()
     QVERIFY2(text.out.contains("\nLarge Files: 1 item, 120 MB\n"), qPrintable(text.out));
 
     // Nothing written: no settings file with the scan date, no file changed.
-    QCOMPARE(testing::treeSnapshot(dir.path()), before);
+    QCOMPARE(listing(dir.path()), before);
 }
 
 void CliCareTest::cleanDeletesExactlyTheChosenJunk_data()
@@ -105,12 +118,12 @@ void CliCareTest::cleanDeletesExactlyTheChosenJunk()
     QFETCH(QString, lastLine);
     FixtureFolder dir;
     fill(dir.path());
-    const Snapshot before = testing::treeSnapshot(dir.path());
+    const QStringList before = listing(dir.path());
 
     const CliRun run = runCliIn(dir.path(), arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(lastLine + '\n'), qPrintable(run.out));
-    QCOMPARE(testing::treeSnapshot(dir.path()), without(before, deleted));
+    QCOMPARE(listing(dir.path()), without(before, deleted));
 }
 
 void CliCareTest::cleanReportsEachFailureWithItsReason()
@@ -143,11 +156,11 @@ void CliCareTest::cleanRefusesAnUnknownCategory()
 {
     FixtureFolder dir;
     fill(dir.path());
-    const Snapshot before = testing::treeSnapshot(dir.path());
+    const QStringList before = listing(dir.path());
     const CliRun run = runCliIn(dir.path(), {"clean", "--category", "cache,nonsense", "--yes"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("\"nonsense\""), qPrintable(run.err));
-    QCOMPARE(testing::treeSnapshot(dir.path()), before);
+    QCOMPARE(listing(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(CliCareTest)
