@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/BatteryHealth.h"
 #include "cli/Commands.h"
+#include "cli/QuietServices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,11 +12,8 @@ namespace {
 
 int run(CommandContext &context, const ParsedArguments &)
 {
-    // The figures as the app reads them at start-up. Nothing is posted:
-    // building the state would otherwise ask for notification permission.
-    PlatformServices services = context.services;
-    services.notifier.reset();
-    const AppState state(services);
+    // The figures as the app reads them at start-up.
+    const AppState state(withoutNotifier(context.services));
 
     if (context.json) {
         QJsonObject object;

@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/MacHealth.h"
 #include "cli/Commands.h"
+#include "cli/QuietServices.h"
 #include "platform/FileInfo.h"
 
 #include <QJsonDocument>
@@ -12,16 +13,13 @@ namespace {
 int run(CommandContext &context, const ParsedArguments &)
 {
     // The figures as the app reads them at start-up: disk, battery and one
-    // memory sample. Nothing is posted: building the state would otherwise
-    // ask for notification permission.
-    PlatformServices services = context.services;
-    services.notifier.reset();
-    const AppState state(services);
+    // memory sample.
+    const AppState state(withoutNotifier(context.services));
     // An unread disk would read as 0 bytes free and so as "Poor"; say that
     // the disk could not be read instead of giving a false verdict.
     if (state.totalDiskSpace() <= 0) {
         context.err << "nuvrel-cli health: cannot read the volume that holds "
-                    << displayName(services.locations.home) << '\n';
+                    << displayName(context.services.locations.home) << '\n';
         return exitFailure;
     }
     const HealthVerdict verdict = healthVerdict(state);

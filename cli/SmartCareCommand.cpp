@@ -2,6 +2,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/QuietServices.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -30,9 +31,8 @@ int run(CommandContext &context, const ParsedArguments &)
 {
     // Read-only: without a settings store and a notifier the scan neither
     // records its date nor posts "Smart Scan Complete". No paced pauses.
-    PlatformServices services = context.services;
+    PlatformServices services = withoutNotifier(context.services);
     services.preferences.reset();
-    services.notifier.reset();
     AppState state(services);
     state.setPaceScale(0);
     QCoro::waitFor(state.runSmartCareScan());

@@ -85,6 +85,10 @@ void NotificationMonitor::startMonitoring(PerformanceMonitor *performanceMonitor
 {
     if (m_fastTimer)
         return; // already started
+    // Every check starts from its switch in the settings; without a settings
+    // store (a read-only run) none can be on, and reading it would crash.
+    if (!m_defaults)
+        return;
     m_performanceMonitor = performanceMonitor;
     checkSmartCareReminder();
     observeDriveMounts();

@@ -57,7 +57,7 @@ public:
 
     // Call once: runs the Smart Care reminder, starts watching mounts and
     // the Trash, and starts the 60 s and 300 s timers; the 300 s checks also
-    // run once shortly after the start.
+    // run once shortly after the start. Does nothing without a settings store.
     void startMonitoring(PerformanceMonitor *performanceMonitor);
 
     // Throttle: false when key was allowed less than minimumInterval seconds

@@ -17,25 +17,10 @@ namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A home folder and a system root (for /tmp) inside one temporary folder.
-struct Fixture
+// The system root holds /tmp.
+struct Fixture : HomeAndRoot
 {
-    FixtureFolder dir;
-    QByteArray home = dir.path() + "/home";
-    QByteArray root = dir.path() + "/root";
-
-    Fixture()
-    {
-        testing::makeFolder(home);
-        testing::makeFolder(root);
-    }
-    QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
-    CacheScanner scanner() const
-    {
-        PlatformServices services;
-        services.locations = Locations::at(home, root);
-        return CacheScanner(services);
-    }
+    CacheScanner scanner() const { return CacheScanner(services()); }
 };
 
 QStringList describe(const QList<CleanableItem> &items, const QByteArray &home)
@@ -329,8 +314,7 @@ void CacheScannerTest::scansOnBackgroundTasksDoNotInterfere()
         QVERIFY(writeFile(fixture.inHome("Documents/d%1/film").replace("%1", QByteArray::number(i)),
                           kMB + i * 1000));
     }
-    PlatformServices services;
-    services.locations = Locations::at(fixture.home, fixture.root);
+    const PlatformServices services = fixture.services();
     const CacheScanner cacheScanner(services);
     const FileScanner fileScanner(services);
     const QStringList junk = describe(cacheScanner.scanJunk(), fixture.home);

@@ -4,6 +4,7 @@
 #include "cli/Findings.h"
 #include "cli/ProgressBar.h"
 #include "cli/TextTable.h"
+#include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
 
@@ -13,28 +14,11 @@
 #include <limits>
 
 using namespace nuvrel;
+using testing::BinaryRun;
+using testing::runCliBinary;
 using namespace nuvrel::cli;
 
 namespace {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QList<QByteArray> &arguments)
-{
-    QStringList texts;
-    for (const QByteArray &argument : arguments)
-        texts.append(QFile::decodeName(argument));
-    QProcess process;
-    process.start(QStringLiteral(NUVREL_CLI_PATH), texts);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // df's figures for the volume holding path, in bytes: (size, available).
 std::optional<std::pair<qint64, qint64>> dfFigures(const QByteArray &path)
@@ -257,7 +241,7 @@ void CliTest::usageErrors()
 {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QByteArray, message);
-    const ToolRun run = runTool(arguments);
+    const BinaryRun run = runCliBinary(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), run.err.constData());
@@ -282,7 +266,7 @@ void CliTest::help()
 {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QByteArray, expected);
-    const ToolRun run = runTool(arguments);
+    const BinaryRun run = runCliBinary(arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(expected), run.out.constData());
     QVERIFY(run.err.isEmpty());
@@ -292,7 +276,7 @@ void CliTest::diskJsonAgreesWithDf()
 {
     const QByteArray home = m_platform->home();
     const auto before = dfFigures(home);
-    const ToolRun run = runTool({"disk", "--json", "--home", home});
+    const BinaryRun run = runCliBinary({"disk", "--json", "--home", home});
     const auto after = dfFigures(home);
     QVERIFY(before && after);
     QCOMPARE(run.exitCode, 0);
@@ -314,7 +298,7 @@ void CliTest::diskJsonAgreesWithDf()
 
 void CliTest::diskTable()
 {
-    const ToolRun run = runTool({"disk", "--home", m_platform->home()});
+    const BinaryRun run = runCliBinary({"disk", "--home", m_platform->home()});
     QCOMPARE(run.exitCode, 0);
     const auto figures = dfFigures(m_platform->home());
     QVERIFY(figures);
@@ -335,7 +319,7 @@ void CliTest::perfOnFixture()
                                                        "Inactive(file): 1048576 kB\nSReclaimable: 1048576 kB\n"));
     const QList<QByteArray> fixture{"--home", m_platform->home(), "--system-root", root};
 
-    const ToolRun json = runTool(QList<QByteArray>{"perf", "--json"} + fixture);
+    const BinaryRun json = runCliBinary(QList<QByteArray>{"perf", "--json"} + fixture);
     QCOMPARE(json.exitCode, 0);
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(json.out, &error).object();
@@ -347,7 +331,7 @@ void CliTest::perfOnFixture()
     QCOMPARE(object.value("memoryUsage").toDouble(), 75.0);
     QCOMPARE(object.value("memoryPressure").toString(), "Medium");
 
-    const ToolRun text = runTool(QList<QByteArray>{"perf"} + fixture);
+    const BinaryRun text = runCliBinary(QList<QByteArray>{"perf"} + fixture);
     QCOMPARE(text.exitCode, 0);
     QCOMPARE(text.out, QByteArray("Processor  0.0 % over the last 2 s (16.0 % since boot)\n"
                                   "Memory     12 GB of 16 GB used (75.0 %)\n"
@@ -356,7 +340,8 @@ void CliTest::perfOnFixture()
 
 void CliTest::perfWithoutReadings()
 {
-    const ToolRun run = runTool({"perf", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    const BinaryRun run =
+        runCliBinary({"perf", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("nuvrel-cli perf: cannot read"), run.err.constData());
@@ -395,10 +380,10 @@ void CliTest::battery()
     }
     const QList<QByteArray> fixture{"--home", m_platform->home(), "--system-root", root};
 
-    const ToolRun table = runTool(QList<QByteArray>{"battery"} + fixture);
+    const BinaryRun table = runCliBinary(QList<QByteArray>{"battery"} + fixture);
     QCOMPARE(table.exitCode, 0);
     QCOMPARE(table.out, text);
-    const ToolRun object = runTool(QList<QByteArray>{"battery", "--json"} + fixture);
+    const BinaryRun object = runCliBinary(QList<QByteArray>{"battery", "--json"} + fixture);
     QCOMPARE(object.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(object.out).toJson(QJsonDocument::Compact), json);
 }
@@ -425,8 +410,8 @@ void CliTest::reviewWithIgnoredPathAndReport()
 {
     makeReviewFixture();
     const QByteArray report = m_platform->root() + "/review report.txt";
-    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
-                                 "--report", report});
+    const BinaryRun run = runCliBinary(
+        {"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(), "--report", report});
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(run.out);
     QVERIFY2(text.startsWith("Found 1 high priority and 2 to review.\n"), run.out.constData());
@@ -448,8 +433,8 @@ void CliTest::reviewWithIgnoredPathAndReport()
 void CliTest::reviewJson()
 {
     makeReviewFixture();
-    const ToolRun run =
-        runTool({"review", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    const BinaryRun run =
+        runCliBinary({"review", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 0);
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
@@ -466,8 +451,8 @@ void CliTest::reviewJson()
 void CliTest::reviewReportThatCannotBeWritten()
 {
     const QByteArray report = m_platform->root() + "/missing/report.txt";
-    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
-                                 "--report", report});
+    const BinaryRun run = runCliBinary(
+        {"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(), "--report", report});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("cannot write the report"), run.err.constData());
     QVERIFY(!testing::entryExists(m_platform->root() + "/missing"));
@@ -483,8 +468,8 @@ void CliTest::reviewOfALinuxDesktop()
                                QByteArray("ClamAV-VDB:14 Mar 2026 07-42 -0400:27213:2065981:90:md5:sig:builder")
                                    .leftJustified(4096, ' ')));
     const QByteArray report = m_platform->root() + "/report.txt";
-    const ToolRun run = runTool({"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(),
-                                 "--report", report});
+    const BinaryRun run = runCliBinary(
+        {"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(), "--report", report});
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(run.out);
     QVERIFY2(text.startsWith("Found 1 high priority.\n"), run.out.constData());

@@ -1,5 +1,4 @@
-#include "cli/Commands.h"
-#include "cli/Tool.h"
+#include "support/CliRun.h"
 #include "support/ScanFixture.h"
 
 #include <QDirIterator>
@@ -10,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace nuvrel;
+using testing::CliRun;
+using testing::runCliIn;
 using namespace nuvrel::test;
 
 class CliCareTest : public QObject
@@ -25,23 +26,6 @@ private slots:
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QByteArray &base, QList<QByteArray> arguments)
-{
-    arguments << "--home" << base + "/home" << "--system-root" << base + "/root";
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = cli::runTool(arguments, cli::allCommands(), out, err);
-    return run;
-}
-
 // Junk of three safety levels (caches and logs start ticked, the old
 // simulator runtime does not), a large file, and files that are no junk.
 void fill(const QByteArray &base)
@@ -55,7 +39,8 @@ void fill(const QByteArray &base)
     QVERIFY(writeFile(base + "/home/Documents/keep.txt", 3'000'000));
 }
 
-// Every entry below base, relative, with its size for files.
+// Every entry below base, relative, with its size for files. Not
+// treeSnapshot: that reads every byte, and this fixture holds about 130 MB.
 QStringList listing(const QByteArray &base)
 {
     QStringList entries;
@@ -87,7 +72,7 @@ void CliCareTest::smartCareIsReadOnly()
     fill(dir.path());
     const QStringList before = listing(dir.path());
 
-    const Run json = runTool(dir.path(), {"smartcare", "--json"});
+    const CliRun json = runCliIn(dir.path(), {"smartcare", "--json"});
     QCOMPARE(json.exitCode, 0);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object["message"].toString(), QStringLiteral("Found 4 items totaling 125.2 MB"));
@@ -97,7 +82,7 @@ void CliCareTest::smartCareIsReadOnly()
     QCOMPARE(found, (QStringList{"home/Library/Caches/app cache", "root/tmp/scratch temp",
                                  "home/Library/Logs/tool logs", "home/Movies/film.mkv largeFile"}));
 
-    const Run text = runTool(dir.path(), {"smartcare"});
+    const CliRun text = runCliIn(dir.path(), {"smartcare"});
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.startsWith("Found 4 items totaling 125.2 MB\n\nCaches: 1 item, 2.5 MB\n"), qPrintable(text.out));
     QVERIFY2(text.out.contains("\nLarge Files: 1 item, 120 MB\n"), qPrintable(text.out));
@@ -135,7 +120,7 @@ void CliCareTest::cleanDeletesExactlyTheChosenJunk()
     fill(dir.path());
     const QStringList before = listing(dir.path());
 
-    const Run run = runTool(dir.path(), arguments);
+    const CliRun run = runCliIn(dir.path(), arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(lastLine + '\n'), qPrintable(run.out));
     QCOMPARE(listing(dir.path()), without(before, deleted));
@@ -149,10 +134,10 @@ void CliCareTest::cleanReportsEachFailureWithItsReason()
     // contents and the other junk can, and count as freed.
     const QByteArray locked = dir.path() + "/home/Library/Caches/app";
     QCOMPARE(::chmod(locked.constData(), 0555), 0);
-    Run run;
+    CliRun run;
     {
         WithoutFileAccessOverride asUser;
-        run = runTool(dir.path(), {"clean", "--yes"});
+        run = runCliIn(dir.path(), {"clean", "--yes"});
     }
     ::chmod(locked.constData(), 0755);
 
@@ -172,7 +157,7 @@ void CliCareTest::cleanRefusesAnUnknownCategory()
     FixtureFolder dir;
     fill(dir.path());
     const QStringList before = listing(dir.path());
-    const Run run = runTool(dir.path(), {"clean", "--category", "cache,nonsense", "--yes"});
+    const CliRun run = runCliIn(dir.path(), {"clean", "--category", "cache,nonsense", "--yes"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("\"nonsense\""), qPrintable(run.err));
     QCOMPARE(listing(dir.path()), before);

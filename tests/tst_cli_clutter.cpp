@@ -1,3 +1,4 @@
+#include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
 
@@ -6,33 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace nuvrel;
+using testing::BinaryRun;
+using testing::runCliBinary;
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QList<QByteArray> &arguments)
-{
-    QStringList texts;
-    for (const QByteArray &argument : arguments)
-        texts.append(QFile::decodeName(argument));
-    QProcess process;
-    process.start(QStringLiteral(NUVREL_CLI_PATH), texts);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QJsonArray jsonArray(const ToolRun &run)
+QJsonArray jsonArray(const BinaryRun &run)
 {
     return QJsonDocument::fromJson(run.out).array();
 }
@@ -69,7 +52,7 @@ void CliClutterTest::duplicatesGivesGroupsWithTheirKindAndWaste()
     QVERIFY(testing::writeFile(home + "/Desktop/b.bin", "0123456789"));
     QVERIFY(testing::writeFile(home + "/Documents/Report.pdf", QByteArray(100, 'r')));
     QVERIFY(testing::writeFile(home + "/Documents/Report (1).pdf", QByteArray(300, 's')));
-    const ToolRun run = runTool({"duplicates", "--json", "--home", home});
+    const BinaryRun run = runCliBinary({"duplicates", "--json", "--home", home});
     QCOMPARE(run.exitCode, 0);
     const QJsonArray groups = jsonArray(run);
     QCOMPARE(groups.size(), 2);
@@ -89,7 +72,7 @@ void CliClutterTest::photosAreListedWithTheirSource()
 {
     QVERIFY(testing::writeFile(m_platform->home() + "/Desktop/holiday.HEIC", "x"));
     QVERIFY(testing::writeFile(m_platform->home() + "/Desktop/notes.txt", "x"));
-    const ToolRun run = runTool({"photos", "--json", "--home", m_platform->home()});
+    const BinaryRun run = runCliBinary({"photos", "--json", "--home", m_platform->home()});
     QCOMPARE(run.exitCode, 0);
     const QJsonArray photos = jsonArray(run);
     QCOMPARE(photos.size(), 1);
@@ -101,7 +84,7 @@ void CliClutterTest::photosAreListedWithTheirSource()
 void CliClutterTest::appsAreListedWithTheirSize()
 {
     QVERIFY(testing::writeFile(m_platform->systemRoot() + "/Applications/Tool.app/Contents/bin", QByteArray(5000, 'b')));
-    const ToolRun run = runTool(
+    const BinaryRun run = runCliBinary(
         {"apps", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 0);
     const QJsonArray apps = jsonArray(run);
@@ -119,15 +102,11 @@ void CliClutterTest::appsTableShowsEachKind()
     const QByteArray flatpak = root + "/usr/bin/flatpak";
     QVERIFY(testing::writeFile(flatpak, "#!/bin/sh\nprintf 'org.gnome.Maps\\tMaps\\t12 MB\\tuser\\n'\n"));
     QVERIFY(QFile::setPermissions(QFile::decodeName(flatpak), QFile::ReadOwner | QFile::ExeOwner));
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(NUVREL_CLI_PATH),
-                  {"apps", "--home", QFile::decodeName(m_platform->home()), "--system-root", QFile::decodeName(root)});
-    QVERIFY(process.waitForFinished(60'000));
-    QCOMPARE(process.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    const BinaryRun run = runCliBinary({"apps", "--home", m_platform->home(), "--system-root", root}, environment);
+    QCOMPARE(run.exitCode, 0); // -1 when it did not finish
+    const QStringList lines = QString::fromUtf8(run.out).split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines[0].contains(QRegularExpression("Size +Kind +Name +Path")));
     QVERIFY(lines[1].contains(QRegularExpression("12 MB +Flatpak +Maps ")));
@@ -143,7 +122,7 @@ void CliClutterTest::thumbnailIsWrittenAsPng()
     const QByteArray source = m_platform->root() + "/wide.jpg";
     const QByteArray target = m_platform->root() + "/thumb.png";
     QVERIFY(image.save(QFile::decodeName(source)));
-    const ToolRun run = runTool({"thumbnail", source, "--size", "100", "--out", target});
+    const BinaryRun run = runCliBinary({"thumbnail", source, "--size", "100", "--out", target});
     QCOMPARE(run.exitCode, 0);
     const QImage thumbnail(QFile::decodeName(target), "png");
     QCOMPARE(thumbnail.size(), QSize(100, 50));
@@ -169,7 +148,7 @@ void CliClutterTest::thumbnailRefusesBadInput()
         if (argument.endsWith(".txt") || argument.endsWith(".jpg") || argument.endsWith(".png"))
             argument = m_platform->root() + '/' + argument;
     }
-    QCOMPARE(runTool(arguments).exitCode, exitCode);
+    QCOMPARE(runCliBinary(arguments).exitCode, exitCode);
     QVERIFY(!testing::entryExists(m_platform->root() + "/t.png"));
 }
 

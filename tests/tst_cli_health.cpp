@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "cli/Tool.h"
+#include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
 
@@ -8,6 +8,8 @@
 #include <QtTest>
 
 using namespace nuvrel;
+using testing::CliRun;
+using testing::runCli;
 
 // `nuvrel-cli health`: the disk, memory and battery readings of a fixture
 // machine reach the verdict and the recommendation. The home folder is a
@@ -23,23 +25,6 @@ private slots:
 };
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const FixturePlatform &platform, QList<QByteArray> arguments)
-{
-    arguments << "--home" << platform.home() << "--system-root" << platform.systemRoot();
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = cli::runTool(arguments, cli::allCommands(), out, err);
-    return run;
-}
 
 // 16 GiB of memory with the given GiB free (nothing inactive or reclaimable).
 QByteArray meminfo(int freeGiB)
@@ -101,7 +86,7 @@ void CliHealthTest::verdict()
     if (!disk.isMounted())
         QSKIP("mounting a tmpfs needs privileges");
 
-    const Run run = runTool(platform, {"health", "--json"});
+    const CliRun run = runCli({"health", "--json"}, platform.home(), platform.systemRoot());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QJsonParseError error;
@@ -125,7 +110,7 @@ void CliHealthTest::textReport()
     if (!disk.isMounted())
         QSKIP("mounting a tmpfs needs privileges");
 
-    const Run run = runTool(platform, {"health"});
+    const CliRun run = runCli({"health"}, platform.home(), platform.systemRoot());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString("Mac Health       Fair\n"
                               "Free disk space  20.0 GB\n"

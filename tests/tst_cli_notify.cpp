@@ -1,7 +1,6 @@
 #include "app/model/PreferenceKeys.h"
-#include "cli/Commands.h"
-#include "cli/Tool.h"
 #include "platform/PreferencesStore.h"
+#include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 
@@ -14,6 +13,8 @@
 #include <sys/stat.h>
 
 using namespace nuvrel;
+using testing::CliRun;
+using testing::runCliIn;
 
 class CliNotifyTest : public QObject
 {
@@ -24,23 +25,6 @@ private slots:
 };
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QByteArray &base, QList<QByteArray> arguments)
-{
-    arguments << "--home" << base + "/home" << "--system-root" << base + "/root";
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = cli::runTool(arguments, cli::allCommands(), out, err);
-    return run;
-}
 
 QByteArray settingsFile(const QByteArray &base)
 {
@@ -83,7 +67,7 @@ void CliNotifyTest::freshSettingsWouldPostNothing()
     test::FixtureFolder dir;
     QVERIFY(testing::makeFolder(dir.path() + "/home"));
     QVERIFY(testing::makeFolder(dir.path() + "/root"));
-    const Run run = runTool(dir.path(), {"notify-check"});
+    const CliRun run = runCliIn(dir.path(), {"notify-check"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("No notifications would be posted.\n"));
     // Reading settings writes none.
@@ -96,7 +80,7 @@ void CliNotifyTest::printsWhatEveryCheckWouldPost()
     fill(dir.path());
     const QByteArray settingsBefore = testing::readFile(settingsFile(dir.path()));
 
-    const Run json = runTool(dir.path(), {"notify-check", "--json"});
+    const CliRun json = runCliIn(dir.path(), {"notify-check", "--json"});
     QCOMPARE(json.exitCode, 0);
     QStringList identifiers;
     QStringList bodies;
@@ -110,7 +94,7 @@ void CliNotifyTest::printsWhatEveryCheckWouldPost()
     QVERIFY2(bodies[2].startsWith("Only ") && bodies[2].endsWith(" free on your startup disk."), qPrintable(bodies[2]));
     QCOMPARE(bodies[3], QStringLiteral("Your Trash contains 2.15 GB. Consider emptying it to free up space."));
 
-    const Run text = runTool(dir.path(), {"notify-check"});
+    const CliRun text = runCliIn(dir.path(), {"notify-check"});
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.contains("Mouse Battery Low\n  Mouse is at 10% battery.\n  [nuvrel.btBattery.Mouse]\n"),
              qPrintable(text.out));

@@ -66,25 +66,6 @@ const ScanResults &findingsOf(const AppState &state, Source source)
     return source == Source::clutter ? state.clutterScanState().payload() : state.photoScanState().payload();
 }
 
-QList<double> steps(double start, int count)
-{
-    QList<double> values;
-    for (int i = 0; i < count; ++i)
-        values.append(start + i * 0.05);
-    return values;
-}
-
-bool closeTo(const QList<double> &a, const QList<double> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (std::abs(a[i] - b[i]) > 1e-9)
-            return false;
-    }
-    return true;
-}
-
 // While it lives the file cannot be renamed, even by root; the flag is
 // cleared again so that the fixture can be removed.
 class ImmutableFile
@@ -231,7 +212,7 @@ void ClutterFlowsTest::largeFileScanPacesAroundTheScanner()
     QCoro::waitFor(fixture.state.scanLargeFiles());
 
     // 0 once (the start and the first step agree), then the paced steps.
-    QVERIFY2(closeTo(values, steps(0.0, 6) + steps(0.3, 15)), qPrintable(QDebug::toString(values)));
+    QVERIFY2(closeTo(values, progressSteps(0.0, 6) + progressSteps(0.3, 15)), qPrintable(QDebug::toString(values)));
     QCOMPARE(publishedAtScanStart.load(), 6);
     QVERIFY(fixture.state.clutterScanState().hasResults());
     const ScanResults &results = fixture.state.clutterScanState().payload();

@@ -13,25 +13,10 @@ namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A Linux home and a system root (for /var/tmp) inside one temporary folder.
-struct Fixture
+// A Linux home; the system root holds /var/tmp.
+struct Fixture : HomeAndRoot
 {
-    FixtureFolder dir;
-    QByteArray home = dir.path() + "/home";
-    QByteArray root = dir.path() + "/root";
-
-    Fixture()
-    {
-        testing::makeFolder(home);
-        testing::makeFolder(root);
-    }
-    QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
-    QList<CleanableItem> scan() const
-    {
-        PlatformServices services;
-        services.locations = Locations::at(home, root);
-        return CacheScanner(services).scanJunk();
-    }
+    QList<CleanableItem> scan() const { return CacheScanner(services()).scanJunk(); }
     // "path size category safety ticked name | detail", paths relative to
     // the fixture's home ("~") or system root ("/").
     QStringList describe(const QList<CleanableItem> &items) const

@@ -2,6 +2,7 @@
 #include "scanners/ClamAvDatabase.h"
 #include "scanners/SecurityScanner.h"
 #include "support/FileFixture.h"
+#include "support/LaunchAgentChecks.h"
 #include "support/FixturePlatform.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 using namespace nuvrel;
+using testing::compareLaunchAgentFinding;
+using testing::itemNames;
 
 // The review on a Linux desktop: autostart entries and systemd services,
 // packaged programs, Chrome-family and Firefox extensions, and ClamAV's
@@ -37,14 +40,6 @@ void setModified(const QByteArray &path, const QDateTime &time)
     QFile file(QFile::decodeName(path));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-QStringList names(const QList<CleanableItem> &items)
-{
-    QStringList result;
-    for (const CleanableItem &item : items)
-        result << item.name;
-    return result;
 }
 
 QList<CleanableItem> ofCategory(const QList<CleanableItem> &items, Category category)
@@ -260,19 +255,7 @@ void LinuxReviewTest::autostartFindings()
     }
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
-    if (name.isEmpty()) {
-        QVERIFY2(items.isEmpty(), qPrintable(names(items).join(", ")));
-        return;
-    }
-    QCOMPARE(items.size(), 1);
-    const CleanableItem &item = items.first();
-    QCOMPARE(item.path, path);
-    QCOMPARE(item.name, name);
-    QCOMPARE(item.category, Category::launchAgent);
-    QCOMPARE(item.safetyLevel, level);
-    QCOMPARE(item.detail, issues + separator + QString::fromUtf8(path));
-    QCOMPARE(item.size, 0);
-    QVERIFY(!item.isSelected);
+    compareLaunchAgentFinding(items, path, name, level, issues + separator + QString::fromUtf8(path));
 }
 
 void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
@@ -302,7 +285,7 @@ void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
               serviceUnit("ExecStart=/opt/gone"));
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
-    QStringList found = names(items);
+    QStringList found = itemNames(items);
     // Within one folder the listing order is the file system's.
     std::sort(found.begin() + 4, found.end());
     QCOMPARE(found, (QStringList{"agent.plist", "Mine", "System", "sync.service", "alias.service", "daemon.service"}));
@@ -330,8 +313,8 @@ void LinuxReviewTest::foldersThatCannotBeListed()
     const bool readable = ::access(closed.constData(), R_OK | X_OK) == 0;
 
     const SecurityScanner scanner = fixture.scanner();
-    const QStringList found = names(scanner.checkLaunchAgents(fixture.home()));
-    const QStringList extensions = names(scanner.checkBrowserExtensions(fixture.home()));
+    const QStringList found = itemNames(scanner.checkLaunchAgents(fixture.home()));
+    const QStringList extensions = itemNames(scanner.checkBrowserExtensions(fixture.home()));
     QCOMPARE(::chmod(closed.constData(), 0700), 0);
     QCOMPARE(::chmod(closedChrome.constData(), 0700), 0);
     QCOMPARE(found, readable ? (QStringList{"System", "sync.service"}) : QStringList{"System"});
@@ -603,8 +586,8 @@ void LinuxReviewTest::reviewOfALinuxDesktop()
     setModified(database, fixedNow.addDays(-60));
     const SecurityScanner scanner = fixture.scanner();
 
-    QCOMPARE(names(scanner.scan({}, {})), (QStringList{"Updater", "Helper", "Notes", "ClamAV Definitions"}));
-    QCOMPARE(names(scanner.scan({database, fixture.inHome(".config/autostart/updater.desktop")}, {})),
+    QCOMPARE(itemNames(scanner.scan({}, {})), (QStringList{"Updater", "Helper", "Notes", "ClamAV Definitions"}));
+    QCOMPARE(itemNames(scanner.scan({database, fixture.inHome(".config/autostart/updater.desktop")}, {})),
              (QStringList{"Helper", "Notes"}));
     const QList<CleanableItem> items = scanner.scan({}, {});
     QCOMPARE(ofCategory(items, Category::launchAgent).first().detail,

@@ -1,5 +1,4 @@
-#include "cli/Commands.h"
-#include "cli/Tool.h"
+#include "support/CliRun.h"
 #include "support/ScanFixture.h"
 
 #include <QJsonArray>
@@ -8,6 +7,9 @@
 #include <QtTest>
 
 using namespace nuvrel;
+using testing::CliRun;
+using testing::runCli;
+using testing::runCliIn;
 using namespace nuvrel::test;
 
 class ScanCommandsTest : public QObject
@@ -20,22 +22,6 @@ private slots:
 };
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QList<QByteArray> &arguments)
-{
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = cli::runTool(arguments, cli::allCommands(), out, err);
-    return run;
-}
 
 // A home with one junk folder and two large files, and a system root.
 void fill(const QByteArray &base)
@@ -69,8 +55,7 @@ void ScanCommandsTest::findingsAsJson()
     QFETCH(QStringList, expected);
     FixtureFolder dir;
     fill(dir.path());
-    const Run run = runTool(arguments + QList<QByteArray>{"--json", "--home", dir.path() + "/home", "--system-root",
-                                                         dir.path() + "/root"});
+    const CliRun run = runCliIn(dir.path(), arguments + QList<QByteArray>{"--json"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     QStringList actual;
@@ -89,7 +74,7 @@ void ScanCommandsTest::tableEndsWithTheTotal()
 {
     FixtureFolder dir;
     fill(dir.path());
-    const Run run = runTool({"large", "--home", dir.path() + "/home"});
+    const CliRun run = runCli({"large", "--home", dir.path() + "/home"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("film.mkv"), qPrintable(run.out));
     QVERIFY2(run.out.endsWith("\n2 files totaling 170 MB\n"), qPrintable(run.out));

@@ -1,6 +1,7 @@
 #include "scanners/SecurityScanner.h"
 #include "support/FileFixture.h"
-#include "support/ScriptedProcessRunner.h"
+#include "support/LaunchAgentChecks.h"
+#include "support/FakeProcessRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 
 using namespace nuvrel;
+using testing::compareLaunchAgentFinding;
+using testing::itemNames;
 
 namespace {
 
@@ -54,14 +57,6 @@ QByteArray program(const QByteArray &path)
     return "<key>Program</key><string>" + path + "</string>";
 }
 
-QStringList names(const QList<CleanableItem> &items)
-{
-    QStringList result;
-    for (const CleanableItem &item : items)
-        result << item.name;
-    return result;
-}
-
 // Label com.example.binary, ProgramArguments ["/opt/tool", "--run"].
 const QByteArray binaryAgent = QByteArray::fromHex(
     "62706c6973743030d201030204554c6162656c5f1012636f6d2e6578616d706c652e62696e6172795f101050726f6772616d417267"
@@ -80,7 +75,7 @@ public:
         root = QFile::encodeName(m_dir.filePath("root"));
         makeFolder(home);
         makeFolder(root);
-        runner = std::make_shared<ScriptedProcessRunner>();
+        runner = std::make_shared<FakeProcessRunner>();
         services.locations = Locations::at(home, root);
         services.processRunner = runner;
         services.clock = std::make_shared<FixedClock>();
@@ -96,7 +91,7 @@ public:
 
     QByteArray home;
     QByteArray root;
-    std::shared_ptr<ScriptedProcessRunner> runner;
+    std::shared_ptr<FakeProcessRunner> runner;
     PlatformServices services;
 
 private:
@@ -258,20 +253,7 @@ void SecurityScannerTest::launchAgentFindings()
         writeFile(fixture.inRoot(existing));
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home);
-    if (name.isEmpty()) {
-        QVERIFY2(items.isEmpty(), qPrintable(names(items).join(", ")));
-        return;
-    }
-    QCOMPARE(items.size(), 1);
-    const CleanableItem &item = items.first();
-    QCOMPARE(item.path, path);
-    QCOMPARE(item.name, name);
-    QCOMPARE(item.category, Category::launchAgent);
-    QCOMPARE(item.safetyLevel, level);
-    QCOMPARE(item.detail, issues + separator + QString::fromUtf8(path));
-    QCOMPARE(item.size, 0);
-    QVERIFY(!item.isSelected);
-    QVERIFY(!item.lastAccessed);
+    compareLaunchAgentFinding(items, path, name, level, issues + separator + QString::fromUtf8(path));
 }
 
 void SecurityScannerTest::launchAgentFoldersInOrder()
@@ -290,7 +272,7 @@ void SecurityScannerTest::launchAgentFoldersInOrder()
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
 
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home);
-    QCOMPARE(names(items), (QStringList{"user.plist", "agent.plist", "daemon.plist"}));
+    QCOMPARE(itemNames(items), (QStringList{"user.plist", "agent.plist", "daemon.plist"}));
     QCOMPARE(items[1].path, agent);
     QCOMPARE(items[2].path, daemon);
     QVERIFY(items[0].id != items[1].id && items[1].id != items[2].id && items[0].id != items[2].id);
@@ -347,7 +329,7 @@ void SecurityScannerTest::signatureOutcomes()
     fixture.runner->answer(app, result);
 
     const QList<CleanableItem> items = fixture.scanner().checkAppSignatures(fixture.home, {});
-    const QList<ScriptedProcessRunner::Call> calls = fixture.runner->calls();
+    const QList<ProcessCall> calls = fixture.runner->calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].program, fixture.inRoot("/usr/bin/codesign"));
     QCOMPARE(calls[0].arguments, (QByteArrayList{"--verify", "--deep", "--strict", app}));
@@ -372,7 +354,7 @@ void SecurityScannerTest::signatureSubjectsAndProgress()
     const QByteArray personal = fixture.inHome("Applications/Mine.app");
     for (const QByteArray &app : {first, second, personal}) {
         makeFolder(app);
-        fixture.runner->answer(app, ScriptedProcessRunner::exited(1, "code object is not signed at all"));
+        fixture.runner->answer(app, FakeProcessRunner::exited(1, {}, "code object is not signed at all"));
     }
     makeFolder(fixture.inRoot("/Applications/Utilities/Nested.app"));
     makeFolder(fixture.inRoot("/Applications/Upper.APP"));
@@ -394,7 +376,7 @@ void SecurityScannerTest::signatureSubjectsAndProgress()
         QVERIFY2(qAbs(values[i] - expected[i]) < 1e-9, qPrintable(QString::number(i)));
 
     QList<QByteArray> subjects;
-    for (const ScriptedProcessRunner::Call &call : fixture.runner->calls()) {
+    for (const ProcessCall &call : fixture.runner->calls()) {
         if (call.program.endsWith("/codesign"))
             subjects << call.arguments.last();
     }
@@ -574,14 +556,14 @@ void SecurityScannerTest::quarantineFlags()
         bool folder = false;
     };
     const QList<Entry> examined{
-        {downloads + "/Installer.dmg", ScriptedProcessRunner::exited(1)},
-        {downloads + "/Flagged.pkg", ScriptedProcessRunner::exited(0)},
-        {downloads + "/Tool.app", ScriptedProcessRunner::exited(1), true},
-        {downloads + "/hangs.sh", ScriptedProcessRunner::timedOut()},
-        {downloads + "/crashes.command", ScriptedProcessRunner::crashed()},
+        {downloads + "/Installer.dmg", FakeProcessRunner::exited(1)},
+        {downloads + "/Flagged.pkg", FakeProcessRunner::exited(0)},
+        {downloads + "/Tool.app", FakeProcessRunner::exited(1), true},
+        {downloads + "/hangs.sh", FakeProcessRunner::timedOut()},
+        {downloads + "/crashes.command", FakeProcessRunner::crashed()},
         {downloads + "/unchecked.sh", std::nullopt},
-        {desktop + "/SETUP.PKG", ScriptedProcessRunner::exited(1)},
-        {desktop + "/\xff\xfe.sh", ScriptedProcessRunner::exited(1)},
+        {desktop + "/SETUP.PKG", FakeProcessRunner::exited(1)},
+        {desktop + "/\xff\xfe.sh", FakeProcessRunner::exited(1)},
     };
     for (const Entry &entry : examined) {
         if (entry.folder)
@@ -598,7 +580,7 @@ void SecurityScannerTest::quarantineFlags()
     const QList<CleanableItem> items = fixture.scanner().checkQuarantineFlags(fixture.home);
 
     QSet<QByteArray> subjects;
-    for (const ScriptedProcessRunner::Call &call : fixture.runner->calls()) {
+    for (const ProcessCall &call : fixture.runner->calls()) {
         QCOMPARE(call.program, fixture.inRoot("/usr/bin/xattr"));
         QCOMPARE(call.arguments.mid(0, 2), (QByteArrayList{"-p", "com.apple.quarantine"}));
         QCOMPARE(call.arguments.size(), 3);
@@ -644,7 +626,7 @@ void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
 
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {});
-    QCOMPARE(names(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
     QCOMPARE(items[1].detail, QStringLiteral("App is not code signed"));
     QCOMPARE(items.last().detail, QStringLiteral("Could not read XProtect status"));
 }
@@ -667,21 +649,21 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
     writeFile(download);
     writeFile(definitions, plist("<key>Version</key><integer>9</integer>"));
     setModified(definitions, fixedNow.addDays(-1));
-    fixture.runner->answer(app, ScriptedProcessRunner::exited(1, "not signed"));
-    fixture.runner->answer(download, ScriptedProcessRunner::exited(1));
+    fixture.runner->answer(app, FakeProcessRunner::exited(1, {}, "not signed"));
+    fixture.runner->answer(download, FakeProcessRunner::exited(1));
 
     const SecurityScanner scanner = fixture.scanner();
     // Most urgent first; each level keeps the order of the checks.
-    QCOMPARE(names(runScan(scanner, {})),
+    QCOMPARE(itemNames(runScan(scanner, {})),
              (QStringList{"org.example.missing", "Tool.app", "setup.dmg", "org.example.noprogram", "abc", "x.xpi",
                           "XProtect Definitions"}));
-    QCOMPARE(names(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
+    QCOMPARE(itemNames(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
              (QStringList{"Tool.app", "setup.dmg", "org.example.noprogram", "abc"}));
 
     // Only an empty ignored path hides the definitions finding without a file.
     QFile::remove(QFile::decodeName(definitions));
-    QCOMPARE(names(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
-    QVERIFY(!names(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
+    QCOMPARE(itemNames(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
+    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
 }
 
 QTEST_GUILESS_MAIN(SecurityScannerTest)

@@ -45,25 +45,6 @@ QList<double> publishedProgress(AppState &state, void (AppState::*changed)(), co
     return values;
 }
 
-QList<double> steps(double start, int count)
-{
-    QList<double> values;
-    for (int i = 0; i < count; ++i)
-        values.append(start + i * 0.05);
-    return values;
-}
-
-bool closeTo(const QList<double> &a, const QList<double> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (std::abs(a[i] - b[i]) > 1e-9)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class SmartCareFlowsTest : public QObject
@@ -89,7 +70,7 @@ void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
                                                    [&] { return state.runSmartCareScan(); });
     // 0 is published once (the start and the ramp's first value are equal);
     // 0.30 ends the first ramp unpublished and opens the second.
-    QList<double> expected = steps(0.0, 6) + steps(0.3, 9) + steps(0.75, 6);
+    QList<double> expected = progressSteps(0.0, 6) + progressSteps(0.3, 9) + progressSteps(0.75, 6);
     QVERIFY2(closeTo(values, expected), qPrintable(QDebug::toString(values)));
 
     QVERIFY(state.smartCareScanState().hasResults());
@@ -111,7 +92,7 @@ void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
     const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
                                                    &AppState::cleanupScanState,
                                                    [&] { return state.runCleanupScan(); });
-    QVERIFY2(closeTo(values, steps(0.0, 11) + steps(0.55, 10)), qPrintable(QDebug::toString(values)));
+    QVERIFY2(closeTo(values, progressSteps(0.0, 11) + progressSteps(0.55, 10)), qPrintable(QDebug::toString(values)));
     QVERIFY(state.cleanupScanState().hasResults());
     QVERIFY(fixture.notifier().posted().isEmpty());
     QVERIFY(!fixture.preferences().contains(PreferenceKeys::lastSmartCareScan));

@@ -1,8 +1,7 @@
-#include "cli/Commands.h"
-#include "cli/Tool.h"
 #include "monitors/WiFiMonitor.h"
 #include "platform/NetworkManagerWifiSource.h"
 #include "platform/WifiDecoding.h"
+#include "support/CliRun.h"
 #include "support/PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
@@ -434,15 +433,12 @@ void WifiNetworkManagerTest::commandLine()
     m_nm->addDevice(wifiDevice, 2, QStringLiteral("wlan0"), 100, accessPoint, 1200000);
     m_nm->addAccessPoint(accessPoint, "Home", 5955, 90, 0x400 | 0x8);
     QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("home")));
-    const QList<QByteArray> fixture = {"--home", m_root->filePath("home").toUtf8(), "--system-root",
-                                       m_root->path().toUtf8()};
+    const QByteArray home = m_root->filePath("home").toUtf8();
+    const QByteArray systemRoot = m_root->path().toUtf8();
     auto runWifi = [&](const QList<QByteArray> &options, QString &output) {
-        QString errors;
-        QTextStream out(&output), err(&errors);
-        const int status = cli::runTool(QList<QByteArray>{"wifi"} + options + fixture, cli::allCommands(), out, err);
-        out.flush();
-        err.flush();
-        return status == 0 && errors.isEmpty();
+        const testing::CliRun run = testing::runCli(QList<QByteArray>{"wifi"} + options, home, systemRoot);
+        output += run.out;
+        return run.exitCode == 0 && run.err.isEmpty();
     };
 
     QString json;

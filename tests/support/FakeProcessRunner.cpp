@@ -14,6 +14,25 @@ ProcessResult FakeProcessRunner::exited(int exitCode, const QByteArray &standard
     return result;
 }
 
+ProcessResult FakeProcessRunner::timedOut()
+{
+    ProcessResult result;
+    result.started = true;
+    result.exitedNormally = false;
+    result.exitCode = -1;
+    return result;
+}
+
+ProcessResult FakeProcessRunner::crashed()
+{
+    ProcessResult result;
+    result.started = true;
+    result.exitedNormally = false;
+    result.exitCode = 11;
+    result.standardError = "Segmentation fault";
+    return result;
+}
+
 void FakeProcessRunner::setResult(const QByteArray &program, const ProcessResult &result)
 {
     setScript(program, [result](const ProcessCall &) { return result; });
@@ -23,6 +42,12 @@ void FakeProcessRunner::setScript(const QByteArray &program, Script script)
 {
     QMutexLocker lock(&m_mutex);
     m_scripts.insert(program, std::move(script));
+}
+
+void FakeProcessRunner::answer(const QByteArray &lastArgument, const ProcessResult &result)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.insert(lastArgument, result);
 }
 
 QList<ProcessCall> FakeProcessRunner::calls() const
@@ -36,13 +61,16 @@ ProcessResult FakeProcessRunner::run(const QByteArray &program, const QList<QByt
 {
     const ProcessCall call{program, arguments, timeout, false};
     Script script;
+    ProcessResult answer;
     {
         QMutexLocker lock(&m_mutex);
         m_calls.append(call);
         script = m_scripts.value(program);
+        if (!arguments.isEmpty())
+            answer = m_answers.value(arguments.last());
     }
     // Outside the lock: a script may be slow or call back into the runner.
-    return script ? script(call) : ProcessResult{};
+    return script ? script(call) : answer;
 }
 
 void FakeProcessRunner::startDetached(const QByteArray &program, const QList<QByteArray> &arguments)

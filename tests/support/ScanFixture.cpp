@@ -26,6 +26,19 @@ FixtureFolder::~FixtureFolder()
     testing::removeTree(path());
 }
 
+HomeAndRoot::HomeAndRoot()
+{
+    testing::makeFolder(home);
+    testing::makeFolder(root);
+}
+
+PlatformServices HomeAndRoot::services() const
+{
+    PlatformServices services;
+    services.locations = Locations::at(home, root);
+    return services;
+}
+
 bool writeFile(const QByteArray &path, qint64 size)
 {
     if (!makeParent(path))

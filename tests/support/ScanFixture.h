@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformServices.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +26,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A home folder and a system root inside one temporary folder: the base of
+// the scanner tests' fixtures.
+struct HomeAndRoot
+{
+    FixtureFolder dir;
+    QByteArray home = dir.path() + "/home";
+    QByteArray root = dir.path() + "/root";
+
+    HomeAndRoot();
+    QByteArray inHome(const QByteArray &relative) const { return home + '/' + relative; }
+    // Services that locate this home and system root; nothing else is set.
+    PlatformServices services() const;
 };
 
 // A file of exactly size bytes (sparse: only its apparent size matters),

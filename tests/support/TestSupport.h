@@ -5,5 +5,6 @@
 #include "support/FileFixture.h"
 #include "support/FixedClock.h"
 #include "support/FixturePlatform.h"
+#include "support/ProgressSteps.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/RecordingNotifier.h"

@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 #include "app/model/SystemColors.h"
 #include "support/FileFixture.h"
+#include "support/Screenshots.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
@@ -36,8 +37,6 @@ private slots:
 };
 
 namespace {
-
-const QString outputDir = QStringLiteral(NUVREL_SCREENSHOT_DIR);
 
 // 16 GiB of memory of which the given MiB count as available.
 QByteArray meminfo(qint64 availableMiB)
@@ -94,26 +93,6 @@ void writeWornBattery(UiFixture &fixture)
     fixture.writeSystemFile("/sys/class/power_supply/BAT0/charge_full", "3000000\n");
 }
 
-int distinctColours(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(line[x]);
-    }
-    return int(colours.size());
-}
-
-void save(QQuickWindow *window, const QString &name)
-{
-    QVERIFY(waitForFrames(window));
-    const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
-    QVERIFY(!image.isNull());
-    QVERIFY2(distinctColours(image) >= 40, qPrintable(name + " looks blank"));
-    QVERIFY(image.save(outputDir + "/" + name + ".png"));
-}
-
 QQuickWindow *openPanel(UiFixture &fixture)
 {
     fixture.app().windows().showPanel();
@@ -125,7 +104,7 @@ QQuickWindow *openPanel(UiFixture &fixture)
 
 void MonitorScreensTest::initTestCase()
 {
-    QVERIFY(QDir().mkpath(outputDir));
+    QVERIFY(QDir().mkpath(screenshotFolder()));
 }
 
 // The start-up timer samples for the whole run; the screen adds one timer
@@ -249,7 +228,7 @@ void MonitorScreensTest::performanceScreenshot()
     QTRY_VERIFY(moduleScreen(main)->opacity() == 1.0 && moduleScreen(main)->scale() == 1.0);
     // Let the rings ease to their values.
     QTest::qWait(700);
-    save(main, "monitor-performance-" + QString::fromLatin1(QTest::currentDataTag()));
+    saveScreenshot(main, "monitor-performance-" + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void MonitorScreensTest::panel_data()
@@ -317,7 +296,7 @@ void MonitorScreensTest::panel()
     QQuickItem *fill = findItem(panel, "diskBarFill");
     QCOMPARE(colourOf(fill).rgba(), diskFilled > 0 ? systemColor::red : systemColor::blue);
     QVERIFY(fill->width() <= fill->parentItem()->width());
-    save(panel, "panel-" + QString::fromLatin1(QTest::currentDataTag()));
+    saveScreenshot(panel, "panel-" + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 // The open panel follows each new sample and battery reading.

@@ -1,5 +1,6 @@
 #include "WindowManager.h"
 #include "support/ScanFixture.h"
+#include "support/Screenshots.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
@@ -31,26 +32,9 @@ private slots:
     void components();
     void protection_data();
     void protection();
-
-private:
-    void save(QQuickWindow *window, const QString &name);
 };
 
 namespace {
-
-const QString outputDir = QStringLiteral(NUVREL_SCREENSHOT_DIR);
-
-// A render with almost no distinct colours is blank (or a flat background).
-int distinctColours(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(line[x]);
-    }
-    return int(colours.size());
-}
 
 void addAppearances(const QString &subject, int value)
 {
@@ -77,16 +61,7 @@ bool fillScanFixture(const QByteArray &home, const QByteArray &systemRoot)
 
 void ScreenshotTest::initTestCase()
 {
-    QVERIFY(QDir().mkpath(outputDir));
-}
-
-void ScreenshotTest::save(QQuickWindow *window, const QString &name)
-{
-    QVERIFY(waitForFrames(window));
-    const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
-    QVERIFY(!image.isNull());
-    QVERIFY2(distinctColours(image) >= 40, qPrintable(name + " looks blank"));
-    QVERIFY(image.save(outputDir + "/" + name + ".png"));
+    QVERIFY(QDir().mkpath(screenshotFolder()));
 }
 
 namespace {
@@ -145,7 +120,7 @@ void ScreenshotTest::mainWindow()
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
     QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
-    save(main, name);
+    saveScreenshot(main, name);
 }
 
 void ScreenshotTest::settingsWindow_data()
@@ -169,7 +144,7 @@ void ScreenshotTest::settingsWindow()
     QQuickWindow *settings = fixture.app().windows().settingsWindow();
     QVERIFY(settings && QTest::qWaitForWindowExposed(settings));
     click(findItem(settings, tab == 0 ? "generalTab" : "notificationsTab"));
-    save(settings, name);
+    saveScreenshot(settings, name);
 }
 
 void ScreenshotTest::components_data()
@@ -224,7 +199,7 @@ Window {
     QVERIFY2(object, qPrintable(component.errorString()));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     QVERIFY(window && QTest::qWaitForWindowExposed(window));
-    save(window, name);
+    saveScreenshot(window, name);
 }
 
 void ScreenshotTest::protection_data()
@@ -303,7 +278,7 @@ void ScreenshotTest::protection()
         screen->setProperty("showIgnoredItems", true);
     // Let the page's own fade-in finish.
     QTest::qWait(400);
-    save(main, name);
+    saveScreenshot(main, name);
 }
 
 QTEST_MAIN(ScreenshotTest)
