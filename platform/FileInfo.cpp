@@ -16,6 +16,11 @@ std::optional<FileInfo> fileInfo(const QByteArray &path)
     return statAt(AT_FDCWD, path.constData());
 }
 
+bool isOwnedByCurrentUser(const FileInfo &info)
+{
+    return info.owner == ::geteuid();
+}
+
 bool pathExists(const QByteArray &path)
 {
     struct stat st {};

@@ -22,6 +22,7 @@ struct FileInfo
     QDateTime changed;
     dev_t device = 0;
     ino_t inode = 0;
+    uid_t owner = 0;
 
     bool isRegular() const { return type == EntryType::regular; }
     bool isDirectory() const { return type == EntryType::directory; }
@@ -30,6 +31,8 @@ struct FileInfo
 // Attributes of the entry itself (a link is described, not its target);
 // nothing when it cannot be read.
 std::optional<FileInfo> fileInfo(const QByteArray &path);
+// Whether the entry belongs to the user this process runs as.
+bool isOwnedByCurrentUser(const FileInfo &info);
 // Whether anything is there; follows links, as an existence check does.
 bool pathExists(const QByteArray &path);
 // Whether a folder is there; follows links.

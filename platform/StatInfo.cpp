@@ -35,6 +35,7 @@ FileInfo fileInfoFromStat(const struct stat &st)
     info.changed = timeFrom(st.st_ctim);
     info.device = st.st_dev;
     info.inode = st.st_ino;
+    info.owner = st.st_uid;
     return info;
 }
 

@@ -55,7 +55,15 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target) const
     for (const ChildSize &child : *children) {
         if (child.size <= kSizeFloor)
             continue;
-        items.append(finding(target, joinPath(target.path, child.name), displayName(child.name), child.size));
+        const QByteArray path = joinPath(target.path, child.name);
+        // Shared temporary folders hold other users' files: they are not
+        // this user's to clean, and a cleaner run as root must not take them.
+        if (target.category == Category::temp) {
+            const std::optional<FileInfo> entry = fileInfo(path);
+            if (!entry || !isOwnedByCurrentUser(*entry))
+                continue;
+        }
+        items.append(finding(target, path, displayName(child.name), child.size));
     }
     return items;
 }

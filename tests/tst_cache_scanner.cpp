@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 using namespace nuvrel::test;
@@ -52,6 +53,7 @@ private slots:
     void badEntriesKeepEveryFigureTrue();
     void folderVanishingMidWalkIsPassedOver();
     void namesAreKeptAsBytes();
+    void otherUsersTemporaryFilesAreNotListed();
     void thousandsOfSubfoldersAreAllMeasured();
     void scansOnBackgroundTasksDoNotInterfere();
     void mountInsideCacheFolderIsNotEntered_data();
@@ -283,6 +285,27 @@ void CacheScannerTest::namesAreKeptAsBytes()
     QCOMPARE(items[1].path, newline);
     QCOMPARE(items[1].name, QStringLiteral("two\nlines"));
     QCOMPARE(items[1].size, 2 * kMB);
+}
+
+void CacheScannerTest::otherUsersTemporaryFilesAreNotListed()
+{
+    Fixture fixture;
+    const uid_t someoneElse = ::geteuid() + 1000;
+    for (const char *folder : {"/tmp", "/var/tmp"}) {
+        QVERIFY(writeFile(fixture.root + folder + "/mine/data", 2 * kMB));
+        QVERIFY(writeFile(fixture.root + folder + "/theirs/data", 3 * kMB));
+        QVERIFY(writeFile(fixture.root + folder + "/their-file", 4 * kMB));
+        QCOMPARE(::lchown(fixture.root + folder + "/theirs", someoneElse, -1), 0);
+        QCOMPARE(::lchown(fixture.root + folder + "/their-file", someoneElse, -1), 0);
+    }
+    // A cache in the user's own home is theirs whoever owns a file in it.
+    QVERIFY(writeFile(fixture.home + "/.cache/shared-build", 5 * kMB));
+    QCOMPARE(::lchown(fixture.home + "/.cache/shared-build", someoneElse, -1), 0);
+
+    QStringList paths;
+    for (const CleanableItem &item : fixture.scanner().scanJunk())
+        paths << QString::fromUtf8(item.path.mid(fixture.dir.path().size()));
+    QCOMPARE(paths, QStringList({"/home/.cache/shared-build", "/root/tmp/mine", "/root/var/tmp/mine"}));
 }
 
 void CacheScannerTest::thousandsOfSubfoldersAreAllMeasured()
