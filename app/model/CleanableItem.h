@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -52,6 +54,11 @@ public:
     SafetyLevel safetyLevel = SafetyLevel::safe;
     QString detail;
     std::optional<QDateTime> lastAccessed;
+    // The folder the scan started from: removal opens the path from here
+    // downward and never leaves it. Empty for findings no scan root holds.
+    QByteArray scanRoot;
+    // What the scan saw at path; checked again just before acting.
+    std::optional<FileIdentity> identity;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };

@@ -1,0 +1,28 @@
+#include "platform/FileIdentity.h"
+
+namespace nuvrel {
+
+FileIdentity FileIdentity::fromStat(const struct stat &st)
+{
+    FileIdentity identity;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    identity.type = S_ISREG(st.st_mode)   ? EntryType::regular
+                    : S_ISDIR(st.st_mode) ? EntryType::directory
+                    : S_ISLNK(st.st_mode) ? EntryType::symlink
+                                          : EntryType::other;
+    identity.owner = st.st_uid;
+    identity.size = st.st_size;
+    identity.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return identity;
+}
+
+bool FileIdentity::matches(const FileIdentity &now) const
+{
+    if (device != now.device || inode != now.inode || type != now.type || owner != now.owner)
+        return false;
+    // A folder's size and time change whenever something inside does.
+    return type != EntryType::regular || (size == now.size && modifiedNs == now.modifiedNs);
+}
+
+} // namespace nuvrel
