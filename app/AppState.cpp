@@ -20,6 +20,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     m_duplicateScanner = std::make_unique<DuplicateScanner>(m_services);
     m_securityScanner = std::make_unique<SecurityScanner>(m_services);
     m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
+    m_cleaning = new CleaningState(this);
 
     // 2. Disk figures.
     updateDiskSpace();

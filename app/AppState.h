@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/CleaningState.h"
 #include "app/DiskAnalyzer.h"
+#include "app/PlanExecutor.h"
 #include "app/model/AppModule.h"
 #include "app/model/ScanState.h"
 #include "monitors/NotificationMonitor.h"
@@ -50,6 +52,7 @@ class AppState : public QObject
     Q_PROPERTY(nuvrel::PerformanceMonitor *performanceMonitor READ performanceMonitor CONSTANT)
     Q_PROPERTY(nuvrel::WiFiMonitor *wifiMonitor READ wifiMonitor CONSTANT)
     Q_PROPERTY(nuvrel::NotificationMonitor *notificationMonitor READ notificationMonitor CONSTANT)
+    Q_PROPERTY(nuvrel::CleaningState *cleaning READ cleaning CONSTANT)
 
 public:
     enum class BatteryHealthRating { excellent, good, fair, poor };
@@ -121,12 +124,15 @@ public:
     SecurityScanner &securityScanner() { return *m_securityScanner; }
     ThumbnailCache &thumbnailCache() { return *m_thumbnailCache; }
     QTimer *batteryTimer() const { return m_batteryTimer; }
+    CleaningState *cleaning() const { return m_cleaning; }
 
     // Smart Care and Cleanup.
     QCoro::Task<> runSmartCareScan();
     QCoro::Task<> cleanSmartCareItems();
     QCoro::Task<> runCleanupScan();
     QCoro::Task<> cleanCleanupItems();
+    // Runs a plan on a background task while the cleaning state follows it.
+    QCoro::Task<PlanReport> executeCleaning(RemovalPlan plan, AppModule module);
     QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;
     Q_INVOKABLE void selectProtectedCleanItems();
     // The size of protectedCleanItems of the Smart Care results; 0 without results.
@@ -255,7 +261,7 @@ public:
     QVariantList applicationsForQml() const;
 
 private:
-    bool trashPath(const QByteArray &path) const;
+    bool trashItem(const CleanableItem &item) const;
     void setFindings(FindingsSource source, const ScanResults &results);
     void trashSelectedFindings(FindingsSource source);
     std::optional<CleanableItem> listedApplication(const QString &id) const;
@@ -348,6 +354,7 @@ private:
     QList<CleanableItem> m_applications;
     bool m_applicationsLoading = false;
     QPointer<QTimer> m_batteryTimer;
+    QPointer<CleaningState> m_cleaning;
     QString m_protectionScanLabel = QStringLiteral("Checking...");
 };
 

@@ -2,7 +2,6 @@
 #include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "platform/FileInfo.h"
-#include "platform/FileRemoval.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -168,9 +167,15 @@ void AppState::setDuplicateScanProgress(double progress)
     setDuplicateScanState(DuplicateScanState::scanning(progress));
 }
 
-bool AppState::trashPath(const QByteArray &path) const
+bool AppState::trashItem(const CleanableItem &item) const
 {
-    return bool(moveToTrash(path, m_services.locations));
+    // Through the executor, as every removal: confined to the item's scan
+    // root and only while the item is still what the scan saw.
+    const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
+    if (!entry)
+        return false;
+    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
+    return report.count(PlanOutcome::Kind::trashed) == 1;
 }
 
 void AppState::trashSelectedFindings(FindingsSource source)
@@ -179,7 +184,7 @@ void AppState::trashSelectedFindings(FindingsSource source)
     if (!current)
         return;
     ScanResults results = *current;
-    const qint64 freed = results.trashSelectedItems([this](const QByteArray &path) { return trashPath(path); });
+    const qint64 freed = results.trashSelectedItems([this](const CleanableItem &item) { return trashItem(item); });
     results.message = movedMessage(freed);
     setFindings(source, results);
     updateDiskSpace();
@@ -204,7 +209,7 @@ bool AppState::trashFinding(FindingsSource source, const QString &id)
     if (!current)
         return false;
     const qsizetype index = indexOfItem(current->items, QUuid(id));
-    if (index < 0 || !trashPath(current->items.at(index).path))
+    if (index < 0 || !trashItem(current->items.at(index)))
         return false;
     ScanResults results = *current;
     results.removeItem(results.items.at(index).id);
@@ -264,7 +269,7 @@ void AppState::trashSelectedDuplicates()
             // A copy whose move fails (or is refused) stays on disk; it
             // leaves the group all the same, as it was ticked.
             if (item.isSelected && anotherCopyStays(item.path, kept))
-                trashPath(item.path);
+                trashItem(item);
         }
         group.items = kept;
     }
@@ -285,9 +290,8 @@ bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
     const qsizetype item = indexOfItem(items, QUuid(itemId));
     if (item < 0)
         return false;
-    const QByteArray path = items.at(item).path;
-    items.removeAt(item);
-    if (!anotherCopyStays(path, items) || !trashPath(path))
+    const CleanableItem moved = items.takeAt(item);
+    if (!anotherCopyStays(moved.path, items) || !trashItem(moved))
         return false;
     if (items.size() < 2)
         groups.removeAt(group);

@@ -49,8 +49,8 @@ void AppState::setFindings(FindingsSource source, const ScanResults &results)
 void AppState::updateSelection(FindingsSource source, const std::function<void(CleanableItem &)> &change)
 {
     const ScanResults *current = findings(source);
-    if (!current)
-        return;
+    if (!current || m_cleaning->isActive())
+        return; // the ticks being acted on stay as they are until the clean ends
     ScanResults results = *current;
     for (CleanableItem &item : results.items)
         change(item);

@@ -2,7 +2,9 @@
 #include "app/CleaningRules.h"
 #include "app/model/ByteCount.h"
 #include "app/model/PreferenceKeys.h"
-#include "platform/FileRemoval.h"
+#include "app/PlanExecutor.h"
+
+#include <QCoreApplication>
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -22,13 +24,14 @@ QString foundMessage(qsizetype count, qint64 bytes)
     return QStringLiteral("Found %1 items totaling %2").arg(count).arg(formatByteCount(bytes, ByteCountStyle::file));
 }
 
-QString freedMessage(qint64 bytes)
+QString freedMessage(const PlanReport &report)
 {
-    return QStringLiteral("Freed ") + formatByteCount(bytes, ByteCountStyle::file);
+    QString message = QStringLiteral("Freed ") + formatByteCount(report.freed, ByteCountStyle::file);
+    return message + notRemovedNote(report);
 }
 
 // The ticked items leave the list whether or not their removal worked.
-ScanResults withoutTicked(const ScanResults &results, qint64 freed)
+ScanResults withoutTicked(const ScanResults &results, const PlanReport &report)
 {
     ScanResults remaining;
     for (const CleanableItem &item : results.items) {
@@ -37,29 +40,26 @@ ScanResults withoutTicked(const ScanResults &results, qint64 freed)
     }
     remaining.totalSize = totalSize(remaining.items);
     remaining.itemCount = int(remaining.items.size());
-    remaining.message = freedMessage(freed);
+    remaining.message = freedMessage(report);
     return remaining;
 }
 
-struct Removal
+// The ticked items: regenerable junk first, deleted outright when
+// junkPermanently says so; everything else to the Trash.
+RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently)
 {
-    QByteArray path;
-    qint64 size = 0;
-    bool permanently = false;
-};
-
-// Runs on a background task, one item after another, so that the window
-// stays responsive while large caches are removed. Returns the bytes freed.
-qint64 removeAll(const QList<Removal> &removals, const Locations &locations)
-{
-    qint64 freed = 0;
-    for (const Removal &removal : removals) {
-        const RemovalResult result =
-            removal.permanently ? deletePermanently(removal.path) : moveToTrash(removal.path, locations);
-        if (result.ok)
-            freed += removal.size;
+    RemovalPlan plan;
+    for (const bool permanentPass : {true, false}) {
+        for (const CleanableItem &item : results.items) {
+            const bool permanently = everythingPermanently || isPermanentDeletionCategory(item.category);
+            if (!item.isSelected || permanently != permanentPass)
+                continue;
+            if (std::optional<PlanEntry> entry = planEntryFor(
+                    item, permanently ? PlanEntry::Action::remove : PlanEntry::Action::trash))
+                plan.entries.append(*entry);
+        }
     }
-    return freed;
+    return plan;
 }
 
 } // namespace
@@ -129,29 +129,42 @@ QCoro::Task<> AppState::runSmartCareScan()
                                   results.message + QStringLiteral(" that can be cleaned."));
 }
 
+QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule module)
+{
+    QPointer<AppState> self(this);
+    m_cleaning->begin(module, int(plan.entries.size()));
+    QPointer<CleaningState> cleaning(m_cleaning);
+    const auto progress = [cleaning](int done, int) {
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application, [cleaning, done] {
+                    if (cleaning)
+                        cleaning->advance(done);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    // One item after another on a background task, so that the window stays
+    // responsive while large caches go.
+    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress] {
+        return executePlan(plan, locations, progress);
+    });
+    PlanReport report = co_await run;
+    if (self)
+        m_cleaning->finish();
+    co_return report;
+}
+
 QCoro::Task<> AppState::cleanSmartCareItems()
 {
-    if (!m_smartCareScanState.hasResults())
+    if (!m_smartCareScanState.hasResults() || m_cleaning->isActive())
         co_return;
     QPointer<AppState> self(this);
-    const ScanResults results = m_smartCareScanState.payload();
-
-    // Regenerable junk first, deleted outright; everything else to the Trash.
-    QList<Removal> removals;
-    for (const CleanableItem &item : results.items) {
-        if (item.isSelected && isPermanentDeletionCategory(item.category))
-            removals.append({item.path, item.size, true});
-    }
-    for (const CleanableItem &item : results.items) {
-        if (item.isSelected && !isPermanentDeletionCategory(item.category))
-            removals.append({item.path, item.size, false});
-    }
-    QFuture<qint64> removal = QtConcurrent::run(removeAll, removals, m_services.locations);
-    const qint64 freed = co_await removal;
-    if (!self)
+    const PlanReport report =
+        co_await executeCleaning(cleaningPlan(m_smartCareScanState.payload(), false), AppModule::smartCare);
+    if (!self || !m_smartCareScanState.hasResults())
         co_return;
-
-    setSmartCareScanState(ScanState::results(withoutTicked(results, freed)));
+    setSmartCareScanState(ScanState::results(withoutTicked(m_smartCareScanState.payload(), report)));
     updateDiskSpace();
 }
 
@@ -183,22 +196,14 @@ QCoro::Task<> AppState::runCleanupScan()
 
 QCoro::Task<> AppState::cleanCleanupItems()
 {
-    if (!m_cleanupScanState.hasResults())
+    if (!m_cleanupScanState.hasResults() || m_cleaning->isActive())
         co_return;
     QPointer<AppState> self(this);
-    const ScanResults results = m_cleanupScanState.payload();
-
-    QList<Removal> removals;
-    for (const CleanableItem &item : results.items) {
-        if (item.isSelected)
-            removals.append({item.path, item.size, true});
-    }
-    QFuture<qint64> removal = QtConcurrent::run(removeAll, removals, m_services.locations);
-    const qint64 freed = co_await removal;
-    if (!self)
+    const PlanReport report =
+        co_await executeCleaning(cleaningPlan(m_cleanupScanState.payload(), true), AppModule::cleanup);
+    if (!self || !m_cleanupScanState.hasResults())
         co_return;
-
-    setCleanupScanState(ScanState::results(withoutTicked(results, freed)));
+    setCleanupScanState(ScanState::results(withoutTicked(m_cleanupScanState.payload(), report)));
     updateDiskSpace();
 }
 
@@ -224,7 +229,8 @@ qint64 AppState::protectedCleanSize() const
 // against the state going away.
 void AppState::startSmartCareScan()
 {
-    runSmartCareScan();
+    if (!m_cleaning->isActive())
+        runSmartCareScan();
 }
 
 void AppState::startSmartCareClean()
@@ -234,7 +240,8 @@ void AppState::startSmartCareClean()
 
 void AppState::startCleanupScan()
 {
-    runCleanupScan();
+    if (!m_cleaning->isActive())
+        runCleanupScan();
 }
 
 void AppState::startCleanupClean()
@@ -244,7 +251,7 @@ void AppState::startCleanupClean()
 
 void AppState::selectProtectedCleanItems()
 {
-    if (!m_smartCareScanState.hasResults())
+    if (!m_smartCareScanState.hasResults() || m_cleaning->isActive())
         return;
     ScanResults results = m_smartCareScanState.payload();
     const QDateTime now = m_services.clock->now();

@@ -1,12 +1,14 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/PlanFiles.h"
 #include "platform/FileInfo.h"
-#include "platform/FileRemoval.h"
 #include "scanners/CacheScanner.h"
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QSet>
+#include <algorithm>
 
 namespace nuvrel::cli {
 namespace {
@@ -35,67 +37,81 @@ QList<CleanableItem> chosenItems(const QList<CleanableItem> &found, const std::o
     return chosen;
 }
 
-struct Failure
+// Junk is regenerable: every chosen finding is deleted outright, as
+// Cleanup does.
+RemovalPlan junkPlan(const QList<CleanableItem> &chosen)
 {
-    CleanableItem item;
-    QString reason;
-};
+    RemovalPlan plan;
+    for (const CleanableItem &item : chosen) {
+        if (std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::remove))
+            plan.entries.append(*entry);
+    }
+    return plan;
+}
 
 int run(CommandContext &context, const ParsedArguments &arguments)
 {
     const QList<CleanableItem> chosen =
         chosenItems(CacheScanner(context.services).scanJunk(), arguments.value("--category"));
-    const QString total = formatByteCount(totalSize(chosen), ByteCountStyle::file);
+    const RemovalPlan plan = junkPlan(chosen);
+    if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
+        return writePlanFile(context, plan, *planFile);
+    const QString total = formatByteCount(plan.totalSize(), ByteCountStyle::file);
 
     if (!arguments.isSet("--yes")) {
         if (context.json) {
             QJsonObject object;
             object.insert(QStringLiteral("wouldDelete"), findingsToJson(chosen));
-            object.insert(QStringLiteral("totalSize"), totalSize(chosen));
+            object.insert(QStringLiteral("totalSize"), plan.totalSize());
             context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
             return exitSuccess;
         }
         context.out << findingsTable(chosen) << '\n'
-                    << "Would delete " << chosen.size() << " items totaling " << total
+                    << "Would delete " << plan.entries.size() << " items totaling " << total
                     << " permanently. Run again with --yes to delete them.\n";
         return exitSuccess;
     }
 
-    // Junk is regenerable: deleted outright, as Cleanup does. Freed counts
-    // what was really unlinked, also from an item that could only be emptied
-    // in part.
-    qint64 freed = 0;
+    // The same executor as "apply" and the window: each item is checked
+    // again just before it goes. Freed counts what was really unlinked,
+    // also from an item that could only be emptied in part.
+    const PlanReport report = executePlan(plan, context.services.locations);
     QList<CleanableItem> removed;
-    QList<Failure> failures;
-    for (const CleanableItem &item : chosen) {
-        const RemovalResult result = deletePermanently(item.path);
-        freed += result.bytesRemoved;
-        if (result.ok) {
-            removed.append(item);
+    QList<const PlanOutcome *> problems;
+    for (const PlanOutcome &outcome : report.outcomes) {
+        if (outcome.kind == PlanOutcome::Kind::removed || outcome.kind == PlanOutcome::Kind::gone) {
+            const auto item = std::find_if(chosen.begin(), chosen.end(),
+                                           [&](const CleanableItem &i) { return i.path == outcome.entry.path; });
+            if (item != chosen.end())
+                removed.append(*item);
         } else {
-            failures.append({item, result.error});
+            problems.append(&outcome);
         }
     }
 
     if (context.json) {
         QJsonArray failed;
-        for (const Failure &failure : failures) {
-            QJsonObject object = findingToJson(failure.item);
-            object.insert(QStringLiteral("error"), failure.reason);
+        for (const PlanOutcome *problem : problems) {
+            QJsonObject object;
+            insertPath(object, QStringLiteral("path"), problem->entry.path);
+            object.insert(QStringLiteral("outcome"), outcomeName(problem->kind));
+            object.insert(QStringLiteral("error"), problem->reason);
             failed.append(object);
         }
         QJsonObject object;
         object.insert(QStringLiteral("deleted"), findingsToJson(removed));
-        object.insert(QStringLiteral("freed"), freed);
+        object.insert(QStringLiteral("freed"), report.freed);
         object.insert(QStringLiteral("failed"), failed);
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        context.out << "Freed " << formatByteCount(freed, ByteCountStyle::file) << " (" << removed.size() << " of "
-                    << chosen.size() << " items)\n";
-        for (const Failure &failure : failures)
-            context.out << "Failed: " << displayName(failure.item.path) << ": " << failure.reason << '\n';
+        context.out << "Freed " << formatByteCount(report.freed, ByteCountStyle::file) << " (" << removed.size()
+                    << " of " << plan.entries.size() << " items)\n";
+        for (const PlanOutcome *problem : problems) {
+            context.out << (problem->kind == PlanOutcome::Kind::skipped ? "Skipped: " : "Failed: ")
+                        << displayName(problem->entry.path) << ": " << problem->reason << '\n';
+        }
     }
-    return failures.isEmpty() ? exitSuccess : exitFailure;
+    return report.succeeded() ? exitSuccess : exitFailure;
 }
 
 } // namespace
@@ -107,7 +123,8 @@ Command cleanCommand()
                            "default; without --yes only lists them"),
             {{"--category", "NAME,...",
               QStringLiteral("junk categories by case name (cache, logs, temp, developerCache, …)")},
-             {"--yes", "", QStringLiteral("really delete; without it nothing is changed")}},
+             {"--yes", "", QStringLiteral("really delete; without it nothing is changed")},
+             planOutOption()},
             {},
             run};
 }

@@ -14,6 +14,7 @@ const QList<Command> &allCommands()
         largeCommand(),
         smartCareCommand(),
         cleanCommand(),
+        applyCommand(),
         duplicatesCommand(),
         photosCommand(),
         appsCommand(),

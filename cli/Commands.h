@@ -21,6 +21,7 @@ Command appsCommand();
 Command thumbnailCommand();
 Command smartCareCommand();
 Command cleanCommand();
+Command applyCommand();
 Command reviewCommand();
 Command notifyCheckCommand();
 

@@ -1,6 +1,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/PlanFiles.h"
 #include "cli/ProgressBar.h"
 #include "scanners/DuplicateScanner.h"
 
@@ -15,7 +16,7 @@ QString caseName(DuplicateMatchType type)
     return type == DuplicateMatchType::exact ? QStringLiteral("exact") : QStringLiteral("similarName");
 }
 
-int run(CommandContext &context, const ParsedArguments &)
+int run(CommandContext &context, const ParsedArguments &arguments)
 {
     QList<DuplicateGroup> groups;
     {
@@ -26,6 +27,8 @@ int run(CommandContext &context, const ParsedArguments &)
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for duplicates")); });
     }
 
+    if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
+        return writePlanFile(context, duplicatesPlan(groups), *planFile);
     if (context.json) {
         QJsonArray array;
         for (const DuplicateGroup &group : groups) {
@@ -59,7 +62,7 @@ Command duplicatesCommand()
     return {"duplicates",
             QStringLiteral("Copies among the personal folders: identical content, or names that differ by a copy "
                            "marker"),
-            {},
+            {planOutOption()},
             {},
             run};
 }

@@ -6,14 +6,6 @@
 
 namespace nuvrel::cli {
 
-void insertPath(QJsonObject &object, const QString &key, const QByteArray &path)
-{
-    const QString text = QString::fromUtf8(path);
-    object.insert(key, text);
-    if (text.toUtf8() != path)
-        object.insert(key + QStringLiteral("Bytes"), QString::fromLatin1(path.toBase64()));
-}
-
 QJsonObject findingToJson(const CleanableItem &item)
 {
     QJsonObject object;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/JsonPath.h"
 #include "app/model/CleanableItem.h"
 
 #include <QJsonArray>
@@ -7,11 +8,7 @@
 
 namespace nuvrel::cli {
 
-// A path in JSON. "key" holds the path as text. A path that is not valid
-// UTF-8 cannot be written as JSON text without loss: then "key" holds a
-// display form (invalid bytes shown as U+FFFD) and "keyBytes" the exact
-// bytes in base64, which is what a program must use to reach the file.
-void insertPath(QJsonObject &object, const QString &key, const QByteArray &path);
+using nuvrel::insertPath;
 
 // A finding with the field names of CleanableItem: id, path (and pathBytes,
 // see insertPath), name, size, category and safetyLevel as case names,

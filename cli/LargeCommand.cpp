@@ -1,6 +1,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/PlanFiles.h"
 #include "scanners/FileScanner.h"
 
 #include <QJsonDocument>
@@ -15,6 +16,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 {
     const qint64 minimum = arguments.number("--min").value_or(kDefaultMinimum);
     const QList<CleanableItem> items = FileScanner(context.services).findLargeFiles(minimum);
+    if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
+        return writePlanFile(context, trashPlan(items), *planFile);
     if (context.json) {
         context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
         return exitSuccess;
@@ -32,7 +35,7 @@ Command largeCommand()
     return {"large",
             QStringLiteral("Files of at least --min bytes in Downloads, Documents, Desktop, Movies and Music, "
                            "largest first"),
-            {{"--min", "BYTES", QStringLiteral("the smallest size reported (default 50000000)")}},
+            {{"--min", "BYTES", QStringLiteral("the smallest size reported (default 50000000)")}, planOutOption()},
             {},
             run};
 }

@@ -1,6 +1,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/PlanFiles.h"
 #include "cli/ProgressBar.h"
 #include "scanners/PhotoScanner.h"
 
@@ -9,7 +10,7 @@
 namespace nuvrel::cli {
 namespace {
 
-int run(CommandContext &context, const ParsedArguments &)
+int run(CommandContext &context, const ParsedArguments &arguments)
 {
     QList<CleanableItem> photos;
     {
@@ -17,6 +18,8 @@ int run(CommandContext &context, const ParsedArguments &)
         photos = PhotoScanner(context.services).scanPhotos(
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for photos")); });
     }
+    if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
+        return writePlanFile(context, trashPlan(photos), *planFile);
     if (context.json) {
         context.out << QJsonDocument(findingsToJson(photos)).toJson(QJsonDocument::Indented);
         return exitSuccess;
@@ -30,7 +33,8 @@ int run(CommandContext &context, const ParsedArguments &)
 
 Command photosCommand()
 {
-    return {"photos", QStringLiteral("Image files of the personal folders and the photo library, by source"), {},
+    return {"photos", QStringLiteral("Image files of the personal folders and the photo library, by source"),
+            {planOutOption()},
             {}, run};
 }
 

@@ -1,5 +1,8 @@
 #include "cli/Tool.h"
 
+#include "platform/FileInfo.h"
+#include "platform/ScanRoots.h"
+
 #include <QFile>
 
 namespace nuvrel::cli {
@@ -84,8 +87,33 @@ PlatformServices servicesFor(const ParsedArguments &arguments)
     return PlatformServices::at(locations, preferencesFile);
 }
 
+QTextStream *g_passedOverStream = nullptr;
+
+void printPassedOverRoot(const QByteArray &root, const QString &reason)
+{
+    if (g_passedOverStream)
+        *g_passedOverStream << "Passed over " << displayName(root) << ": " << reason << '\n';
+}
+
+// Tells passed-over scan roots on the command's error stream while it runs.
+class PassedOverRootsOnStream
+{
+public:
+    explicit PassedOverRootsOnStream(QTextStream &err)
+    {
+        g_passedOverStream = &err;
+        setPassedOverRootHandler(printPassedOverRoot);
+    }
+    ~PassedOverRootsOnStream()
+    {
+        setPassedOverRootHandler(nullptr);
+        g_passedOverStream = nullptr;
+    }
+};
+
 int runCommand(const Command &command, const QList<QByteArray> &arguments, QTextStream &out, QTextStream &err)
 {
+    const PassedOverRootsOnStream passedOver(err);
     const QString prefix = QStringLiteral("nuvrel-cli ") + QString::fromLatin1(command.name) + QStringLiteral(": ");
     try {
         if (arguments.contains("--help")) {

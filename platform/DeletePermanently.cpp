@@ -1,3 +1,4 @@
+#include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
 #include "platform/ItemPath.h"
 #include "platform/StatInfo.h"
@@ -32,6 +33,12 @@ RemovalResult refused()
 QString mountedInsideText()
 {
     return QStringLiteral("Another file system is mounted inside");
+}
+
+// Data stays on disk while another name links to it.
+qint64 freedByUnlink(const struct stat &st)
+{
+    return st.st_nlink <= 1 || S_ISDIR(st.st_mode) ? qint64(st.st_size) : 0;
 }
 
 struct Identity
@@ -85,12 +92,17 @@ public:
     TreeRemover(int parentFd, quint64 mountId, dev_t device)
         : m_parentFd(parentFd), m_mountId(mountId), m_device(device) { }
 
-    void removeFolder(const QByteArray &name)
+    // Empties and removes the folder name, which must still be expected.
+    void removeFolder(const QByteArray &name, const Identity &expected)
     {
         struct stat st {};
         UniqueFd current = openFolder(m_parentFd, name, st);
         if (!current.isValid())
             return;
+        if (!(Identity::of(st) == expected)) {
+            record(changedSinceScanText());
+            return;
+        }
         m_frames.push_back(frameFor(current.get(), name, st));
         while (!m_frames.empty()) {
             Frame &frame = m_frames.back();
@@ -111,6 +123,8 @@ public:
                 return;
             }
             UniqueFd up(::openat(current.get(), "..", kStrictFolderFlags));
+            if (!up.isValid())
+                up = reopenFromTop(); // a folder that cannot be searched has no way up of its own
             if (!up.isValid() || ::fstat(up.get(), &st) != 0 || !(Identity::of(st) == m_frames.back().identity)) {
                 // Moved while we worked: stop rather than act on an unknown folder.
                 record(QStringLiteral("A folder was moved during the deletion"));
@@ -131,6 +145,21 @@ private:
         Identity identity;
         std::vector<QByteArray> pending;
     };
+
+    // The deepest folder still on the stack, opened again from the item's
+    // folder down through the names on the stack, each checked.
+    UniqueFd reopenFromTop()
+    {
+        UniqueFd current(::fcntl(m_parentFd, F_DUPFD_CLOEXEC, 0));
+        for (const Frame &frame : m_frames) {
+            UniqueFd next(::openat(current.get(), frame.name.constData(), kStrictFolderFlags));
+            struct stat st {};
+            if (!next.isValid() || ::fstat(next.get(), &st) != 0 || !(Identity::of(st) == frame.identity))
+                return UniqueFd();
+            current = std::move(next);
+        }
+        return current;
+    }
 
     Frame frameFor(int fd, const QByteArray &name, const struct stat &st)
     {
@@ -174,7 +203,7 @@ private:
         }
         if (S_ISDIR(st.st_mode))
             return openFolder(parentFd, name, st);
-        unlinkCounted(parentFd, name, st.st_size);
+        unlinkCounted(parentFd, name, st);
         return UniqueFd();
     }
 
@@ -189,13 +218,13 @@ private:
         if (S_ISDIR(st.st_mode))
             record(EBUSY); // changed again under us: leave it
         else
-            unlinkCounted(parentFd, name, st.st_size);
+            unlinkCounted(parentFd, name, st);
     }
 
-    void unlinkCounted(int parentFd, const QByteArray &name, qint64 size)
+    void unlinkCounted(int parentFd, const QByteArray &name, const struct stat &st)
     {
         if (::unlinkat(parentFd, name.constData(), 0) == 0)
-            m_bytesRemoved += size;
+            m_bytesRemoved += freedByUnlink(st);
         else if (errno != ENOENT)
             record(errno);
     }
@@ -233,6 +262,21 @@ private:
     QString m_firstError;
 };
 
+// "/", the home (as $HOME and as the account names it) and every folder
+// holding one of them.
+bool isProtectedFolder(const Identity &identity, const QByteArray &realPath)
+{
+    if (identity == identityOfPath("/"))
+        return true;
+    for (const QByteArray &home : {userHomeDirectory(), accountHomeDirectory()}) {
+        if (home.isEmpty())
+            continue;
+        if (identity == identityOfPath(home) || isSameOrInside(resolvedPath(home), realPath))
+            return true;
+    }
+    return false;
+}
+
 bool isMountRoot(const struct statx &stx, quint64 parentMountId)
 {
 #ifdef STATX_ATTR_MOUNT_ROOT
@@ -244,46 +288,64 @@ bool isMountRoot(const struct statx &stx, quint64 parentMountId)
 
 } // namespace
 
-RemovalResult deletePermanently(const QByteArray &path)
+RemovalResult removalNotReached(RemovalStatus status, const QString &why)
 {
-    const std::optional<ItemPath> item = splitItemPath(path);
-    if (!item)
-        return refused();
-    const UniqueFd parentFd(::open(item->folder.constData(), kFolderFlags));
-    if (!parentFd.isValid())
-        return failure(errorText(errno));
-    const char *name = item->name.constData();
+    RemovalResult result;
+    result.status = status;
+    result.error = why;
+    return result;
+}
+
+RemovalResult deletePermanently(const RemovalTarget &target, const Locations &locations)
+{
+    const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
+    switch (item.status) {
+    case ConfinedItem::Status::opened:
+        break;
+    case ConfinedItem::Status::gone:
+        return removalNotReached(RemovalStatus::gone, item.reason);
+    case ConfinedItem::Status::changed:
+        return removalNotReached(RemovalStatus::changed, item.reason);
+    case ConfinedItem::Status::refused:
+        return removalNotReached(RemovalStatus::refused, item.reason);
+    case ConfinedItem::Status::failed:
+        return failure(item.reason);
+    }
+    const int parentFd = item.folder.get();
+    const char *name = item.name.constData();
 
     struct statx stx {};
-    if (::statx(parentFd.get(), name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
-        return failure(errorText(errno));
+    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
+        return errno == ENOENT ? removalNotReached(RemovalStatus::gone, errorText(errno)) : failure(errorText(errno));
     const Identity identity { makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino };
-    const QByteArray home = userHomeDirectory();
-    if (identity == identityOfPath("/") || identity == identityOfPath(home))
+    if (!(identity == Identity::of(item.now)))
+        return removalNotReached(RemovalStatus::changed, changedSinceScanText());
+    if (isProtectedFolder(identity, item.realPath))
         return refused();
 
     RemovalResult result;
     if (!S_ISDIR(stx.stx_mode)) {
-        if (::unlinkat(parentFd.get(), name, 0) == 0)
-            result.bytesRemoved = qint64(stx.stx_size);
-        else if (errno != ENOENT)
+        if (::unlinkat(parentFd, name, 0) == 0)
+            result.bytesRemoved = freedByUnlink(item.now);
+        else if (errno == ENOENT)
+            return removalNotReached(RemovalStatus::gone, errorText(errno));
+        else
             return failure(errorText(errno));
         result.ok = true;
+        result.status = RemovalStatus::done;
         return result;
     }
-    const QByteArray folder = resolvedPath(item->folder);
-    if (isSameOrInside(resolvedPath(home), (folder == "/" ? QByteArray() : folder) + '/' + item->name))
-        return refused();
-    const quint64 parentMountId = mountIdOf(parentFd.get());
+    const quint64 parentMountId = mountIdOf(parentFd);
     if (isMountRoot(stx, parentMountId))
         return failure(QStringLiteral("Refusing to delete a mount point"));
 
-    TreeRemover remover(parentFd.get(), (stx.stx_mask & STATX_MNT_ID) ? stx.stx_mnt_id : 0, identity.device);
-    remover.removeFolder(item->name);
+    TreeRemover remover(parentFd, (stx.stx_mask & STATX_MNT_ID) ? stx.stx_mnt_id : 0, identity.device);
+    remover.removeFolder(item.name, identity);
     result.bytesRemoved = remover.bytesRemoved();
     struct stat st {};
-    if (::fstatat(parentFd.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+    if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         result.ok = true;
+        result.status = RemovalStatus::done;
         return result;
     }
     result.error = remover.firstError().isEmpty() ? errorText(ENOTEMPTY) : remover.firstError();

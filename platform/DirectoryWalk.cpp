@@ -1,5 +1,6 @@
 #include "platform/DirectoryWalk.h"
 
+#include "platform/ParallelWalk.h"
 #include "platform/StatInfo.h"
 
 #include <dirent.h>
@@ -25,7 +26,7 @@ public:
 
     void walkRoot(const QByteArray &root)
     {
-        const int fd = ::open(root.constData(), kDirectoryFlags);
+        const int fd = openRootFolder(root);
         if (fd < 0)
             return;
         struct stat st {};

@@ -197,7 +197,7 @@ FileCatalog FileCatalog::collect(const QList<QByteArray> &roots, const FileSearc
 {
     std::vector<WalkFolder> folders;
     for (qsizetype i = 0; i < roots.size(); ++i) {
-        const int fd = ::open(roots[i].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openRootFolder(roots[i]);
         if (fd < 0)
             continue;
         QByteArray path = roots[i];

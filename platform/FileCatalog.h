@@ -21,8 +21,8 @@ public:
     // each folder's entries in listing order, a folder's contents right after
     // it. A file with several names (hard links, a folder reachable from two
     // roots) is listed once, under the name met first. Links are never
-    // followed, other mounts never entered; a root that is a link or cannot
-    // be opened is passed over.
+    // followed below a root, other mounts never entered; a root is opened as
+    // openRootFolder does, and one that cannot be opened is passed over.
     static FileCatalog collect(const QList<QByteArray> &roots, const FileSearch &search);
 
     qsizetype count() const { return qsizetype(m_files.size()); }

@@ -17,6 +17,19 @@ FileIdentity FileIdentity::fromStat(const struct stat &st)
     return identity;
 }
 
+FileIdentity FileIdentity::fromInfo(const FileInfo &info)
+{
+    return {info.device, info.inode, info.type, info.owner, info.size, info.modifiedNs};
+}
+
+std::optional<FileIdentity> FileIdentity::ofPath(const QByteArray &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
 bool FileIdentity::matches(const FileIdentity &now) const
 {
     if (device != now.device || inode != now.inode || type != now.type || owner != now.owner)

@@ -20,6 +20,9 @@ struct FileIdentity
     qint64 modifiedNs = 0;
 
     static FileIdentity fromStat(const struct stat &st);
+    static FileIdentity fromInfo(const FileInfo &info);
+    // The entry at path (a link is described, not followed).
+    static std::optional<FileIdentity> ofPath(const QByteArray &path);
 
     // Whether now is still the entry that was scanned.
     bool matches(const FileIdentity &now) const;

@@ -16,6 +16,7 @@ struct FileInfo
     EntryType type = EntryType::other;
     qint64 size = 0; // apparent size (st_size)
     QDateTime modified;
+    qint64 modifiedNs = 0; // the same instant to the nanosecond, for identity checks
     QDateTime accessed;
     // Status change (st_ctime): also set when the entry is renamed, which
     // leaves the modification time alone.

@@ -20,7 +20,7 @@ QDateTime timeFrom(const statx_timestamp &ts)
 std::optional<FileInfo> describe(int dirFd, const char *name)
 {
     struct statx stx {};
-    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME;
+    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME | STATX_UID;
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &stx) != 0)
         return std::nullopt;
     FileInfo info;
@@ -29,8 +29,11 @@ std::optional<FileInfo> describe(int dirFd, const char *name)
         : S_ISLNK(stx.stx_mode)       ? EntryType::symlink
                                       : EntryType::other;
     info.size = qint64(stx.stx_size);
-    if (stx.stx_mask & STATX_MTIME)
+    if (stx.stx_mask & STATX_MTIME) {
         info.modified = timeFrom(stx.stx_mtime);
+        info.modifiedNs = stx.stx_mtime.tv_sec * 1'000'000'000 + stx.stx_mtime.tv_nsec;
+    }
+    info.owner = stx.stx_uid;
     if (stx.stx_mask & STATX_ATIME)
         info.accessed = timeFrom(stx.stx_atime);
     info.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);

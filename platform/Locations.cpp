@@ -17,9 +17,17 @@ QByteArray withoutTrailingSlash(QByteArray path)
 
 QByteArray userHomeDirectory()
 {
+    // As every XDG tool reads it: a test or a sandbox that sets HOME means it.
+    if (const QByteArray home = qgetenv("HOME"); home.startsWith('/'))
+        return withoutTrailingSlash(home);
+    return accountHomeDirectory();
+}
+
+QByteArray accountHomeDirectory()
+{
     if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
         return withoutTrailingSlash(QByteArray(entry->pw_dir));
-    return withoutTrailingSlash(qgetenv("HOME"));
+    return QByteArray();
 }
 
 Locations Locations::forCurrentUser()

@@ -27,8 +27,10 @@ struct Locations
     QByteArray inSystem(const QByteArray &absolute) const;
 };
 
-// The home-directory field of the current user's password-database entry;
-// $HOME when there is none.
+// $HOME when it is set to an absolute path; otherwise the home-directory
+// field of the current user's password-database entry.
 QByteArray userHomeDirectory();
+// The password-database home alone; empty when there is none.
+QByteArray accountHomeDirectory();
 
 } // namespace nuvrel

@@ -1,3 +1,4 @@
+#include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
 #include "platform/ItemPath.h"
 #include "platform/StatInfo.h"
@@ -300,24 +301,33 @@ bool sameObject(const struct stat &a, const struct stat &b)
 
 } // namespace
 
-RemovalResult moveToTrash(const QByteArray &path, const Locations &locations)
+RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations)
 {
-    const std::optional<ItemPath> item = splitItemPath(path);
-    if (!item)
-        return refused();
-    const UniqueFd folderFd(::open(item->folder.constData(), kFolderFlags));
-    if (!folderFd.isValid())
-        return failure(errno);
-    struct stat original {};
-    if (::fstatat(folderFd.get(), item->name.constData(), &original, AT_SYMLINK_NOFOLLOW) != 0)
-        return failure(errno);
+    const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
+    switch (item.status) {
+    case ConfinedItem::Status::opened:
+        break;
+    case ConfinedItem::Status::gone:
+        return removalNotReached(RemovalStatus::gone, item.reason);
+    case ConfinedItem::Status::changed:
+        return removalNotReached(RemovalStatus::changed, item.reason);
+    case ConfinedItem::Status::refused:
+        return removalNotReached(RemovalStatus::refused, item.reason);
+    case ConfinedItem::Status::failed:
+        return failure(item.reason);
+    }
+    const int folderFd = item.folder.get();
+    const struct stat &original = item.now;
+    const QByteArray &itemPath = item.realPath;
+    const QByteArray itemFolder = itemPath.left(itemPath.lastIndexOf('/')).isEmpty()
+        ? QByteArray("/")
+        : itemPath.left(itemPath.lastIndexOf('/'));
+    for (const QByteArray &home : {locations.home, userHomeDirectory(), accountHomeDirectory()}) {
+        if (!home.isEmpty() && isSameOrInside(resolvedPath(home), itemPath))
+            return refused();
+    }
 
-    const QByteArray itemFolder = resolvedPath(item->folder);
-    const QByteArray itemPath = (itemFolder == "/" ? QByteArray() : itemFolder) + '/' + item->name;
-    if (isSameOrInside(resolvedPath(locations.home), itemPath))
-        return refused();
-
-    const std::optional<MountKey> itemMount = mountOf(folderFd.get());
+    const std::optional<MountKey> itemMount = mountOf(folderFd);
     if (!itemMount)
         return failure(errno);
     int error = 0;
@@ -329,7 +339,7 @@ RemovalResult moveToTrash(const QByteArray &path, const Locations &locations)
 
     const QByteArray info = trashInfo(itemPath, trash->pathBase);
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-        const QByteArray name = candidateName(item->name, attempt);
+        const QByteArray name = candidateName(item.name, attempt);
         const QByteArray infoName = name + kInfoSuffix;
         UniqueFd infoFd(::openat(trash->info.get(), infoName.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -348,16 +358,19 @@ RemovalResult moveToTrash(const QByteArray &path, const Locations &locations)
             dropInfo();
             return failure(writeError);
         }
-        if (::fstatat(folderFd.get(), item->name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        if (::fstatat(folderFd, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
             || !sameObject(st, original)) {
             dropInfo();
-            return failure(QStringLiteral("The item changed before it could be moved"));
+            return removalNotReached(RemovalStatus::changed, changedSinceScanText());
         }
-        const int renameError = renameWithoutReplacing(folderFd.get(), item->name.constData(),
+        const int renameError = renameWithoutReplacing(folderFd, item.name.constData(),
                                                        trash->files.get(), name.constData());
         if (renameError == 0) {
             RemovalResult result;
             result.ok = true;
+            result.status = RemovalStatus::done;
+            result.trashFolder = trash->location;
+            result.trashName = name;
             return result;
         }
         dropInfo();

@@ -53,8 +53,10 @@ void parallelWalk(std::vector<WalkFolder> roots, const std::vector<FolderVisitor
 // Opens a folder of a walk: not through a link, not across a mount. -1 when
 // it cannot be opened or is elsewhere.
 int openSubfolder(int parentFd, const char *name);
-// Opens the root of a walk (a link at the root itself is followed, as a
-// listing of that path would); -1 when it is not a readable folder.
+// Opens the root of a walk, for every walk alike: a link at the root itself
+// is followed, as a listing of that path would (scanners first ask the root
+// policy of ScanRoots.h whether it may be); -1 when it is not a readable
+// folder.
 int openRootFolder(const QByteArray &path);
 
 } // namespace nuvrel

@@ -31,6 +31,7 @@ FileInfo fileInfoFromStat(const struct stat &st)
     info.type = typeOf(st.st_mode);
     info.size = st.st_size;
     info.modified = timeFrom(st.st_mtim);
+    info.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     info.accessed = timeFrom(st.st_atim);
     info.changed = timeFrom(st.st_ctim);
     info.device = st.st_dev;

@@ -2,6 +2,10 @@
 
 #include "platform/DirectoryWalk.h"
 #include "platform/FileInfo.h"
+#include "platform/ItemPath.h"
+#include "platform/ScanRoots.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -13,10 +17,13 @@ QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QString &name, qint64 size)
+CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QString &name, qint64 size,
+                      const QByteArray &scanRoot)
 {
     CleanableItem item;
     item.path = path;
+    item.scanRoot = scanRoot;
+    item.identity = FileIdentity::ofPath(path);
     item.name = name;
     item.size = size;
     item.category = target.category;
@@ -30,22 +37,39 @@ CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QS
 
 QList<CleanableItem> CacheScanner::scanJunk() const
 {
-    QList<CleanableItem> items;
+    QList<ScanTarget> targets;
     for (const ScanTarget &target : junkTargets(m_locations)) {
         if (target.requiresExistence && !isDirectoryPath(target.path))
             continue;
-        items += scanTarget(target);
+        if (const std::optional<QString> why = scanRootRefusal(target.path, m_locations)) {
+            tellPassedOverRoot(target.path, *why);
+            continue;
+        }
+        targets.append(target);
     }
-    for (const WholeFolderTarget &whole : wholeFolderTargets(m_locations)) {
+    const QList<WholeFolderTarget> wholeFolders = wholeFolderTargets(m_locations);
+    // Each folder belongs to its most specific row: an entry that is, or
+    // holds, the folder of another row is left to that row, so that row's
+    // safety and tick hold and no byte is counted twice.
+    QList<QByteArray> rowFolders;
+    for (const ScanTarget &target : targets)
+        rowFolders.append(target.path);
+    for (const WholeFolderTarget &whole : wholeFolders)
+        rowFolders.append(whole.target.path);
+
+    QList<CleanableItem> items;
+    for (const ScanTarget &target : targets)
+        items += scanTarget(target, rowFolders);
+    for (const WholeFolderTarget &whole : wholeFolders) {
         if (isDirectoryPath(whole.target.path))
-            items += scanWholeFolder(whole);
+            items += scanWholeFolder(whole, m_locations.inHome(".var/app"));
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const CleanableItem &a, const CleanableItem &b) { return a.size > b.size; });
     return items;
 }
 
-QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target) const
+QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target, const QList<QByteArray> &rowFolders) const
 {
     QList<CleanableItem> items;
     // Every child is measured in one walk on all cores, not one walk each.
@@ -56,6 +80,11 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target) const
         if (child.size <= kSizeFloor)
             continue;
         const QByteArray path = joinPath(target.path, child.name);
+        const bool holdsAnotherRow = std::any_of(rowFolders.begin(), rowFolders.end(), [&](const QByteArray &row) {
+            return row != target.path && isSameOrInside(row, path);
+        });
+        if (holdsAnotherRow)
+            continue;
         // Shared temporary folders hold other users' files: they are not
         // this user's to clean, and a cleaner run as root must not take them.
         if (target.category == Category::temp) {
@@ -63,12 +92,12 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target) const
             if (!entry || !isOwnedByCurrentUser(*entry))
                 continue;
         }
-        items.append(finding(target, path, displayName(child.name), child.size));
+        items.append(finding(target, path, displayName(child.name), child.size, target.path));
     }
     return items;
 }
 
-QList<CleanableItem> CacheScanner::scanWholeFolder(const WholeFolderTarget &whole)
+QList<CleanableItem> CacheScanner::scanWholeFolder(const WholeFolderTarget &whole, const QByteArray &scanRoot)
 {
     const ScanTarget &target = whole.target;
     // The finding is the folder itself: a link in its place would be
@@ -79,7 +108,7 @@ QList<CleanableItem> CacheScanner::scanWholeFolder(const WholeFolderTarget &whol
     const qint64 size = sizeOfItem(target.path);
     if (size <= kSizeFloor)
         return {};
-    return {finding(target, target.path, whole.name, size)};
+    return {finding(target, target.path, whole.name, size, scanRoot)};
 }
 
 qint64 CacheScanner::sizeOfItem(const QByteArray &path)

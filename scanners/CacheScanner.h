@@ -18,7 +18,9 @@ public:
     QList<CleanableItem> scanJunk() const;
     // The findings of one target, in the folder's listing order; none when
     // the folder cannot be listed.
-    QList<CleanableItem> scanTarget(const ScanTarget &target) const;
+    // The findings of one row; entries that are or hold another row's
+    // folder are that row's.
+    QList<CleanableItem> scanTarget(const ScanTarget &target, const QList<QByteArray> &rowFolders = {}) const;
     // Apparent size of a file, or of everything below a folder; 0 when the
     // path is missing or unreadable. Links are measured, not followed.
     static qint64 sizeOfItem(const QByteArray &path);
@@ -28,7 +30,7 @@ public:
 
     // The folder itself as one finding when it is over the floor; nothing
     // when it is not a folder (a link there is not followed).
-    static QList<CleanableItem> scanWholeFolder(const WholeFolderTarget &whole);
+    static QList<CleanableItem> scanWholeFolder(const WholeFolderTarget &whole, const QByteArray &scanRoot);
 
 private:
     Locations m_locations;

@@ -2,6 +2,8 @@
 
 #include "platform/FileCatalog.h"
 #include "platform/FreedMemory.h"
+#include "platform/ItemPath.h"
+#include "platform/ScanRoots.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
 #include "scanners/ParallelFor.h"
@@ -210,9 +212,9 @@ DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locatio
 QList<QByteArray> DuplicateScanner::roots() const
 {
     QList<QByteArray> roots;
-    for (const char *folder : {"Downloads", "Documents", "Desktop", "Movies", "Music", "Pictures"})
+    for (const QByteArray &folder : personalFolderNames())
         roots.append(m_locations.inHome(folder));
-    return roots;
+    return admittedScanRoots(roots, m_locations);
 }
 
 QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &progress) const
@@ -238,6 +240,17 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup &a, const DuplicateGroup &b) {
         return a.wastedSpace() > b.wastedSpace();
     });
+    // What removal checks again: the root each copy was found under and
+    // the file as it is now, for the copies shown only.
+    for (DuplicateGroup &group : groups) {
+        for (CleanableItem &item : group.items) {
+            item.identity = FileIdentity::ofPath(item.path);
+            for (const QByteArray &root : rootPaths) {
+                if (isSameOrInside(item.path, root))
+                    item.scanRoot = root;
+            }
+        }
+    }
     report(1.0);
     return groups;
 }

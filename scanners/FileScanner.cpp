@@ -1,6 +1,8 @@
 #include "scanners/FileScanner.h"
 
 #include "platform/DirectoryWalk.h"
+#include "platform/ItemPath.h"
+#include "platform/ScanRoots.h"
 
 #include <algorithm>
 
@@ -8,14 +10,22 @@ namespace nuvrel {
 
 QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
 {
-    const QList<QByteArray> roots{m_locations.inHome("Downloads"), m_locations.inHome("Documents"),
-                                  m_locations.inHome("Desktop"), m_locations.inHome("Movies"),
-                                  m_locations.inHome("Music")};
+    QList<QByteArray> folders;
+    for (const QByteArray &name : personalFolderNames()) {
+        if (name != "Pictures") // photos have a scan of their own
+            folders.append(m_locations.inHome(name));
+    }
+    const QList<QByteArray> roots = admittedScanRoots(folders, m_locations);
     const FileSearch search{.minimumSize = minimumSize, .skipHidden = true, .skipPackageContents = true};
     QList<CleanableItem> items;
     for (const WalkEntry &file : findFiles(roots, search)) {
         CleanableItem item;
         item.path = file.path;
+        item.identity = FileIdentity::fromInfo(file.info);
+        for (const QByteArray &root : roots) {
+            if (isSameOrInside(file.path, root))
+                item.scanRoot = root;
+        }
         item.name = displayName(file.name);
         item.size = file.info.size;
         item.category = Category::largeFile;

@@ -1,6 +1,7 @@
 #include "scanners/PhotoScanner.h"
 
 #include "platform/DirectoryWalk.h"
+#include "platform/ScanRoots.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ PhotoScanner::PhotoScanner(const PlatformServices &services)
 QList<PhotoScanner::Source> PhotoScanner::sources() const
 {
     QList<Source> sources;
-    for (const char *folder : {"Downloads", "Documents", "Desktop", "Movies", "Music", "Pictures"})
+    for (const QByteArray &folder : personalFolderNames())
         sources.append({m_locations.inHome(folder), QString::fromLatin1(folder)});
     sources.append({m_locations.inHome("Pictures/Photos Library.photoslibrary/originals"), QStringLiteral("Photos App")});
     return sources;
@@ -58,12 +59,16 @@ QList<CleanableItem> PhotoScanner::scanPhotos(const ProgressCallback &progress) 
 
 void PhotoScanner::collect(const Source &source, bool enterPackages, QList<CleanableItem> &photos) const
 {
+    if (admittedScanRoots({source.path}, m_locations).isEmpty())
+        return;
     const WalkOptions options{.skipHidden = true, .skipPackageContents = !enterPackages};
     walkDirectory(source.path, options, [&](const WalkEntry &entry) {
         if (!entry.info.isRegular() || !m_imageExtensions.contains(lowerCaseExtension(entry.name)))
             return WalkAction::proceed;
         CleanableItem item;
         item.path = entry.path;
+        item.scanRoot = source.path;
+        item.identity = FileIdentity::fromInfo(entry.info);
         item.name = displayName(entry.name);
         item.size = entry.info.size;
         item.category = Category::photo;

@@ -10,6 +10,8 @@ Item {
     // AppState.FindingsSource.cleanup: QML cannot name lower-case enum keys.
     readonly property int findingsSource: 1
     property bool showConfirmation: false
+    // While this screen's clean runs, nothing here may change what it acts on.
+    readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
     readonly property string confirmationMessage: confirmation.message
     readonly property string confirmationButton: confirmation.confirmText
 
@@ -60,6 +62,12 @@ Item {
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
+                CleaningStatus {
+                    Layout.fillWidth: true
+                    cleaning: root.cleaning
+                    caption: AppState.cleaning.caption
+                    message: scan.message
+                }
                 Text {
                     text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
                     font: Theme.captionFont
@@ -69,6 +77,8 @@ Item {
 
             GradientButton {
                 objectName: "cleanButton"
+                enabled: !AppState.cleaning.active
+                opacity: enabled ? 1 : 0.5
                 title: "Clean"
                 icon: "trash.fill"
                 gradientStart: Modules.gradientStart(root.module)
@@ -81,11 +91,13 @@ Item {
 
             FindingsList {
                 Layout.fillWidth: true
+                enabled: !AppState.cleaning.active
                 view: scan
                 module: root.module
             }
 
             ScanAgainButton {
+                enabled: !AppState.cleaning.active
                 onClicked: AppState.startCleanupScan()
             }
         }

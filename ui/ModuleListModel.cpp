@@ -10,8 +10,10 @@ void ModuleListModel::setAppState(AppState *state)
 {
     if (m_appState == state)
         return;
-    if (m_appState)
+    if (m_appState) {
         disconnect(m_appState, nullptr, this, nullptr);
+        disconnect(m_appState->cleaning(), nullptr, this, nullptr);
+    }
     m_appState = state;
     if (state) {
         for (auto changed : {&AppState::smartCareScanStateChanged, &AppState::cleanupScanStateChanged,
@@ -19,6 +21,7 @@ void ModuleListModel::setAppState(AppState *state)
                              &AppState::photoScanStateChanged, &AppState::duplicateScanStateChanged,
                              &AppState::applicationsLoadingChanged})
             connect(state, changed, this, &ModuleListModel::refreshBusy);
+        connect(state->cleaning(), &CleaningState::changed, this, &ModuleListModel::refreshBusy);
     }
     refreshBusy();
     emit appStateChanged();
@@ -27,8 +30,8 @@ void ModuleListModel::setAppState(AppState *state)
 bool ModuleListModel::isBusy(const AppState &state, AppModule module)
 {
     switch (module) {
-    case AppModule::smartCare: return state.smartCareScanState().isScanning();
-    case AppModule::cleanup: return state.cleanupScanState().isScanning();
+    case AppModule::smartCare: return state.smartCareScanState().isScanning() || state.cleaning()->isCleaning(module);
+    case AppModule::cleanup: return state.cleanupScanState().isScanning() || state.cleaning()->isCleaning(module);
     case AppModule::protection: return state.protectionScanState().isScanning();
     case AppModule::performance: return false;
     case AppModule::applications: return state.applicationsLoading();

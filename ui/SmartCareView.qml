@@ -11,6 +11,8 @@ Item {
     // AppState.FindingsSource.smartCare: QML cannot name lower-case enum keys.
     readonly property int findingsSource: 0
     property bool showConfirmation: false
+    // While this screen's clean runs, nothing here may change what it acts on.
+    readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
     readonly property string confirmationMessage: confirmation.message
     readonly property string confirmationButton: confirmation.confirmText
 
@@ -61,6 +63,12 @@ Item {
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
+                CleaningStatus {
+                    Layout.fillWidth: true
+                    cleaning: root.cleaning
+                    caption: AppState.cleaning.caption
+                    message: scan.message
+                }
                 RowLayout {
                     spacing: 12
                     Text {
@@ -89,6 +97,8 @@ Item {
 
             RowLayout {
                 spacing: 12
+                enabled: !AppState.cleaning.active
+                opacity: enabled ? 1 : 0.5
                 SecondaryButton {
                     objectName: "selectIndividuallyButton"
                     title: "Select Individually"
@@ -137,12 +147,14 @@ Item {
 
             FindingsList {
                 Layout.fillWidth: true
+                enabled: !AppState.cleaning.active
                 view: scan
                 module: root.module
                 showUnusedTag: true
             }
 
             ScanAgainButton {
+                enabled: !AppState.cleaning.active
                 onClicked: AppState.startSmartCareScan()
             }
         }

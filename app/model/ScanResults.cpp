@@ -9,7 +9,7 @@ qint64 ScanResults::trashSelectedItems(const TrashOperation &moveToTrash)
     qint64 freed = 0;
     for (const CleanableItem &item : std::as_const(items)) {
         // A failed move is passed over: the file stays and frees nothing.
-        if (item.isSelected && moveToTrash(item.path))
+        if (item.isSelected && moveToTrash(item))
             freed += item.size;
     }
     items.removeIf([](const CleanableItem &item) { return item.isSelected; });

@@ -13,8 +13,8 @@ namespace nuvrel {
 // producing flow built it; they are not recomputed when ticks change.
 struct ScanResults
 {
-    // Moves the file at a path to the Trash; true when it is there.
-    using TrashOperation = std::function<bool(const QByteArray &path)>;
+    // Moves a finding to the Trash; true when it is there.
+    using TrashOperation = std::function<bool(const CleanableItem &item)>;
 
     qint64 totalSize = 0;
     int itemCount = 0;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/RemovalPlan.h"
+#include "platform/Locations.h"
+
+#include <atomic>
+#include <functional>
+
+namespace nuvrel {
+
+struct PlanOutcome
+{
+    enum class Kind { removed, trashed, gone, skipped, failed };
+
+    PlanEntry entry;
+    Kind kind = Kind::failed;
+    QString reason; // why skipped or failed
+    qint64 freed = 0; // bytes whose last link went
+    // Where a trashed item went: the Trash folder and its name in files/.
+    QByteArray trashFolder;
+    QByteArray trashName;
+};
+
+struct PlanReport
+{
+    QList<PlanOutcome> outcomes;
+    qint64 freed = 0;
+    // Entries never started because the run was stopped.
+    QList<PlanEntry> notStarted;
+
+    int count(PlanOutcome::Kind kind) const;
+    // Nothing skipped, nothing failed, nothing left out.
+    bool succeeded() const;
+};
+
+// Appended to a result message when something was not removed: how many,
+// and the first reason (" — 2 not removed: changed since the scan");
+// empty when everything went.
+QString notRemovedNote(const PlanReport &report);
+
+// "removed", "trashed", "gone", "skipped", "failed".
+QString outcomeName(PlanOutcome::Kind kind);
+
+// Called after each entry, with how many are done and how many there are.
+using PlanProgress = std::function<void(int done, int total)>;
+
+// Carries out exactly the plan, one entry at a time: each is reached from
+// its scan root without links or mounts and must still be what was scanned;
+// an entry inside another entry goes first, so that its bytes and outcome
+// are its own. Entries of the shared temporary folders must still be the
+// user's own. A stop lets the current entry finish and leaves the rest.
+PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress = {},
+                       const std::atomic_bool *stop = nullptr);
+
+} // namespace nuvrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/model/CleanableItem.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <optional>
+
+namespace nuvrel {
+
+// What a clean or a move will do, item by item, written before anything is
+// touched: the window and the command-line tool both execute one, so the
+// preview is exactly what happens.
+struct PlanEntry
+{
+    enum class Action { remove, trash };
+
+    Action action = Action::trash;
+    QByteArray path;
+    QByteArray scanRoot; // removal never leaves it
+    FileIdentity identity; // what the scan saw at path
+    qint64 size = 0;
+    QString name;
+    // A duplicate's copy that stays: it must still be there, another file,
+    // unchanged, when this entry goes.
+    std::optional<QByteArray> keptCopy;
+    std::optional<FileIdentity> keptCopyIdentity;
+
+    friend bool operator==(const PlanEntry &, const PlanEntry &) = default;
+};
+
+struct RemovalPlan
+{
+    static constexpr int kVersion = 1;
+    QList<PlanEntry> entries;
+
+    qint64 totalSize() const;
+    friend bool operator==(const RemovalPlan &, const RemovalPlan &) = default;
+};
+
+// "delete" or "trash", as plans spell them.
+QString actionName(PlanEntry::Action action);
+
+// The entry for a finding; nothing for a finding that carries no identity,
+// since an item that cannot be recognised again is never acted on.
+std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Action action);
+
+// A plan as versioned JSON, paths byte-exact ("path", plus "pathBytes" in
+// base64 when the path is not UTF-8).
+QJsonObject planToJson(const RemovalPlan &plan);
+// The plan a JSON document describes, or a message saying what is wrong
+// with it: a plan with any doubtful entry is refused whole.
+std::optional<RemovalPlan> planFromJson(const QByteArray &json, QString &error);
+
+} // namespace nuvrel

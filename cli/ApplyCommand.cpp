@@ -1,0 +1,71 @@
+#include "app/model/ByteCount.h"
+#include "cli/Commands.h"
+#include "cli/PlanFiles.h"
+#include "cli/TextTable.h"
+#include "platform/BoundedFileRead.h"
+#include "platform/FileInfo.h"
+
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+namespace {
+
+// A plan of a million entries stays well below this.
+constexpr qint64 kPlanFileCap = 512LL * 1024 * 1024;
+
+RemovalPlan readPlan(const QByteArray &file)
+{
+    const std::optional<QByteArray> content = readRegularFile(file, kPlanFileCap);
+    if (!content)
+        throw UsageError(QStringLiteral("cannot read the plan file %1").arg(displayName(file)));
+    QString error;
+    std::optional<RemovalPlan> plan = planFromJson(*content, error);
+    if (!plan)
+        throw UsageError(QStringLiteral("%1: %2").arg(displayName(file), error));
+    return *plan;
+}
+
+void listPlan(CommandContext &context, const RemovalPlan &plan)
+{
+    if (context.json) {
+        context.out << QJsonDocument(planToJson(plan)).toJson(QJsonDocument::Indented);
+        return;
+    }
+    using Align = TextTable::Align;
+    TextTable table({QStringLiteral("Action"), QStringLiteral("Size"), QStringLiteral("Path")},
+                    {Align::left, Align::right, Align::left});
+    for (const PlanEntry &entry : plan.entries) {
+        table.addRow({actionName(entry.action), formatByteCount(entry.size, ByteCountStyle::file),
+                      displayName(entry.path)});
+    }
+    context.out << table.render() << '\n'
+                << "Would act on " << plan.entries.size() << " items totaling "
+                << formatByteCount(plan.totalSize(), ByteCountStyle::file)
+                << ". Run again with --yes to carry out the plan.\n";
+}
+
+int run(CommandContext &context, const ParsedArguments &arguments)
+{
+    if (arguments.positionals().size() != 1)
+        throw UsageError(QStringLiteral("give exactly one plan file"));
+    const RemovalPlan plan = readPlan(arguments.positionals().first());
+    if (!arguments.isSet("--yes")) {
+        listPlan(context, plan);
+        return exitSuccess;
+    }
+    return reportPlanRun(context, executePlan(plan, context.services.locations));
+}
+
+} // namespace
+
+Command applyCommand()
+{
+    return {"apply",
+            QStringLiteral("Carries out a plan written with --plan-out, exactly and nothing else: each item is "
+                           "checked again and skipped when it changed since the scan; without --yes only lists it"),
+            {{"--yes", "", QStringLiteral("really carry out the plan; without it nothing is changed")}},
+            "FILE",
+            run};
+}
+
+} // namespace nuvrel::cli

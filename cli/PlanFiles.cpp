@@ -1,0 +1,113 @@
+#include "cli/PlanFiles.h"
+
+#include "app/JsonPath.h"
+#include "app/model/ByteCount.h"
+#include "cli/TextTable.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileInfo.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace nuvrel::cli {
+
+OptionSpec planOutOption()
+{
+    return {"--plan-out", "FILE",
+            QStringLiteral("write what would be done to a plan file for \"nuvrel-cli apply\"; changes nothing")};
+}
+
+RemovalPlan trashPlan(const QList<CleanableItem> &items)
+{
+    RemovalPlan plan;
+    for (const CleanableItem &item : items) {
+        if (std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash))
+            plan.entries.append(*entry);
+    }
+    return plan;
+}
+
+RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups)
+{
+    RemovalPlan plan;
+    for (const DuplicateGroup &group : groups) {
+        const qsizetype kept = group.largestIndex();
+        if (group.matchType != DuplicateMatchType::exact || kept < 0 || !group.items[kept].identity)
+            continue;
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            std::optional<PlanEntry> entry =
+                i == kept ? std::nullopt : planEntryFor(group.items[i], PlanEntry::Action::trash);
+            if (!entry)
+                continue;
+            entry->keptCopy = group.items[kept].path;
+            entry->keptCopyIdentity = group.items[kept].identity;
+            plan.entries.append(*entry);
+        }
+    }
+    return plan;
+}
+
+int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteArray &file)
+{
+    if (!writeFileAtomically(file, QJsonDocument(planToJson(plan)).toJson(QJsonDocument::Indented))) {
+        context.err << "Could not write the plan to " << displayName(file) << '\n';
+        return exitFailure;
+    }
+    context.err << "Wrote a plan of " << plan.entries.size() << " items ("
+                << formatByteCount(plan.totalSize(), ByteCountStyle::file) << ") to " << displayName(file)
+                << "; nothing was changed.\n";
+    return exitSuccess;
+}
+
+int reportPlanRun(CommandContext &context, const PlanReport &report)
+{
+    const int status = report.succeeded() ? exitSuccess : exitFailure;
+    if (context.json) {
+        QJsonArray outcomes;
+        for (const PlanOutcome &outcome : report.outcomes) {
+            QJsonObject object;
+            insertPath(object, QStringLiteral("path"), outcome.entry.path);
+            object.insert(QStringLiteral("action"), actionName(outcome.entry.action));
+            object.insert(QStringLiteral("outcome"), outcomeName(outcome.kind));
+            object.insert(QStringLiteral("freed"), outcome.freed);
+            if (!outcome.reason.isEmpty())
+                object.insert(QStringLiteral("reason"), outcome.reason);
+            if (!outcome.trashName.isEmpty())
+                insertPath(object, QStringLiteral("trashedAs"), outcome.trashFolder + "/files/" + outcome.trashName);
+            outcomes.append(object);
+        }
+        QJsonArray notStarted;
+        for (const PlanEntry &entry : report.notStarted) {
+            QJsonObject object;
+            insertPath(object, QStringLiteral("path"), entry.path);
+            notStarted.append(object);
+        }
+        QJsonObject object;
+        object.insert(QStringLiteral("outcomes"), outcomes);
+        object.insert(QStringLiteral("freed"), report.freed);
+        object.insert(QStringLiteral("notStarted"), notStarted);
+        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return status;
+    }
+    using Align = TextTable::Align;
+    TextTable table({QStringLiteral("Outcome"), QStringLiteral("Action"), QStringLiteral("Size"),
+                     QStringLiteral("Path"), QStringLiteral("Reason")},
+                    {Align::left, Align::left, Align::right, Align::left, Align::left});
+    for (const PlanOutcome &outcome : report.outcomes) {
+        table.addRow({outcomeName(outcome.kind), actionName(outcome.entry.action),
+                      formatByteCount(outcome.entry.size, ByteCountStyle::file), displayName(outcome.entry.path),
+                      outcome.reason});
+    }
+    context.out << table.render() << '\n'
+                << "Freed " << formatByteCount(report.freed, ByteCountStyle::file) << ": "
+                << report.count(PlanOutcome::Kind::removed) << " removed, "
+                << report.count(PlanOutcome::Kind::trashed) << " moved to the Trash, "
+                << report.count(PlanOutcome::Kind::gone) << " already gone, "
+                << report.count(PlanOutcome::Kind::skipped) << " skipped, "
+                << report.count(PlanOutcome::Kind::failed) << " failed\n";
+    if (!report.notStarted.isEmpty())
+        context.out << report.notStarted.size() << " items were not started and are untouched\n";
+    return status;
+}
+
+} // namespace nuvrel::cli

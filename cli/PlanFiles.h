@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/PlanExecutor.h"
+#include "app/model/DuplicateGroup.h"
+#include "cli/Command.h"
+
+namespace nuvrel::cli {
+
+// The --plan-out option of the commands that can write a plan.
+OptionSpec planOutOption();
+
+// Every finding to the Trash.
+RemovalPlan trashPlan(const QList<CleanableItem> &items);
+// Of each group of identical files, every copy but the one Keep Largest
+// keeps, to the Trash; each entry names the copy that stays.
+RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups);
+
+// Writes the plan to the file --plan-out names, in one step, and says so;
+// changes nothing else. Returns the exit status.
+int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteArray &file);
+
+// Prints what a run of a plan did (JSON with --json) and returns the exit
+// status: 0 when nothing was skipped or failed, 1 otherwise.
+int reportPlanRun(CommandContext &context, const PlanReport &report);
+
+} // namespace nuvrel::cli
