@@ -102,6 +102,16 @@ int PlanReport::count(PlanOutcome::Kind kind) const
     return int(std::count_if(outcomes.begin(), outcomes.end(), [kind](const PlanOutcome &o) { return o.kind == kind; }));
 }
 
+qint64 PlanReport::released() const
+{
+    qint64 total = freed;
+    for (const PlanOutcome &outcome : outcomes) {
+        if (outcome.kind == PlanOutcome::Kind::trashed)
+            total += outcome.entry.size;
+    }
+    return total;
+}
+
 bool PlanReport::succeeded() const
 {
     return notStarted.isEmpty() && count(PlanOutcome::Kind::skipped) == 0 && count(PlanOutcome::Kind::failed) == 0;

@@ -29,6 +29,9 @@ struct PlanReport
     QList<PlanEntry> notStarted;
 
     int count(PlanOutcome::Kind kind) const;
+    // What left the user's folders: bytes unlinked, plus the sizes of the
+    // items moved to the Trash, as a screen's "Freed" counts them.
+    qint64 released() const;
     // Nothing skipped, nothing failed, nothing left out.
     bool succeeded() const;
 };

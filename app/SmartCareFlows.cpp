@@ -26,7 +26,7 @@ QString foundMessage(qsizetype count, qint64 bytes)
 
 QString freedMessage(const PlanReport &report)
 {
-    QString message = QStringLiteral("Freed ") + formatByteCount(report.freed, ByteCountStyle::file);
+    QString message = QStringLiteral("Freed ") + formatByteCount(report.released(), ByteCountStyle::file);
     return message + notRemovedNote(report);
 }
 

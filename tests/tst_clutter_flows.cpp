@@ -28,6 +28,7 @@ CleanableItem makeItem(const QByteArray &path, qint64 size, bool selected = fals
     item.size = size;
     item.category = Category::largeFile;
     item.isSelected = selected;
+    item.identity = FileIdentity::ofPath(path); // as the scan saw it
     return item;
 }
 

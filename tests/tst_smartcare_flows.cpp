@@ -20,6 +20,7 @@ CleanableItem makeItem(const QByteArray &path, qint64 size, Category category, b
     item.category = category;
     item.isSelected = selected;
     item.lastAccessed = lastAccessed;
+    item.identity = FileIdentity::ofPath(path);
     return item;
 }
 
@@ -58,6 +59,8 @@ private slots:
     void cleanWithNothingTickedChangesNothingButTheMessage();
     void protectedCleanTicksJunkAndLongUnusedFiles();
     void selectionOperationsStoreTheResultsBack();
+    void cleaningShowsItsProgressAndHoldsTheScreenStill();
+    void cleanSaysWhatWasNotRemovedAndWhy();
 };
 
 void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
@@ -213,6 +216,62 @@ void SmartCareFlowsTest::selectionOperationsStoreTheResultsBack()
     // Without results there is nothing to tick.
     state.setAllFindingsSelected(AppState::FindingsSource::smartCare, true);
     QVERIFY(state.smartCareScanState().isIdle());
+}
+
+void SmartCareFlowsTest::cleaningShowsItsProgressAndHoldsTheScreenStill()
+{
+    FixturePlatform fixture;
+    const QByteArray home = fixture.home();
+    QList<CleanableItem> items;
+    for (const char *name : {"a", "b", "c"}) {
+        QVERIFY(writeFile(home + "/" + name, "junk"));
+        items.append(makeItem(home + "/" + name, 4, Category::cache, true));
+    }
+    AppState state(fixture.services());
+    state.setPaceScale(0);
+    state.setCleanupScanState(ScanState::results(resultsOf(items)));
+    CleaningState &cleaning = *state.cleaning();
+    QStringList captions;
+    QList<bool> active;
+    connect(&cleaning, &CleaningState::changed, this, [&] {
+        captions << cleaning.caption();
+        active << cleaning.isActive();
+    });
+
+    auto clean = state.cleanCleanupItems();
+    // Started: the screen's scan, ticks and a second clean are refused.
+    QVERIFY(cleaning.isCleaning(AppModule::cleanup));
+    QCOMPARE(cleaning.moduleIndex(), int(allAppModules().indexOf(AppModule::cleanup)));
+    state.setAllFindingsSelected(AppState::FindingsSource::cleanup, false);
+    state.startCleanupScan();
+    QVERIFY(state.cleanupScanState().hasResults());
+    QCOMPARE(state.cleanupScanState().payload().items, items);
+    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(std::move(clean));
+
+    QCOMPARE(captions.first(), QStringLiteral("Cleaning\u2026 0 of 3"));
+    QVERIFY(captions.contains(QStringLiteral("Cleaning\u2026 3 of 3")));
+    QCOMPARE(active.last(), false);
+    QVERIFY(state.cleanupScanState().payload().items.isEmpty());
+    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Freed 12 bytes"));
+}
+
+void SmartCareFlowsTest::cleanSaysWhatWasNotRemovedAndWhy()
+{
+    FixturePlatform fixture;
+    const QByteArray home = fixture.home();
+    QVERIFY(writeFile(home + "/kept", "scanned"));
+    QVERIFY(writeFile(home + "/going", "junk"));
+    AppState state(fixture.services());
+    state.setCleanupScanState(ScanState::results(resultsOf(
+        {makeItem(home + "/kept", 7, Category::cache, true), makeItem(home + "/going", 4, Category::cache, true)})));
+    QVERIFY(writeFile(home + "/kept", "rewritten since the scan"));
+
+    QCoro::waitFor(state.cleanCleanupItems());
+
+    QVERIFY(entryExists(home + "/kept"));
+    QCOMPARE(state.cleanupScanState().payload().message,
+             QStringLiteral("Freed 4 bytes \u2014 1 not removed: changed since the scan"));
 }
 
 QTEST_GUILESS_MAIN(SmartCareFlowsTest)
