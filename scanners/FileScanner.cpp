@@ -1,6 +1,7 @@
 #include "scanners/FileScanner.h"
 
 #include "platform/DirectoryWalk.h"
+#include "platform/MountOptions.h"
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
                                   m_locations.inHome("Desktop"), m_locations.inHome("Movies"),
                                   m_locations.inHome("Music")};
     const FileSearch search{.minimumSize = minimumSize, .skipHidden = true, .skipPackageContents = true};
+    // Read once per search: on a noatime mount the access date says nothing
+    // about use, and a file must not look unused for that.
+    const AccessDateMounts mounts = AccessDateMounts::read(m_locations);
     QList<CleanableItem> items;
     for (const WalkEntry &file : findFiles(roots, search)) {
         CleanableItem item;
@@ -21,7 +25,7 @@ QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
         item.category = Category::largeFile;
         item.isSelected = false;
         item.safetyLevel = SafetyLevel::safe;
-        if (file.info.accessed.isValid())
+        if (file.info.accessed.isValid() && mounts.recordsAccessAt(file.path, file.info.device))
             item.lastAccessed = file.info.accessed;
         items.append(item);
     }
