@@ -4,6 +4,7 @@
 #include "support/FileFixture.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -163,6 +164,7 @@ void CacheScannerTest::findingsAreSortedTickedAndOverlapping()
     QVERIFY(writeFile(fixture.inHome("Library/Caches/pip/wheel"), 2 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Logs/app.log"), 5 * kMB));
     QVERIFY(writeFile(fixture.root + "/tmp/scratch", 5 * kMB)); // same size as the log: found later
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome("Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf"), 4 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Developer/Xcode/Archives/old.xcarchive"), 6 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Developer/Xcode/iOS DeviceSupport/17.0"), 7 * kMB));
@@ -298,6 +300,7 @@ void CacheScannerTest::otherUsersTemporaryFilesAreNotListed()
         QCOMPARE(::lchown(fixture.root + folder + "/theirs", someoneElse, -1), 0);
         QCOMPARE(::lchown(fixture.root + folder + "/their-file", someoneElse, -1), 0);
     }
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     // A cache in the user's own home is theirs whoever owns a file in it.
     QVERIFY(writeFile(fixture.home + "/.cache/shared-build", 5 * kMB));
     QCOMPARE(::lchown(fixture.home + "/.cache/shared-build", someoneElse, -1), 0);
@@ -314,6 +317,7 @@ void CacheScannerTest::thousandsOfSubfoldersAreAllMeasured()
     const int folders = 1500;
     for (int i = 0; i < folders; ++i)
         QVERIFY(writeFile(fixture.root + "/tmp/session-" + QByteArray::number(i) + "/data", kMB + 1 + i));
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     // Far fewer descriptors than subfolders.
     rlimit saved {};
     QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);

@@ -2,6 +2,7 @@
 #include "scanners/CacheScanner.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QtTest>
 #include <sys/stat.h>
@@ -13,9 +14,10 @@ namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A Linux home; the system root holds /var/tmp.
+// A Linux home; the system root holds /var/tmp, whose fresh entries may go.
 struct Fixture : HomeAndRoot
 {
+    Fixture() { cleanTemporaryFilesAtAnyAge(root); }
     QList<CleanableItem> scan() const { return CacheScanner(services()).scanJunk(); }
     // "path size category safety ticked name | detail", paths relative to
     // the fixture's home ("~") or system root ("/").
