@@ -1,4 +1,5 @@
 #include "platform/FileInfo.h"
+#include "platform/OwnFolders.h"
 #include "scanners/CacheScanner.h"
 #include "scanners/FileScanner.h"
 #include "support/FileFixture.h"
@@ -6,6 +7,7 @@
 #include "support/ScanFixture.h"
 #include "support/SystemRootFixture.h"
 
+#include <QStandardPaths>
 #include <QtConcurrent>
 #include <QtTest>
 #include <sys/resource.h>
@@ -59,6 +61,7 @@ private slots:
     void scansOnBackgroundTasksDoNotInterfere();
     void mountInsideCacheFolderIsNotEntered_data();
     void mountInsideCacheFolderIsNotEntered();
+    void nuvrelsOwnFoldersAreNeverOffered();
 };
 
 void CacheScannerTest::targetListFollowsXcode_data()
@@ -391,6 +394,51 @@ void CacheScannerTest::mountInsideCacheFolderIsNotEntered()
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front().path, app);
     QCOMPARE(items.front().size, 2 * kMB + ownSize(app + "/mnt"));
+}
+
+void CacheScannerTest::nuvrelsOwnFoldersAreNeverOffered()
+{
+    Fixture fixture;
+    // Where Qt puts the application's caches (QML and shader caches among
+    // them), asked as the application asks, in the fixture's home.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", fixture.home);
+    qunsetenv("XDG_CACHE_HOME");
+    QCoreApplication::setOrganizationName(QStringLiteral("Nuvrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Nuvrel"));
+    const QByteArray appCache = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        if (savedCacheHome.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", savedCacheHome);
+    });
+    QVERIFY2(appCache.startsWith(fixture.home + "/.cache/"), appCache.constData());
+    QVERIFY(writeFile(appCache + "/qtshadercache-x86_64-little_endian-lp64/0a1b", 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".cache/nuvrel-cli/state"), 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".cache/other-app/blob"), 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".local/share/Nuvrel/data"), 10));
+    QVERIFY(writeFile(fixture.inHome(".config/Nuvrel/Nuvrel.conf"), 10));
+
+    QStringList paths;
+    for (const CleanableItem &item : fixture.scanner().scanJunk())
+        paths << QString::fromUtf8(item.path.mid(fixture.home.size()));
+    QCOMPARE(paths, QStringList{"/.cache/other-app"});
+    QList<QByteArray> own = nuvrelOwnFolders(Locations::at(fixture.home, fixture.root));
+    std::sort(own.begin(), own.end());
+    QCOMPARE(own, (QList<QByteArray>{fixture.inHome(".cache/Nuvrel"), fixture.inHome(".cache/nuvrel-cli"),
+                                     fixture.inHome(".config/Nuvrel"), fixture.inHome(".local/share/Nuvrel")}));
+
+    // A cache home inside ~/.cache: the folder that holds Nuvrel's cache is
+    // not offered whole.
+    qputenv("XDG_CACHE_HOME", fixture.inHome(".cache/xdg"));
+    QVERIFY(writeFile(fixture.inHome(".cache/xdg/Nuvrel/Nuvrel/qmlcache/main.qmlc"), 2 * kMB));
+    paths.clear();
+    for (const CleanableItem &item : fixture.scanner().scanJunk())
+        paths << QString::fromUtf8(item.path.mid(fixture.home.size()));
+    QCOMPARE(paths, QStringList{"/.cache/other-app"});
 }
 
 QTEST_GUILESS_MAIN(CacheScannerTest)
