@@ -10,9 +10,9 @@ namespace nuvrel {
 // What running programs are using now, as /proc under the system root shows
 // it: every file a process has open, its working folder, its root folder and
 // its program, for the processes this user may look into (this process
-// itself apart), and the paths of
-// bound local sockets (readable for every process, so a program that hides
-// its descriptors, as ssh-agent does, is still seen by its socket).
+// itself apart), and the paths of bound local sockets (listed for every
+// process, so a program that hides its descriptors, as ssh-agent does, is
+// still seen by its socket).
 class PathsInUse
 {
 public:

@@ -17,15 +17,18 @@ constexpr qsizetype kConfigFileLimit = 4096;
 // The units systemd accepts in a time span, in milliseconds.
 std::optional<double> unitMilliseconds(const QByteArray &unit)
 {
+    constexpr double second = 1000, minute = 60 * second, hour = 60 * minute, day = 24 * hour;
     static const QHash<QByteArray, double> units{
-        {"", 1000},          {"us", 0.001},        {"usec", 0.001},       {"ms", 1},
-        {"msec", 1},         {"s", 1000},          {"sec", 1000},         {"second", 1000},
-        {"seconds", 1000},   {"m", 60'000},        {"min", 60'000},       {"minute", 60'000},
-        {"minutes", 60'000}, {"h", 3'600'000},     {"hr", 3'600'000},     {"hour", 3'600'000},
-        {"hours", 3'600'000}, {"d", 86'400'000},   {"day", 86'400'000},   {"days", 86'400'000},
-        {"w", 604'800'000},  {"week", 604'800'000}, {"weeks", 604'800'000}, {"M", 2'629'800'000},
-        {"month", 2'629'800'000}, {"months", 2'629'800'000}, {"y", 31'557'600'000},
-        {"year", 31'557'600'000}, {"years", 31'557'600'000},
+        {"", second}, // a bare number is seconds
+        {"us", 0.001}, {"usec", 0.001},
+        {"ms", 1}, {"msec", 1},
+        {"s", second}, {"sec", second}, {"second", second}, {"seconds", second},
+        {"m", minute}, {"min", minute}, {"minute", minute}, {"minutes", minute},
+        {"h", hour}, {"hr", hour}, {"hour", hour}, {"hours", hour},
+        {"d", day}, {"day", day}, {"days", day},
+        {"w", 7 * day}, {"week", 7 * day}, {"weeks", 7 * day},
+        {"M", 30.4375 * day}, {"month", 30.4375 * day}, {"months", 30.4375 * day},
+        {"y", 365.25 * day}, {"year", 365.25 * day}, {"years", 365.25 * day},
     };
     const auto found = units.constFind(unit);
     if (found == units.constEnd())
@@ -152,7 +155,8 @@ TempFolderAges readTempFolderAges(const Locations &locations)
     QMap<QByteArray, std::optional<qint64>> ages;
     for (const QByteArray &path : std::as_const(files)) {
         // A file that cannot be read as text, /dev/null included, adds nothing.
-        const QMap<QByteArray, std::optional<qint64>> own = parseTmpfilesAges(readRegularFile(path, kConfigLimit).value_or(QByteArray()));
+        const QByteArray config = readRegularFile(path, kConfigLimit).value_or(QByteArray());
+        const QMap<QByteArray, std::optional<qint64>> own = parseTmpfilesAges(config);
         for (auto it = own.constBegin(); it != own.constEnd(); ++it) {
             if (!ages.contains(it.key()))
                 ages.insert(it.key(), it.value());
