@@ -124,9 +124,13 @@ PathsInUse PathsInUse::read(const Locations &locations)
     ProcReader reader;
     int processes = 0;
     // This process is left out: what it holds open is the scan's own work,
-    // or the descriptor of the very entry about to be removed.
+    // or the descriptor of the very entry about to be removed. Not finding
+    // it means this is no reading of the running system.
     const QByteArray self = QByteArray::number(::getpid());
+    bool selfListed = false;
     const bool listed = forEachName(procFd, [&](const char *name) {
+        if (self == name)
+            selfListed = true;
         if (!isNumber(name) || self == name)
             return true;
         if (++processes > kProcessLimit)
@@ -138,7 +142,7 @@ PathsInUse PathsInUse::read(const Locations &locations)
     const std::optional<QByteArray> sockets = readSmallSystemFile(proc + "/net/unix", kSocketTableLimit);
     if (sockets)
         reader.paths += parseUnixSocketPaths(*sockets);
-    return PathsInUse(std::move(reader.paths), listed && reader.complete);
+    return PathsInUse(std::move(reader.paths), listed && selfListed && reader.complete);
 }
 
 PathsInUse::PathsInUse(QList<QByteArray> paths, bool complete) : m_paths(std::move(paths)), m_complete(complete)

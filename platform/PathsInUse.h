@@ -21,8 +21,9 @@ public:
     // From paths the kernel reported (tests, and the read above).
     PathsInUse(QList<QByteArray> paths, bool complete);
 
-    // False when /proc could not be listed or was too large to read whole:
-    // then nothing can be said to be unused.
+    // False when /proc could not be listed, does not list this process (it
+    // is not the running system's) or was too large to read whole: then
+    // nothing can be said to be unused.
     bool isComplete() const { return m_complete; }
     // Whether a path the kernel reported is path itself or lies below it (a
     // file deleted while open is reported with " (deleted)" after its path).

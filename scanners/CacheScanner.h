@@ -15,8 +15,8 @@ public:
         : m_locations(services.locations), m_clock(services.clock) { }
 
     // All findings, largest first (equal sizes in the order found), leaving
-    // out Nuvrel's own folders and whatever holds one. Blocks
-    // while it walks: callers run it on a background task.
+    // out Nuvrel's own folders and whatever holds one. Blocks while it
+    // walks: callers run it on a background task.
     QList<CleanableItem> scanJunk() const;
     // The findings of one target, in the folder's listing order; none when
     // the folder cannot be listed. In a shared temporary folder only the

@@ -373,10 +373,13 @@ void TempEntriesTest::entriesThatCannotBeCheckedStay()
         QCOMPARE(offered, (QStringList{"/tmp/mounted", "/tmp/plain"}));
     }
 
-    // Without a /proc to read, nothing can be called unused.
+    // Without a /proc to read, or with one that is not the running system's
+    // (this process is not in it), nothing can be called unused.
     QVERIFY(::unlink(fixture.root + "/proc") == 0);
     QCOMPARE(fixture.offered(), QStringList());
     QCOMPARE(fixture.reason(fixture.root + "/tmp/plain"), because("could not check whether a running program uses it"));
+    QVERIFY(testing::makeLink("/", fixture.root + "/proc/1/cwd"));
+    QCOMPARE(fixture.offered(), QStringList());
     if (!mount.isMounted())
         QSKIP("mounting is not permitted here: the mount case was not checked");
 }

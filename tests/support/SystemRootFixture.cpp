@@ -4,15 +4,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace nuvrel::test {
 
 bool cleanTemporaryFilesAtAnyAge(const QByteArray &systemRoot)
 {
-    return testing::writeFile(systemRoot + "/etc/tmpfiles.d/tmp.conf",
-                              "q /tmp 1777 root root 0\nq /var/tmp 1777 root root 0\n")
-        && (testing::entryExists(systemRoot + "/proc") || testing::makeLink("/proc", systemRoot + "/proc"));
+    if (!testing::writeFile(systemRoot + "/etc/tmpfiles.d/tmp.conf",
+                            "q /tmp 1777 root root 0\nq /var/tmp 1777 root root 0\n"))
+        return false;
+    const QByteArray proc = systemRoot + "/proc";
+    if (!testing::entryExists(proc))
+        return testing::makeLink("/proc", proc);
+    const QByteArray self = "/proc/" + QByteArray::number(::getpid());
+    return testing::entryExists(systemRoot + self) || testing::makeLink(self, systemRoot + self);
 }
 
 QByteArray mountinfoLine(const QByteArray &path, const QByteArray &options)
