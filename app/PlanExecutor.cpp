@@ -3,6 +3,7 @@
 #include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
 #include "platform/ItemPath.h"
+#include "platform/TempEntryCheck.h"
 
 #include <QSet>
 #include <algorithm>
@@ -20,13 +21,16 @@ PlanOutcome outcome(const PlanEntry &entry, PlanOutcome::Kind kind, const QStrin
     return result;
 }
 
-bool isSharedTempRoot(const QByteArray &root, const Locations &locations)
+// The shared temporary folder (as the system root names it) that holds the
+// entry's scan root, if any.
+std::optional<QByteArray> sharedTempFolderOf(const QByteArray &root, const Locations &locations)
 {
     for (const char *folder : {"/tmp", "/var/tmp"}) {
-        if (root == locations.inSystem(folder) || resolvedPath(root) == resolvedPath(locations.inSystem(folder)))
-            return true;
+        const QByteArray shared = locations.inSystem(folder);
+        if (root == shared || resolvedPath(root) == resolvedPath(shared))
+            return shared;
     }
-    return false;
+    return std::nullopt;
 }
 
 // A duplicate goes only while the copy that stays is still there as
@@ -45,8 +49,16 @@ std::optional<QString> keptCopyProblem(const PlanEntry &entry)
 
 PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
 {
-    if (isSharedTempRoot(entry.scanRoot, locations) && entry.identity.owner != ::getuid())
-        return outcome(entry, PlanOutcome::Kind::skipped, QStringLiteral("not your own"));
+    if (const std::optional<QByteArray> shared = sharedTempFolderOf(entry.scanRoot, locations)) {
+        // Other programs' live work: checked again, with /proc read afresh,
+        // just before the entry goes.
+        if (entry.identity.owner != ::getuid())
+            return outcome(entry, PlanOutcome::Kind::skipped, QStringLiteral("belongs to another user"));
+        const QByteArray inShared = *shared + entry.path.mid(entry.scanRoot.size());
+        if (const std::optional<QString> why =
+                reasonToKeepTempEntry(inShared, *shared, locations, QDateTime::currentDateTimeUtc()))
+            return outcome(entry, PlanOutcome::Kind::skipped, *why);
+    }
     if (const std::optional<QString> problem = keptCopyProblem(entry))
         return outcome(entry, PlanOutcome::Kind::skipped, *problem);
 

@@ -54,6 +54,9 @@ struct FileSearch
     qint64 minimumSize = 0; // files of exactly this size are found
     bool skipHidden = false; // names starting with "." are neither found nor entered
     bool skipPackageContents = false; // package folders are not entered
+    // When set, only files whose name it accepts are found; called from
+    // every walking thread at once.
+    std::function<bool(const char *name)> acceptName;
 };
 
 // Regular files of at least the minimum size below the roots, walking with

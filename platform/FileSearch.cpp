@@ -67,6 +67,8 @@ public:
             return !(m_search.skipPackageContents && isPackageName(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))));
         if (type != DT_REG)
             return false; // links, devices, pipes, sockets: never examined further
+        if (m_search.acceptName && !m_search.acceptName(name))
+            return false;
         if (!info)
             info = describe(folder.fd, name);
         if (!info || !info->isRegular() || info->size < m_search.minimumSize)

@@ -3,9 +3,9 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/FileInfo.h"
 #include "platform/ItemPath.h"
+#include "platform/OwnFolders.h"
 #include "platform/ScanRoots.h"
-
-#include <QSet>
+#include "platform/TempEntryCheck.h"
 
 #include <algorithm>
 
@@ -64,6 +64,9 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         if (isDirectoryPath(whole.target.path))
             items += scanWholeFolder(whole, m_locations.inHome(".var/app"));
     }
+    // Nuvrel's own caches are in use while it runs.
+    const QList<QByteArray> ownFolders = nuvrelOwnFolders(m_locations);
+    items.removeIf([&ownFolders](const CleanableItem &item) { return touchesAnyOf(item.path, ownFolders); });
     std::stable_sort(items.begin(), items.end(),
                      [](const CleanableItem &a, const CleanableItem &b) { return a.size > b.size; });
     return items;
@@ -76,6 +79,11 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target, const QL
     const std::optional<QList<ChildSize>> children = measureChildren(target.path);
     if (!children)
         return items;
+    // Shared temporary folders hold other users' files and other programs'
+    // live work: only this user's entries that nothing uses and that have
+    // aged out are offered. Configuration and /proc are read once per folder.
+    std::optional<TempEntryCheck> tempCheck;
+    const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc();
     for (const ChildSize &child : *children) {
         if (child.size <= kSizeFloor)
             continue;
@@ -85,11 +93,10 @@ QList<CleanableItem> CacheScanner::scanTarget(const ScanTarget &target, const QL
         });
         if (holdsAnotherRow)
             continue;
-        // Shared temporary folders hold other users' files: they are not
-        // this user's to clean, and a cleaner run as root must not take them.
         if (target.category == Category::temp) {
-            const std::optional<FileInfo> entry = fileInfo(path);
-            if (!entry || !isOwnedByCurrentUser(*entry))
+            if (!tempCheck)
+                tempCheck.emplace(m_locations);
+            if (!fileInfo(path) || tempCheck->reasonToKeep(path, target.path, now))
                 continue;
         }
         items.append(finding(target, path, displayName(child.name), child.size, target.path));

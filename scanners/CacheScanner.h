@@ -11,15 +11,17 @@ namespace nuvrel {
 class CacheScanner
 {
 public:
-    explicit CacheScanner(const PlatformServices &services) : m_locations(services.locations) { }
+    explicit CacheScanner(const PlatformServices &services)
+        : m_locations(services.locations), m_clock(services.clock) { }
 
-    // All findings, largest first (equal sizes in the order found). Blocks
-    // while it walks: callers run it on a background task.
+    // All findings, largest first (equal sizes in the order found), leaving
+    // out Nuvrel's own folders and whatever holds one. Blocks while it
+    // walks: callers run it on a background task.
     QList<CleanableItem> scanJunk() const;
     // The findings of one target, in the folder's listing order; none when
-    // the folder cannot be listed.
-    // The findings of one row; entries that are or hold another row's
-    // folder are that row's.
+    // the folder cannot be listed. Entries that are or hold another row's
+    // folder are that row's. In a shared temporary folder only the entries
+    // TempEntryCheck lets go are findings.
     QList<CleanableItem> scanTarget(const ScanTarget &target, const QList<QByteArray> &rowFolders = {}) const;
     // Apparent size of a file, or of everything below a folder; 0 when the
     // path is missing or unreadable. Links are measured, not followed.
@@ -34,6 +36,8 @@ public:
 
 private:
     Locations m_locations;
+    // Ages temporary files; the system clock when none is given.
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace nuvrel

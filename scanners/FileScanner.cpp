@@ -3,6 +3,7 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/ItemPath.h"
 #include "platform/ScanRoots.h"
+#include "platform/MountOptions.h"
 
 #include <algorithm>
 
@@ -17,6 +18,9 @@ QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
     }
     const QList<QByteArray> roots = admittedScanRoots(folders, m_locations);
     const FileSearch search{.minimumSize = minimumSize, .skipHidden = true, .skipPackageContents = true};
+    // Read once per search: on a noatime mount the access date says nothing
+    // about use, and a file must not look unused for that.
+    const AccessDateMounts mounts = AccessDateMounts::read(m_locations);
     QList<CleanableItem> items;
     for (const WalkEntry &file : findFiles(roots, search)) {
         CleanableItem item;
@@ -31,7 +35,7 @@ QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
         item.category = Category::largeFile;
         item.isSelected = false;
         item.safetyLevel = SafetyLevel::safe;
-        if (file.info.accessed.isValid())
+        if (file.info.accessed.isValid() && mounts.recordsAccessAt(file.path, file.info.device))
             item.lastAccessed = file.info.accessed;
         items.append(item);
     }

@@ -61,10 +61,15 @@ void PhotoScanner::collect(const Source &source, bool enterPackages, QList<Clean
 {
     if (admittedScanRoots({source.path}, m_locations).isEmpty())
         return;
-    const WalkOptions options{.skipHidden = true, .skipPackageContents = !enterPackages};
-    walkDirectory(source.path, options, [&](const WalkEntry &entry) {
-        if (!entry.info.isRegular() || !m_imageExtensions.contains(lowerCaseExtension(entry.name)))
-            return WalkAction::proceed;
+    // The same walk as the large-file scan, so a personal folder linked to
+    // another disk is seen alike by every scan.
+    const FileSearch search{.minimumSize = 0,
+                            .skipHidden = true,
+                            .skipPackageContents = !enterPackages,
+                            .acceptName = [this](const char *name) {
+                                return m_imageExtensions.contains(lowerCaseExtension(QByteArray(name)));
+                            }};
+    for (const WalkEntry &entry : findFiles({source.path}, search)) {
         CleanableItem item;
         item.path = entry.path;
         item.scanRoot = source.path;
@@ -76,8 +81,7 @@ void PhotoScanner::collect(const Source &source, bool enterPackages, QList<Clean
         item.safetyLevel = SafetyLevel::safe;
         item.detail = source.label;
         photos.append(item);
-        return WalkAction::proceed;
-    });
+    }
 }
 
 } // namespace nuvrel

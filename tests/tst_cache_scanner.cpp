@@ -1,10 +1,13 @@
 #include "platform/FileInfo.h"
+#include "platform/OwnFolders.h"
 #include "scanners/CacheScanner.h"
 #include "scanners/FileScanner.h"
 #include "support/FileFixture.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
+#include <QStandardPaths>
 #include <QtConcurrent>
 #include <QtTest>
 #include <sys/resource.h>
@@ -48,7 +51,7 @@ private slots:
     void targetListFollowsXcode();
     void sizeFloorIsStrict_data();
     void sizeFloorIsStrict();
-    void findingsAreSortedTickedAndOverlapping();
+    void findingsAreSortedTickedAndUnderTheirOwnRow();
     void targetsThatAreNotFoldersYieldNothing();
     void badEntriesKeepEveryFigureTrue();
     void folderVanishingMidWalkIsPassedOver();
@@ -58,6 +61,7 @@ private slots:
     void scansOnBackgroundTasksDoNotInterfere();
     void mountInsideCacheFolderIsNotEntered_data();
     void mountInsideCacheFolderIsNotEntered();
+    void nuvrelsOwnFoldersAreNeverOffered();
 };
 
 void CacheScannerTest::targetListFollowsXcode_data()
@@ -155,7 +159,7 @@ void CacheScannerTest::sizeFloorIsStrict()
     QCOMPARE(items.size(), reported ? 1 : 0);
 }
 
-void CacheScannerTest::findingsAreSortedTickedAndOverlapping()
+void CacheScannerTest::findingsAreSortedTickedAndUnderTheirOwnRow()
 {
     Fixture fixture;
     QVERIFY(testing::makeFolder(fixture.inHome("Library/Developer/Xcode")));
@@ -163,6 +167,7 @@ void CacheScannerTest::findingsAreSortedTickedAndOverlapping()
     QVERIFY(writeFile(fixture.inHome("Library/Caches/pip/wheel"), 2 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Logs/app.log"), 5 * kMB));
     QVERIFY(writeFile(fixture.root + "/tmp/scratch", 5 * kMB)); // same size as the log: found later
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome("Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf"), 4 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Developer/Xcode/Archives/old.xcarchive"), 6 * kMB));
     QVERIFY(writeFile(fixture.inHome("Library/Developer/Xcode/iOS DeviceSupport/17.0"), 7 * kMB));
@@ -182,12 +187,10 @@ void CacheScannerTest::findingsAreSortedTickedAndOverlapping()
                  "/tmp/scratch 5000000 temp safe ticked",
                  "~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf 4000000 mailAttachments "
                  "moderate unticked",
-                 // The package-manager folders also show whole as caches,
-                 // and ties keep the order of the targets.
-                 "~/Library/Caches/Homebrew 3000000 cache safe ticked",
+                 // A package manager's folder belongs to its own row, not
+                 // also to the caches row that holds it.
                  "~/Library/Caches/Homebrew/bottle.tar.gz 3000000 packageManager safe ticked",
                  "~/.gradle/caches/modules 2000001 packageManager safe ticked",
-                 "~/Library/Caches/pip 2000000 cache safe ticked",
                  "~/Library/Caches/pip/wheel 2000000 packageManager safe ticked",
              })
                  .replaceInStrings("/tmp/", QString::fromUtf8(fixture.root) + "/tmp/"));
@@ -298,6 +301,7 @@ void CacheScannerTest::otherUsersTemporaryFilesAreNotListed()
         QCOMPARE(::lchown(fixture.root + folder + "/theirs", someoneElse, -1), 0);
         QCOMPARE(::lchown(fixture.root + folder + "/their-file", someoneElse, -1), 0);
     }
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     // A cache in the user's own home is theirs whoever owns a file in it.
     QVERIFY(writeFile(fixture.home + "/.cache/shared-build", 5 * kMB));
     QCOMPARE(::lchown(fixture.home + "/.cache/shared-build", someoneElse, -1), 0);
@@ -314,6 +318,7 @@ void CacheScannerTest::thousandsOfSubfoldersAreAllMeasured()
     const int folders = 1500;
     for (int i = 0; i < folders; ++i)
         QVERIFY(writeFile(fixture.root + "/tmp/session-" + QByteArray::number(i) + "/data", kMB + 1 + i));
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     // Far fewer descriptors than subfolders.
     rlimit saved {};
     QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
@@ -387,6 +392,51 @@ void CacheScannerTest::mountInsideCacheFolderIsNotEntered()
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front().path, app);
     QCOMPARE(items.front().size, 2 * kMB + ownSize(app + "/mnt"));
+}
+
+void CacheScannerTest::nuvrelsOwnFoldersAreNeverOffered()
+{
+    Fixture fixture;
+    // Where Qt puts the application's caches (QML and shader caches among
+    // them), asked as the application asks, in the fixture's home.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", fixture.home);
+    qunsetenv("XDG_CACHE_HOME");
+    QCoreApplication::setOrganizationName(QStringLiteral("Nuvrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Nuvrel"));
+    const QByteArray appCache = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        if (savedCacheHome.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", savedCacheHome);
+    });
+    QVERIFY2(appCache.startsWith(fixture.home + "/.cache/"), appCache.constData());
+    QVERIFY(writeFile(appCache + "/qtshadercache-x86_64-little_endian-lp64/0a1b", 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".cache/nuvrel-cli/state"), 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".cache/other-app/blob"), 2 * kMB));
+    QVERIFY(writeFile(fixture.inHome(".local/share/Nuvrel/data"), 10));
+    QVERIFY(writeFile(fixture.inHome(".config/Nuvrel/Nuvrel.conf"), 10));
+
+    QStringList paths;
+    for (const CleanableItem &item : fixture.scanner().scanJunk())
+        paths << QString::fromUtf8(item.path.mid(fixture.home.size()));
+    QCOMPARE(paths, QStringList{"/.cache/other-app"});
+    QList<QByteArray> own = nuvrelOwnFolders(Locations::at(fixture.home, fixture.root));
+    std::sort(own.begin(), own.end());
+    QCOMPARE(own, (QList<QByteArray>{fixture.inHome(".cache/Nuvrel"), fixture.inHome(".cache/nuvrel-cli"),
+                                     fixture.inHome(".config/Nuvrel"), fixture.inHome(".local/share/Nuvrel")}));
+
+    // A cache home inside ~/.cache: the folder that holds Nuvrel's cache is
+    // not offered whole.
+    qputenv("XDG_CACHE_HOME", fixture.inHome(".cache/xdg"));
+    QVERIFY(writeFile(fixture.inHome(".cache/xdg/Nuvrel/Nuvrel/qmlcache/main.qmlc"), 2 * kMB));
+    paths.clear();
+    for (const CleanableItem &item : fixture.scanner().scanJunk())
+        paths << QString::fromUtf8(item.path.mid(fixture.home.size()));
+    QCOMPARE(paths, QStringList{"/.cache/other-app"});
 }
 
 QTEST_GUILESS_MAIN(CacheScannerTest)

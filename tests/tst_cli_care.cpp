@@ -1,5 +1,6 @@
 #include "support/CliRun.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -34,6 +35,7 @@ void fill(const QByteArray &base)
     QVERIFY(writeFile(base + "/home/Library/Caches/app/sub/more", 500'000));
     QVERIFY(writeFile(base + "/home/Library/Logs/tool/run.log", 1'200'000));
     QVERIFY(writeFile(base + "/root/tmp/scratch", 1'500'000));
+    QVERIFY(cleanTemporaryFilesAtAnyAge(base + "/root"));
     QVERIFY(writeFile(base + "/home/Library/Caches/tiny/x", 1000)); // under the floor
     QVERIFY(writeFile(base + "/home/Movies/film.mkv", 120'000'000));
     QVERIFY(writeFile(base + "/home/Documents/keep.txt", 3'000'000));

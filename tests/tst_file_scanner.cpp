@@ -3,6 +3,7 @@
 #include "support/FileFixture.h"
 #include "support/FirstOpenHook.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QtTest>
 #include <fcntl.h>
@@ -119,6 +120,8 @@ void FileScannerTest::itemsCarryTheFileAttributes()
     QVERIFY(writeFile(invalid, 60'000'000));
     const timespec times[2] = {{1'600'000'000, 0}, {1'500'000'000, 0}}; // access, modification
     QVERIFY(::utimensat(AT_FDCWD, newline.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+    // A mount that records access dates.
+    QVERIFY(testing::writeFile(fixture.dir.path() + "/root/proc/self/mountinfo", mountinfoLine(newline, "rw,relatime")));
 
     const QList<CleanableItem> items = fixture.find();
     QCOMPARE(items.size(), 2);

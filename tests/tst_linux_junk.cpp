@@ -2,6 +2,7 @@
 #include "scanners/CacheScanner.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QtTest>
 #include <sys/stat.h>
@@ -13,9 +14,10 @@ namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A Linux home; the system root holds /var/tmp.
+// A Linux home; the system root holds /var/tmp, whose fresh entries may go.
 struct Fixture : HomeAndRoot
 {
+    Fixture() { cleanTemporaryFilesAtAnyAge(root); }
     QList<CleanableItem> scan() const { return CacheScanner(services()).scanJunk(); }
     // "path size category safety ticked name | detail", paths relative to
     // the fixture's home ("~") or system root ("/").
@@ -56,8 +58,9 @@ private slots:
 void LinuxJunkTest::everyLinuxLocationIsFoundWithItsRow()
 {
     Fixture fixture;
-    // Distinct sizes, so that the order shows the sort; the ~/.cache children
-    // are measured whole as caches as well.
+    // Distinct sizes, so that the order shows the sort. A ~/.cache child that
+    // is another row's folder is listed under that row only: JetBrains'
+    // caches stay unticked, and nothing is counted twice.
     QVERIFY(writeFile(fixture.inHome(".cache/thumbnails/large/a.png"), 2 * kMB + 1));
     QVERIFY(writeFile(fixture.root + "/var/tmp/kept-build", 20 * kMB));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/wheel"), 3 * kMB));
@@ -75,10 +78,8 @@ void LinuxJunkTest::everyLinuxLocationIsFoundWithItsRow()
     QCOMPARE(fixture.describe(items),
              (QStringList{
                  "/var/tmp/kept-build 20000000 temp moderate unticked kept-build | Temporary files kept across restarts",
-                 "~/.cache/JetBrains 9000000 cache safe ticked JetBrains | " + kAppCaches,
                  QStringLiteral("~/.cache/JetBrains/IdeaIC2024.1 9000000 developerCache moderate unticked "
                                 "IdeaIC2024.1 | IDE caches and indexes \u2014 rebuilt on next start"),
-                 "~/.cache/go-build 8000000 cache safe ticked go-build | " + kAppCaches,
                  QStringLiteral("~/.cache/go-build/00 8000000 developerCache safe ticked 00 | "
                                 "Go build cache \u2014 rebuilt on next build"),
                  QStringLiteral("~/.m2/repository/org 7000000 packageManager moderate unticked org | "
@@ -87,13 +88,7 @@ void LinuxJunkTest::everyLinuxLocationIsFoundWithItsRow()
                  "Go module download cache",
                  "~/.cargo/registry/cache/index.crates.io-6f17d22bba15001f 5000000 packageManager safe ticked "
                  "index.crates.io-6f17d22bba15001f | Cargo crate cache",
-                 "~/.cache/yarn 4000000 cache safe ticked yarn | " + kAppCaches,
                  "~/.cache/yarn/v6 4000000 packageManager safe ticked v6 | Yarn package cache",
-                 // The folder's own entry counts for the cache, not for the
-                 // package-manager child.
-                 QStringLiteral("~/.cache/pip %1 cache safe ticked pip | ")
-                         .arg(3 * kMB + ownSize(fixture.inHome(".cache/pip/http")))
-                     + kAppCaches,
                  QStringLiteral("~/.cache/pip/http %1 packageManager safe ticked http | pip package cache")
                      .arg(3 * kMB),
                  QStringLiteral("~/.cache/thumbnails %1 cache safe ticked thumbnails | ")

@@ -1,5 +1,6 @@
 #include "support/CliRun.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@ void fill(const QByteArray &base)
     QVERIFY(writeFile(base + "/home/Downloads/exact.iso", 50'000'000));
     QVERIFY(writeFile(base + "/home/Movies/film.mkv", 120'000'000));
     QVERIFY(writeFile(base + "/root/tmp/scratch", 1'500'000));
+    QVERIFY(cleanTemporaryFilesAtAnyAge(base + "/root"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "WindowManager.h"
+#include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 #include "support/Screenshots.h"
+#include "support/SystemRootFixture.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
@@ -54,7 +56,11 @@ bool fillScanFixture(const QByteArray &home, const QByteArray &systemRoot)
         && writeFile(home + "/Library/Developer/Xcode/DerivedData/App/build", 420'000'000)
         && writeFile(home + "/Downloads/installer.iso", 2'300'000'000) && writeFile(film, 850'000'000);
     const timespec longAgo[2] = {{946'684'800, 0}, {946'684'800, 0}};
-    return written && ::utimensat(AT_FDCWD, film.constData(), longAgo, 0) == 0;
+    // The fresh temporary file may go, and the film's mount keeps access
+    // dates.
+    return written && ::utimensat(AT_FDCWD, film.constData(), longAgo, 0) == 0
+        && cleanTemporaryFilesAtAnyAge(systemRoot)
+        && testing::writeFile(systemRoot + "/proc/self/mountinfo", mountinfoLine(film, "rw,relatime"));
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+#include "platform/PathsInUse.h"
+
+#include "platform/SmallSystemFile.h"
+#include "platform/UniqueFd.h"
+
+#include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace nuvrel {
+namespace {
+
+// Far more than a desktop runs; past these the reading is not trusted.
+constexpr int kProcessLimit = 100'000;
+constexpr int kLinkLimit = 2'000'000;
+constexpr qsizetype kSocketTableLimit = 16 * 1024 * 1024;
+
+bool isNumber(const char *name)
+{
+    if (!*name)
+        return false;
+    for (; *name; ++name) {
+        if (*name < '0' || *name > '9')
+            return false;
+    }
+    return true;
+}
+
+// Directory entry names of an open folder; takes the descriptor.
+template<typename Visit>
+bool forEachName(int fd, Visit visit)
+{
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool whole = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!visit(entry->d_name)) {
+            whole = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return whole;
+}
+
+class ProcReader
+{
+public:
+    QList<QByteArray> paths;
+    bool complete = true;
+
+    void readProcess(int procFd, const char *pid)
+    {
+        const UniqueFd process(::openat(procFd, pid, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!process.isValid())
+            return; // gone, or not ours to look into
+        for (const char *link : {"cwd", "root", "exe"})
+            addLink(process.get(), link);
+        const int fds = ::openat(process.get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fds < 0)
+            return;
+        // readlinkat does not move the listing's position.
+        forEachName(fds, [&](const char *name) {
+            if (isNumber(name))
+                addLink(fds, name);
+            return complete;
+        });
+    }
+
+    void addLink(int dirFd, const char *name)
+    {
+        if (++m_links > kLinkLimit) {
+            complete = false;
+            return;
+        }
+        char target[PATH_MAX + 64];
+        const ssize_t length = ::readlinkat(dirFd, name, target, sizeof target);
+        // Pipes, sockets and other descriptors without a path start otherwise.
+        if (length > 0 && size_t(length) < sizeof target && target[0] == '/')
+            paths.append(QByteArray(target, length));
+    }
+
+private:
+    int m_links = 0;
+};
+
+} // namespace
+
+QList<QByteArray> parseUnixSocketPaths(const QByteArray &table)
+{
+    // "Num RefCount Protocol Flags Type St Inode Path": the path, when there
+    // is one, is what follows the seventh field.
+    QList<QByteArray> paths;
+    const QList<QByteArray> lines = table.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        qsizetype at = 0;
+        int field = 0;
+        while (field < 7 && at < line.size()) {
+            while (at < line.size() && line[at] == ' ')
+                ++at;
+            while (at < line.size() && line[at] != ' ')
+                ++at;
+            if (at > 0 && line[at - 1] != ' ')
+                ++field;
+        }
+        if (field == 7 && at + 1 < line.size() && line[at + 1] == '/')
+            paths.append(line.mid(at + 1));
+    }
+    return paths;
+}
+
+PathsInUse PathsInUse::read(const Locations &locations)
+{
+    const QByteArray proc = locations.inSystem("/proc");
+    const int procFd = ::open(proc.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFd < 0)
+        return PathsInUse({}, false);
+    ProcReader reader;
+    int processes = 0;
+    // This process is left out: what it holds open is the scan's own work,
+    // or the descriptor of the very entry about to be removed. Not finding
+    // it means this is no reading of the running system.
+    const QByteArray self = QByteArray::number(::getpid());
+    bool selfListed = false;
+    const bool listed = forEachName(procFd, [&](const char *name) {
+        if (self == name)
+            selfListed = true;
+        if (!isNumber(name) || self == name)
+            return true;
+        if (++processes > kProcessLimit)
+            reader.complete = false;
+        else
+            reader.readProcess(procFd, name);
+        return reader.complete;
+    });
+    const std::optional<QByteArray> sockets = readSmallSystemFile(proc + "/net/unix", kSocketTableLimit);
+    if (sockets)
+        reader.paths += parseUnixSocketPaths(*sockets);
+    return PathsInUse(std::move(reader.paths), listed && selfListed && reader.complete);
+}
+
+PathsInUse::PathsInUse(QList<QByteArray> paths, bool complete) : m_paths(std::move(paths)), m_complete(complete)
+{
+    std::sort(m_paths.begin(), m_paths.end());
+    m_paths.erase(std::unique(m_paths.begin(), m_paths.end()), m_paths.end());
+}
+
+bool PathsInUse::isInUse(const QByteArray &path) const
+{
+    // Everything that starts with path sorts together, right from path on.
+    for (auto it = std::lower_bound(m_paths.begin(), m_paths.end(), path);
+         it != m_paths.end() && it->startsWith(path); ++it) {
+        const QByteArray rest = it->mid(path.size());
+        if (rest.isEmpty() || rest.startsWith('/') || rest == " (deleted)")
+            return true;
+    }
+    return false;
+}
+
+} // namespace nuvrel
