@@ -27,7 +27,6 @@ public:
     // A tool that has not exited by then is killed and its subject counts as
     // unchecked: nothing is reported for it.
     static constexpr std::chrono::seconds signatureCheckTimeout{180};
-    static constexpr std::chrono::seconds quarantineCheckTimeout{30};
 
     explicit SecurityScanner(const PlatformServices &services);
 
