@@ -1,6 +1,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/TextTable.h"
 #include "platform/FileInfo.h"
 #include "platform/FileRemoval.h"
 #include "scanners/CacheScanner.h"
@@ -93,7 +94,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         context.out << "Freed " << formatByteCount(freed, ByteCountStyle::file) << " (" << removed.size() << " of "
                     << chosen.size() << " items)\n";
         for (const Failure &failure : failures)
-            context.out << "Failed: " << displayName(failure.item.path) << ": " << failure.reason << '\n';
+            context.out << "Failed: " << terminalText(QByteArrayView(failure.item.path)) << ": " << failure.reason
+                        << '\n';
     }
     return failures.isEmpty() ? exitSuccess : exitFailure;
 }
