@@ -586,6 +586,8 @@ void LinuxReviewTest::firefoxExtensions()
         {"id": "default@mozilla.org", "type": "extension", "location": "app-system-defaults"},
         {"id": "removed@example.org", "type": "extension", "location": "app-profile"},
         {"id": "../../../Documents", "type": "extension", "location": "app-profile"},
+        {"id": "blocker@example.org\u0000", "type": "extension", "location": "app-profile",
+         "defaultLocale": {"name": "Forged"}},
         {"id": 7, "type": "extension", "location": "app-profile"},
         "not an object"
     ]})");
@@ -602,6 +604,8 @@ void LinuxReviewTest::firefoxExtensions()
     for (const CleanableItem &item : items) {
         QCOMPARE(item.detail, QStringLiteral("Firefox extension"));
         QVERIFY2(item.path.startsWith(extensions + '/'), item.path.constData());
+        // A path that cannot exist is refused where it is read.
+        QVERIFY(!item.path.contains('\0'));
         found << item.name + " @ " + QString::fromUtf8(item.path.mid(extensions.size() + 1));
     }
     QCOMPARE(found, (QStringList{"Ad Blocker @ blocker@example.org.xpi", "{0e9a-unpacked} @ {0e9a-unpacked}",
