@@ -23,8 +23,10 @@ constexpr qint64 kMaxPixelsScaledDecode = 160'000'000;
 // EXIF, XMP and the like are a few hundred kilobytes at most in a photo; the
 // decoder keeps them all in memory.
 constexpr qint64 kMaxJpegMetadataBytes = 16LL * 1024 * 1024;
-// HEIF is always decoded whole; 48-megapixel phone pictures must pass.
-constexpr qint64 kMaxPixelsHeif = 50'000'000;
+// HEIF is always decoded whole, and libheif holds about ten bytes a pixel
+// while it decodes; larger pictures (48-megapixel phone pictures among
+// them) are shown from the preview they carry.
+constexpr qint64 kMaxPixelsHeif = 24'000'000;
 
 QSize fittedSize(QSize size, int maxSide)
 {

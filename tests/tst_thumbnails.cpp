@@ -1,3 +1,4 @@
+#include "scanners/HeifImage.h"
 #include "scanners/ImageThumbnail.h"
 #include "scanners/ThumbnailCache.h"
 
@@ -200,6 +201,12 @@ void ThumbnailTest::heicIsDecoded()
     QCOMPARE(thumbnail.size(), QSize(100, 75));
     QVERIFY(QColor(thumbnail.pixel(2, 2)).red() > 200);
     QVERIFY(QColor(thumbnail.pixel(97, 2)).blue() > 200);
+    // Over the pixel limit, with no preview stored beside it: refused.
+    QFile file(dir.filePath("holiday.heic"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(decodeHeifThumbnail(content, 100, 400 * 300 - 1).isNull());
+    QVERIFY(!decodeHeifThumbnail(content, 100, 400 * 300).isNull());
 }
 
 void ThumbnailTest::orientationTagIsApplied()
