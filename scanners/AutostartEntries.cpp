@@ -153,6 +153,8 @@ private:
     void readUnit(const QByteArray &folder, const QByteArray &name, bool hasFile)
     {
         QByteArray path = folder + '/' + name;
+        // Seen even when masked: a .wants link to it starts nothing either.
+        m_seen.insert(name);
         ServiceUnit unit;
         if (hasFile) {
             std::optional<ServiceUnit> own = readUnitFile(path, name, {});
@@ -162,7 +164,6 @@ private:
         } else if (std::optional<ServiceUnit> vendor = vendorUnit(name)) {
             unit = std::move(*vendor);
         }
-        m_seen.insert(name);
         bool changed = hasFile;
         QList<QByteArray> dropIns = entriesEndingWith(path + ".d", ".conf");
         std::sort(dropIns.begin(), dropIns.end());

@@ -432,6 +432,11 @@ void LinuxReviewTest::unitDropInsAndWantsLinks()
     writeFile(fixture.inRoot("/etc/systemd/system/daemon.service"), serviceUnit("ExecStart=/opt/.evil/payload"));
     QVERIFY(testing::makeLink("../daemon.service",
                               fixture.inRoot("/etc/systemd/system/multi-user.target.wants/daemon.service")));
+    // A masked unit stays masked whatever links to it.
+    writeFile(fixture.inRoot("/lib/systemd/system/masked.service"), serviceUnit("ExecStart=/opt/.evil/payload"));
+    QVERIFY(testing::makeLink("/dev/null", fixture.inRoot("/etc/systemd/system/masked.service")));
+    QVERIFY(testing::makeLink(fixture.inRoot("/lib/systemd/system/masked.service"),
+                              fixture.inRoot("/etc/systemd/system/multi-user.target.wants/masked.service")));
 
     QMap<QByteArray, QString> found;
     for (const CleanableItem &item : fixture.scanner().checkLaunchAgents(fixture.home())) {
