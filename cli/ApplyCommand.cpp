@@ -35,8 +35,7 @@ void listPlan(CommandContext &context, const RemovalPlan &plan)
     TextTable table({QStringLiteral("Action"), QStringLiteral("Size"), QStringLiteral("Path")},
                     {Align::left, Align::right, Align::left});
     for (const PlanEntry &entry : plan.entries) {
-        table.addRow({actionName(entry.action), formatByteCount(entry.size, ByteCountStyle::file),
-                      displayName(entry.path)});
+        table.addRow({actionName(entry.action), formatByteCount(entry.size, ByteCountStyle::file), entry.path});
     }
     context.out << table.render() << '\n'
                 << "Would act on " << plan.entries.size() << " items totaling "

@@ -18,7 +18,7 @@ QString applicationsTable(const QList<CleanableItem> &applications)
     for (const CleanableItem &application : applications) {
         table.addRow({formatByteCount(application.size, ByteCountStyle::file),
                       application.detail.isEmpty() ? QStringLiteral("Bundle") : application.detail, application.name,
-                      displayName(application.path)});
+                      application.path});
     }
     return table.render();
 }

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
+#include "cli/TextTable.h"
 #include "platform/FileInfo.h"
 #include "scanners/CacheScanner.h"
 
@@ -108,7 +109,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
                     << " of " << plan.entries.size() << " items)\n";
         for (const PlanOutcome *problem : problems) {
             context.out << (problem->kind == PlanOutcome::Kind::skipped ? "Skipped: " : "Failed: ")
-                        << displayName(problem->entry.path) << ": " << problem->reason << '\n';
+                        << terminalText(QByteArrayView(problem->entry.path)) << ": " << problem->reason << '\n';
         }
     }
     return report.succeeded() ? exitSuccess : exitFailure;

@@ -39,7 +39,7 @@ QString findingsTable(const QList<CleanableItem> &items)
                     {Align::right, Align::left, Align::left, Align::left, Align::left});
     for (const CleanableItem &item : items) {
         table.addRow({formatByteCount(item.size, ByteCountStyle::file), rawValue(item.category),
-                      rawValue(item.safetyLevel), item.name, displayName(item.path)});
+                      rawValue(item.safetyLevel), item.name, item.path});
     }
     return table.render();
 }

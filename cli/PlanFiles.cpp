@@ -95,7 +95,7 @@ int reportPlanRun(CommandContext &context, const PlanReport &report)
                     {Align::left, Align::left, Align::right, Align::left, Align::left});
     for (const PlanOutcome &outcome : report.outcomes) {
         table.addRow({outcomeName(outcome.kind), actionName(outcome.entry.action),
-                      formatByteCount(outcome.entry.size, ByteCountStyle::file), displayName(outcome.entry.path),
+                      formatByteCount(outcome.entry.size, ByteCountStyle::file), outcome.entry.path,
                       outcome.reason});
     }
     context.out << table.render() << '\n'

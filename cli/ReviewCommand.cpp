@@ -26,7 +26,7 @@ QString sectionsText(const QList<CleanableItem> &findings)
         for (const CleanableItem &item : findings) {
             if (item.category != category)
                 continue;
-            table.addRow({rawValue(item.safetyLevel), singleLine(item.name), singleLine(item.detail),
+            table.addRow({rawValue(item.safetyLevel), item.name, item.detail,
                           pathText(item.path)});
             ++count;
         }

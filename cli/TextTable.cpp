@@ -1,6 +1,89 @@
 #include "cli/TextTable.h"
 
 namespace nuvrel::cli {
+namespace {
+
+// Characters a terminal acts on, or that move or break the line around them.
+bool needsEscape(char32_t c)
+{
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029
+        || (c >= 0x200e && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069)
+        || c == 0x061c || c == 0xfeff;
+}
+
+void appendEscaped(QString &out, char32_t c)
+{
+    switch (c) {
+    case U'\n':
+        out += QLatin1String("\\n");
+        return;
+    case U'\t':
+        out += QLatin1String("\\t");
+        return;
+    case U'\r':
+        out += QLatin1String("\\r");
+        return;
+    case U'\\':
+        out += QLatin1String("\\\\");
+        return;
+    default:
+        break;
+    }
+    if (!needsEscape(c)) {
+        out += QString::fromUcs4(&c, 1);
+        return;
+    }
+    if (c < 0x80)
+        out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+    else
+        out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+}
+
+void appendText(QString &out, QStringView text)
+{
+    for (const char32_t c : text.toUcs4())
+        appendEscaped(out, c);
+}
+
+} // namespace
+
+QString terminalText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    appendText(out, text);
+    return out;
+}
+
+QString terminalText(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar lead = uchar(bytes[i]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                                                               : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+        bool valid = length > 0 && i + length <= bytes.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const uchar next = uchar(bytes[i + k]);
+            valid = (next & 0xc0) == 0x80;
+            c = (c << 6) | (next & 0x3f);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        valid = valid && !(length == 3 && c < 0x800) && !(length == 4 && (c < 0x10000 || c > 0x10ffff))
+            && !(c >= 0xd800 && c <= 0xdfff);
+        if (!valid) {
+            out += QStringLiteral("\\x%1").arg(uint(lead), 2, 16, QLatin1Char('0'));
+            ++i;
+            continue;
+        }
+        appendEscaped(out, c);
+        i += length;
+    }
+    return out;
+}
 
 TextTable::TextTable(QStringList headers, QList<Align> alignments)
     : m_headers(std::move(headers)), m_alignments(std::move(alignments))
@@ -8,9 +91,11 @@ TextTable::TextTable(QStringList headers, QList<Align> alignments)
     m_alignments.resize(m_headers.size(), Align::left);
 }
 
-void TextTable::addRow(const QStringList &cells)
+void TextTable::addRow(const QList<Cell> &cells)
 {
-    QStringList row = cells;
+    QStringList row;
+    for (const Cell &cell : cells)
+        row.append(cell.text);
     row.resize(m_headers.size());
     m_rows.append(row);
 }

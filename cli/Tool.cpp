@@ -1,6 +1,6 @@
 #include "cli/Tool.h"
 
-#include "platform/FileInfo.h"
+#include "cli/TextTable.h"
 #include "platform/ScanRoots.h"
 
 #include <QFile>
@@ -92,7 +92,7 @@ QTextStream *g_passedOverStream = nullptr;
 void printPassedOverRoot(const QByteArray &root, const QString &reason)
 {
     if (g_passedOverStream)
-        *g_passedOverStream << "Passed over " << displayName(root) << ": " << reason << '\n';
+        *g_passedOverStream << "Passed over " << terminalText(QByteArrayView(root)) << ": " << reason << '\n';
 }
 
 // Tells passed-over scan roots on the command's error stream while it runs.

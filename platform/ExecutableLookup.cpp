@@ -4,15 +4,12 @@
 #include <unistd.h>
 
 namespace nuvrel {
-namespace {
 
 bool isExecutableFile(const QByteArray &path)
 {
     struct stat st {};
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
 }
-
-} // namespace
 
 QList<QByteArray> executableSearchPath()
 {

@@ -12,6 +12,9 @@ namespace nuvrel {
 // over. Empty when none is installed.
 QByteArray findExecutable(const QList<QByteArray> &names, const Locations &locations);
 
+// Whether path is a regular file (links followed) that this user may run.
+bool isExecutableFile(const QByteArray &path);
+
 // The absolute folders of $PATH, in order; a default list when it is unset.
 QList<QByteArray> executableSearchPath();
 

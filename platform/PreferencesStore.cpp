@@ -1,11 +1,14 @@
 #include "platform/PreferencesStore.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace nuvrel {
 namespace {
@@ -28,6 +31,19 @@ bool looksCorrupt(const QSettings &settings, const QString &filePath)
     if (!file.open(QIODevice::ReadOnly))
         return false; // absent: a fresh installation
     return !file.readAll().trimmed().isEmpty();
+}
+
+enum class FileState { absent, readable, refused };
+
+// Whether the settings file may be handed to QSettings, which reads it whole
+// and blocking: only a regular file (a link to one is fine) within the cap.
+FileState stateOf(const QString &filePath)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(filePath).constData(), &status) != 0)
+        return errno == ENOENT ? FileState::absent : FileState::refused;
+    return S_ISREG(status.st_mode) && status.st_size <= PreferencesStore::maxFileBytes ? FileState::readable
+                                                                                       : FileState::refused;
 }
 
 // Keeps a damaged file for the user instead of writing over it.
@@ -79,19 +95,24 @@ QString PreferencesStore::defaultFilePath()
         + QStringLiteral("/Nuvrel/Nuvrel.conf");
 }
 
-PreferencesStore::PreferencesStore(const QString &filePath)
+PreferencesStore::PreferencesStore(const QString &filePath) : m_filePath(filePath)
 {
-    m_settings = openSettings(filePath);
-    if (!looksCorrupt(*m_settings, filePath))
-        return;
-    m_settings.reset();
-    if (moveAside(filePath)) {
-        m_settings = openSettings(filePath);
+    const FileState state = stateOf(filePath);
+    if (state == FileState::refused) {
+        qWarning().noquote() << QStringLiteral("Nuvrel: the settings file %1 is not a regular file of at most %2 bytes;"
+                                               " it is left alone and settings last only this session.")
+                                    .arg(filePath)
+                                    .arg(maxFileBytes);
+        m_detached = true;
         return;
     }
-    // The damaged file cannot be moved: keep this session's settings in
-    // memory rather than overwrite it.
+    m_settings = openSettings(filePath);
+    if (state == FileState::absent || !looksCorrupt(*m_settings, filePath))
+        return;
+    // Damaged: start empty, and keep the file until something is written.
+    m_settings.reset();
     m_detached = true;
+    m_movePending = true;
 }
 
 QVariant PreferencesStore::read(const QString &key) const
@@ -105,6 +126,15 @@ QVariant PreferencesStore::read(const QString &key) const
 void PreferencesStore::write(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_movePending) {
+        m_movePending = false;
+        // The damaged file cannot be moved: keep this session's settings in
+        // memory rather than overwrite it.
+        if (moveAside(m_filePath)) {
+            m_settings = openSettings(m_filePath);
+            m_detached = false;
+        }
+    }
     if (m_detached) {
         m_memory.insert(key, value);
         return;

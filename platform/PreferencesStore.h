@@ -12,14 +12,20 @@ namespace nuvrel {
 
 // The per-user preferences store: typed key–value pairs in an INI file.
 // Reads follow strict rules instead of Qt's loose conversions (the text "no"
-// must never read as true). A file that cannot be read or parsed is renamed
-// to "<file>.corrupt-<time>" and the store starts empty. Safe to use from
+// must never read as true). The file is read only when it is a regular file
+// of at most maxFileBytes; anything else (a FIFO, a link to a device, a huge
+// file) is left alone and the store keeps this session's values in memory,
+// which it says once on standard error. A regular file that cannot be parsed
+// starts the store empty; it is renamed to "<file>.corrupt-<time>" only when
+// something is written, so reading never renames anything. Safe to use from
 // several threads.
 class PreferencesStore
 {
 public:
     // ~/.config/Nuvrel/Nuvrel.conf for the real user.
     static QString defaultFilePath();
+
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
 
     explicit PreferencesStore(const QString &filePath);
 
@@ -43,10 +49,13 @@ private:
     void write(const QString &key, const QVariant &value);
 
     mutable QMutex m_mutex;
+    QString m_filePath;
     std::unique_ptr<QSettings> m_settings;
-    // Set when a damaged file could not be moved aside: this session's
-    // values then live only in m_memory, and the file is left as it is.
+    // Set while this session's values live only in m_memory: the file is not
+    // one to read, or could not be parsed and is moved aside at the first
+    // write (m_movePending), or could not be moved aside.
     bool m_detached = false;
+    bool m_movePending = false;
     QVariantMap m_memory;
 };
 

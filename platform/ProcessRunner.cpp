@@ -114,12 +114,15 @@ struct OutputPipe
         return true;
     }
 
-    // Reads what is there; closes the pipe at its end.
-    void drain()
+    // Reads what is there, but no more than budget bytes; closes the pipe
+    // at its end.
+    void drain(qsizetype budget)
     {
         char buffer[65536];
-        while (read.isValid()) {
-            const ssize_t n = ::read(read.get(), buffer, sizeof buffer);
+        while (read.isValid() && budget > 0) {
+            const ssize_t n = ::read(read.get(), buffer, size_t(std::min<qsizetype>(budget, sizeof buffer)));
+            if (n > 0)
+                budget -= n;
             if (n > 0)
                 collected->append(buffer, n);
             else if (n == 0 || (errno != EINTR && errno != EAGAIN))
@@ -166,22 +169,33 @@ ProcessResult SystemProcessRunner::run(const QByteArray &program, const QList<QB
     out.write.reset();
     err.write.reset();
 
+    // One byte over the cap tells a tool that wrote too much from one that
+    // wrote exactly the cap.
+    const auto budget = [&] {
+        return maxProcessOutputBytes + 1 - result.standardOutput.size() - result.standardError.size();
+    };
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // Called directly: glibc 2.36 declares pidfd_open without C linkage.
     const UniqueFd exitFd(int(::syscall(SYS_pidfd_open, pid, 0)));
     bool exited = false;
-    bool timedOut = false;
+    // Out of time or over the output cap: the tool is killed.
+    bool stopped = false;
     // Until both outputs end, or the tool has exited (a helper it left
     // behind may hold the pipes open: what the tool wrote is there already).
     while (out.read.isValid() || err.read.isValid() || (exitFd.isValid() && !exited)) {
+        if (budget() <= 0) {
+            stopped = true;
+            break;
+        }
         if (exited) {
-            out.drain();
-            err.drain();
+            out.drain(budget());
+            err.drain(budget());
+            stopped = budget() <= 0;
             break;
         }
         const int remaining = milliseconds(deadline - std::chrono::steady_clock::now());
         if (remaining == 0) {
-            timedOut = true;
+            stopped = true;
             break;
         }
         pollfd fds[3] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
@@ -189,20 +203,20 @@ ProcessResult SystemProcessRunner::run(const QByteArray &program, const QList<QB
         if (::poll(fds, 3, remaining) < 0) {
             if (errno == EINTR)
                 continue;
-            timedOut = true;
+            stopped = true;
             break;
         }
         if (fds[0].revents)
-            out.drain();
+            out.drain(budget());
         if (fds[1].revents)
-            err.drain();
+            err.drain(budget());
         if (fds[2].revents)
             exited = true;
     }
-    if (timedOut)
+    if (stopped)
         ::kill(pid, SIGKILL);
     const int status = waitForStatus(pid);
-    result.exitedNormally = !timedOut && WIFEXITED(status);
+    result.exitedNormally = !stopped && WIFEXITED(status);
     if (result.exitedNormally)
         result.exitCode = WEXITSTATUS(status);
     return result;

@@ -6,10 +6,17 @@
 
 namespace nuvrel {
 
+// What a tool may write, standard output and error together, before it is
+// stopped: enough for any listing we ask for, and a bound on the memory a
+// tool that writes without end can take.
+constexpr qsizetype maxProcessOutputBytes = 16 * 1024 * 1024;
+
 struct ProcessResult
 {
     bool started = false;       // false: not installed or could not be started
-    bool exitedNormally = false; // false: crashed, or killed when the wait ran out
+    // false: crashed, or killed when the wait ran out or its output passed
+    // maxProcessOutputBytes; either way its result could not be checked.
+    bool exitedNormally = false;
     int exitCode = -1;
     QByteArray standardOutput;
     QByteArray standardError;
@@ -17,7 +24,8 @@ struct ProcessResult
     bool succeeded() const { return started && exitedNormally && exitCode == 0; }
 };
 
-// Runs command-line tools: no shell, arguments as bytes, LC_ALL=C, bounded wait.
+// Runs command-line tools: no shell, arguments as bytes, LC_ALL=C, bounded
+// wait and bounded output.
 class ProcessRunner
 {
 public:

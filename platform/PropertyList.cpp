@@ -65,11 +65,22 @@ QVariant convertDictionary(plist_t node, int depth)
 
 QVariant convertArray(plist_t node, int depth)
 {
+    // By iterator: fetching an element by index walks the list from its
+    // start, which made large arrays take quadratic time.
     QVariantList list;
-    const uint32_t count = plist_array_get_size(node);
-    list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-        list.append(convert(plist_array_get_item(node, i), depth + 1));
+    list.reserve(plist_array_get_size(node));
+    plist_array_iter rawIterator = nullptr;
+    plist_array_new_iter(node, &rawIterator);
+    const MallocPointer<void> iterator(rawIterator);
+    if (!iterator)
+        return list;
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(node, iterator.get(), &item);
+        if (!item)
+            break;
+        list.append(convert(item, depth + 1));
+    }
     return list;
 }
 

@@ -54,10 +54,16 @@ public:
     qsizetype objectCount() const { return m_objectCount; }
     qsizetype topObject() const { return m_topObject; }
 
-    // The objects a container refers to (keys and values for a dictionary);
-    // nothing when the object is out of bounds, or is a string holding a NUL
+    struct Object
+    {
+        std::vector<qsizetype> children; // keys and values for a dictionary
+        quint64 payloadBytes = 0;        // the bytes of a string or data
+    };
+
+    // What a container refers to, or the size of a string or data; nothing
+    // when the object is out of bounds, or is a string holding a NUL
     // character, which the parser's accessors cannot return (they assert).
-    std::optional<std::vector<qsizetype>> children(qsizetype object) const
+    std::optional<Object> object(qsizetype object) const
     {
         const quint64 offset = bigEndian(m_tableOffset + object * m_offsetSize, m_offsetSize);
         if (offset < quint64(binaryHeaderSize) || offset >= quint64(m_tableOffset))
@@ -68,27 +74,32 @@ public:
         const bool isArrayOrSet = type == 0xA || type == 0xC;
         const bool isDictionary = type == 0xD;
         const bool isString = type == 0x5 || type == 0x6;
-        if (!isArrayOrSet && !isDictionary && !isString)
-            return std::vector<qsizetype>();
+        const bool isData = type == 0x4;
+        if (!isArrayOrSet && !isDictionary && !isString && !isData)
+            return Object();
 
         const std::optional<quint64> count = readCount(marker, position);
         if (!count)
             return std::nullopt;
-        if (isString)
-            return stringHasNoNul(position, *count, type == 0x6 ? 2 : 1) ? std::optional(std::vector<qsizetype>())
-                                                                         : std::nullopt;
+        if (isData)
+            return *count <= quint64(m_tableOffset - position) ? std::optional(Object{{}, *count}) : std::nullopt;
+        if (isString) {
+            const int unitSize = type == 0x6 ? 2 : 1;
+            return stringHasNoNul(position, *count, unitSize) ? std::optional(Object{{}, *count * quint64(unitSize)})
+                                                              : std::nullopt;
+        }
 
         const quint64 available = quint64(m_tableOffset - position) / quint64(m_referenceSize);
         const quint64 references = isDictionary ? *count * 2 : *count;
         if (*count > available || references > available)
             return std::nullopt;
-        std::vector<qsizetype> result;
-        result.reserve(size_t(references));
+        Object result;
+        result.children.reserve(size_t(references));
         for (quint64 i = 0; i < references; ++i, position += m_referenceSize) {
             const quint64 reference = bigEndian(position, m_referenceSize);
             if (reference >= quint64(m_objectCount))
                 return std::nullopt;
-            result.push_back(qsizetype(reference));
+            result.children.push_back(qsizetype(reference));
         }
         return result;
     }
@@ -174,11 +185,13 @@ bool binaryStructureWithinLimits(const QByteArray &document, const PropertyListL
     {
         int depth = 0;
         qint64 nodes = 0;
+        qint64 bytes = 0;
     };
     struct Frame
     {
         qsizetype object;
         std::vector<qsizetype> children;
+        quint64 payloadBytes = 0;
         size_t next = 0;
     };
     std::vector<Mark> marks(size_t(plist.objectCount()), Mark::unvisited);
@@ -186,11 +199,14 @@ bool binaryStructureWithinLimits(const QByteArray &document, const PropertyListL
     std::vector<Frame> stack;
 
     auto enter = [&](qsizetype object) {
-        auto children = plist.children(object);
-        if (!children || int(stack.size()) >= limits.maxDepth)
+        auto found = plist.object(object);
+        if (!found || int(stack.size()) >= limits.maxDepth)
+            return false;
+        // A payload beyond the cap fails here, before its size can overflow.
+        if (found->payloadBytes > quint64(limits.maxExpandedBytes))
             return false;
         marks[size_t(object)] = Mark::open;
-        stack.push_back({object, std::move(*children)});
+        stack.push_back({object, std::move(found->children), found->payloadBytes});
         return true;
     };
 
@@ -206,11 +222,12 @@ bool binaryStructureWithinLimits(const QByteArray &document, const PropertyListL
                 return false;
             continue;
         }
-        Summary summary{1, 1};
+        Summary summary{1, 1, limits.bytesPerNode + 3 * qint64(frame.payloadBytes)};
         for (qsizetype child : frame.children) {
             summary.depth = std::max(summary.depth, summaries[size_t(child)].depth + 1);
             summary.nodes += summaries[size_t(child)].nodes;
-            if (summary.nodes > limits.maxNodes)
+            summary.bytes += summaries[size_t(child)].bytes;
+            if (summary.nodes > limits.maxNodes || summary.bytes > limits.maxExpandedBytes)
                 return false;
         }
         if (summary.depth > limits.maxDepth)

@@ -1,18 +1,24 @@
 #include "scanners/ConfigText.h"
 
-#include <QStringDecoder>
-
 namespace nuvrel {
 
-std::optional<QString> configText(const QByteArray &bytes)
+QString configText(const QByteArray &bytes)
 {
-    if (bytes.contains('\0'))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    QByteArray cleaned;
+    cleaned.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        const qsizetype nul = line.indexOf('\0');
+        cleaned += nul < 0 ? line : line.first(nul);
+        if (end < bytes.size())
+            cleaned += '\n';
+        start = end + 1;
+    }
+    return QString::fromUtf8(cleaned);
 }
 
 } // namespace nuvrel

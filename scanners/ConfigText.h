@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace nuvrel {
 
-// The text of a small configuration file (a desktop entry, a unit file):
-// nothing when it is not valid UTF-8 or holds a NUL byte, which marks a
-// binary or damaged file that the system's own readers refuse as well.
-std::optional<QString> configText(const QByteArray &bytes);
+// The text of a small configuration file (a desktop entry, a unit file) read
+// as leniently as the desktop and systemd read it, so that a damaged byte
+// cannot hide what the file starts: a NUL byte ends its line (the system's
+// readers work on C strings), and bytes that are not UTF-8 become U+FFFD.
+QString configText(const QByteArray &bytes);
 
 } // namespace nuvrel

@@ -19,9 +19,9 @@ QList<QByteArray> listedProfiles(const QByteArray &firefoxFolder, const Location
 {
     QList<QByteArray> profiles;
     const std::optional<QByteArray> bytes = readRegularFile(firefoxFolder + "/profiles.ini", maxProfilesIniBytes);
-    const std::optional<QString> text = bytes ? configText(*bytes) : std::nullopt;
-    if (!text)
+    if (!bytes)
         return profiles;
+    const QString text = configText(*bytes);
 
     bool inProfile = false;
     QString path;
@@ -36,7 +36,7 @@ QList<QByteArray> listedProfiles(const QByteArray &firefoxFolder, const Location
         path.clear();
         relative = true;
     };
-    for (QStringView line : QStringView(*text).split(u'\n')) {
+    for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.startsWith(u'[')) {
             finishSection();
@@ -97,8 +97,9 @@ void appendProfileExtensions(QList<InstalledExtension> &found, const QByteArray 
     for (const QJsonValue &value : addons.toArray()) {
         const QJsonObject addon = value.toObject();
         const QByteArray id = stringField(addon, QLatin1String("id")).toUtf8();
-        // The id names a file in extensions/: never a path elsewhere.
-        if (id.isEmpty() || id.contains('/') || id == "." || id == "..")
+        // The id names a file in extensions/: never a path elsewhere, nor
+        // one that cannot exist (a NUL byte would end it early).
+        if (id.isEmpty() || id.contains('/') || id.contains('\0') || id == "." || id == "..")
             continue;
         registered.insert(id + ".xpi");
         registered.insert(id);

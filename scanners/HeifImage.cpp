@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 #include <memory>
+#include <vector>
 
 namespace nuvrel {
 namespace {
@@ -27,26 +28,14 @@ bool looksLikeHeif(QByteArrayView data)
         && heif_check_filetype(reinterpret_cast<const uint8_t *>(data.data()), probe) == heif_filetype_yes_supported;
 }
 
-QImage decodeHeifThumbnail(QByteArrayView data, int maxSide, qint64 maxPixels)
-{
-    Context context(heif_context_alloc());
-    if (!context
-        || heif_context_read_from_memory_without_copy(context.get(), data.data(), size_t(data.size()), nullptr).code
-            != heif_error_Ok)
-        return {};
-    heif_image_handle *rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return {};
-    const Handle handle(rawHandle);
-    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
-    if (pixels <= 0 || pixels > maxPixels)
-        return {};
+namespace {
 
+QImage decodeToThumbnail(heif_image_handle *handle, int maxSide)
+{
     // Rotation and mirroring of the container are applied by default.
     const DecodingOptions options(heif_decoding_options_alloc());
     heif_image *rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get())
-            .code
+    if (heif_decode_image(handle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get()).code
         != heif_error_Ok)
         return {};
     const Image image(rawImage);
@@ -60,6 +49,58 @@ QImage decodeHeifThumbnail(QByteArrayView data, int maxSide, qint64 maxPixels)
     if (width <= maxSide && height <= maxSide)
         return decoded.copy();
     return decoded.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The largest preview the file carries; none when it has none.
+Handle largestPreview(heif_image_handle *primary)
+{
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0)
+        return {};
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    Handle best;
+    qint64 bestPixels = 0;
+    for (const heif_item_id id : ids) {
+        heif_image_handle *raw = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, id, &raw).code != heif_error_Ok)
+            continue;
+        Handle preview(raw);
+        const qint64 pixels = qint64(heif_image_handle_get_width(raw)) * heif_image_handle_get_height(raw);
+        if (pixels > bestPixels) {
+            bestPixels = pixels;
+            best = std::move(preview);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QImage decodeHeifThumbnail(QByteArrayView data, int maxSide, qint64 maxPixels)
+{
+    Context context(heif_context_alloc());
+    if (!context
+        || heif_context_read_from_memory_without_copy(context.get(), data.data(), size_t(data.size()), nullptr).code
+            != heif_error_Ok)
+        return {};
+    heif_image_handle *rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return {};
+    const Handle handle(rawHandle);
+    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+    if (pixels <= 0)
+        return {};
+    if (pixels <= maxPixels)
+        return decodeToThumbnail(handle.get(), maxSide);
+    // Too large to decode whole (libheif holds about ten bytes a pixel at
+    // its peak): the preview a camera stores beside it will do.
+    const Handle preview = largestPreview(handle.get());
+    const qint64 previewPixels =
+        preview ? qint64(heif_image_handle_get_width(preview.get())) * heif_image_handle_get_height(preview.get()) : 0;
+    if (previewPixels <= 0 || previewPixels > maxPixels)
+        return {};
+    return decodeToThumbnail(preview.get(), maxSide);
 }
 
 } // namespace nuvrel

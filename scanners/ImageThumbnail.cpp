@@ -10,15 +10,23 @@
 namespace nuvrel {
 namespace {
 
-// Larger files are not images anyone photographed.
-constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
-// Formats that shrink while decoding (JPEG) never hold the full image; the
-// others do, at four bytes a pixel. Beyond these an image that claims
-// enormous dimensions is refused before any pixel is decoded.
+// Larger files are not images anyone photographed; the file is held in
+// memory while it is decoded.
+constexpr qint64 kMaxFileSize = 64LL * 1024 * 1024;
+// What one decode may hold, in pixels of four bytes, once the reader's size
+// hint is applied: formats that shrink while decoding (baseline JPEG) hold
+// only the reduced image, the others (progressive JPEG among them) the whole
+// one. Beyond this an image is refused before any pixel is decoded.
+constexpr qint64 kMaxDecodedPixels = 32'000'000;
+// What a baseline JPEG may claim at all.
 constexpr qint64 kMaxPixelsScaledDecode = 160'000'000;
-constexpr qint64 kMaxPixelsFullDecode = 32'000'000;
-// HEIF is always decoded whole; 48-megapixel phone pictures must pass.
-constexpr qint64 kMaxPixelsHeif = 50'000'000;
+// EXIF, XMP and the like are a few hundred kilobytes at most in a photo; the
+// decoder keeps them all in memory.
+constexpr qint64 kMaxJpegMetadataBytes = 16LL * 1024 * 1024;
+// HEIF is always decoded whole, and libheif holds about ten bytes a pixel
+// while it decodes; larger pictures (48-megapixel phone pictures among
+// them) are shown from the preview they carry.
+constexpr qint64 kMaxPixelsHeif = 24'000'000;
 
 QSize fittedSize(QSize size, int maxSide)
 {
@@ -27,10 +35,23 @@ QSize fittedSize(QSize size, int maxSide)
     return size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// The factor by which the JPEG decoder shrinks while decoding to reach
+// target: a power of two up to 8, as Qt's reader chooses it.
+int jpegScaleDenominator(QSize stored, QSize target)
+{
+    const int ratio = std::min(stored.width() / std::max(1, target.width()),
+                               stored.height() / std::max(1, target.height()));
+    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+}
+
 QImage decodeWithQt(const QByteArray &content, int maxSide)
 {
-    if (looksLikeJpeg(content) && !isCompleteJpeg(content))
-        return {};
+    std::optional<JpegHeader> jpeg;
+    if (looksLikeJpeg(content)) {
+        jpeg = readJpegHeader(content);
+        if (!jpeg || !isCompleteJpeg(content) || jpeg->metadataBytes > kMaxJpegMetadataBytes)
+            return {};
+    }
     QBuffer buffer;
     buffer.setData(content);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -42,10 +63,13 @@ QImage decodeWithQt(const QByteArray &content, int maxSide)
     if (!stored.isValid() || stored.isEmpty())
         return {};
     const qint64 pixels = qint64(stored.width()) * stored.height();
-    const bool shrinksWhileDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (pixels > (shrinksWhileDecoding ? kMaxPixelsScaledDecode : kMaxPixelsFullDecode))
+    const QSize target = fittedSize(stored, maxSide);
+    const bool shrinksWhileDecoding =
+        jpeg && !jpeg->progressive && reader.supportsOption(QImageIOHandler::ScaledSize);
+    const int denominator = shrinksWhileDecoding ? jpegScaleDenominator(stored, target) : 1;
+    if (pixels > kMaxPixelsScaledDecode || pixels / (qint64(denominator) * denominator) > kMaxDecodedPixels)
         return {};
-    reader.setScaledSize(fittedSize(stored, maxSide));
+    reader.setScaledSize(target);
     return reader.read();
 }
 

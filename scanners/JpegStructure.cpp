@@ -20,7 +20,58 @@ bool hasNoLength(uchar code)
     return isRestartMarker(code) || code == 0x01;
 }
 
+bool isFrameHeader(uchar code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+bool isProgressiveFrame(uchar code)
+{
+    return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+}
+
+bool isMetadata(uchar code)
+{
+    return (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
+}
+
 } // namespace
+
+std::optional<JpegHeader> readJpegHeader(QByteArrayView data)
+{
+    if (!looksLikeJpeg(data))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    const qsizetype size = data.size();
+    JpegHeader header;
+    bool seenFrame = false;
+    qsizetype pos = 2;
+    for (;;) {
+        if (pos >= size || bytes[pos] != kMarker)
+            return std::nullopt;
+        while (pos < size && bytes[pos] == kMarker)
+            ++pos;
+        if (pos >= size)
+            return std::nullopt;
+        const uchar code = bytes[pos++];
+        if (hasNoLength(code))
+            continue;
+        if (code == kEndOfImage || pos + 2 > size)
+            return std::nullopt;
+        const qsizetype length = (qsizetype(bytes[pos]) << 8) | bytes[pos + 1];
+        if (length < 2 || pos + length > size)
+            return std::nullopt;
+        if (code == kStartOfScan)
+            return seenFrame ? std::optional(header) : std::nullopt;
+        if (isFrameHeader(code)) {
+            seenFrame = true;
+            header.progressive = header.progressive || isProgressiveFrame(code);
+        } else if (isMetadata(code)) {
+            header.metadataBytes += length;
+        }
+        pos += length;
+    }
+}
 
 bool looksLikeJpeg(QByteArrayView data)
 {

@@ -1,6 +1,9 @@
 #include "scanners/SecurityScanner.h"
 
 #include "platform/DateText.h"
+#include "platform/DesktopSession.h"
+#include "platform/ExecutableLookup.h"
+#include "platform/ExtendedAttribute.h"
 #include "platform/FileInfo.h"
 #include "platform/JsonFile.h"
 #include "platform/PackagedFiles.h"
@@ -13,6 +16,7 @@
 #include <QJsonValue>
 #include <QStringDecoder>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 
@@ -23,6 +27,11 @@ const QString detailSeparator = QStringLiteral(" \u2014 ");
 
 constexpr std::array temporaryLocationPrefixes{"/tmp/", "/var/tmp/", "/private/tmp/"};
 constexpr std::array quarantineCheckExtensions{"app", "command", "sh", "pkg", "dmg"};
+// Linux installers and programs that are run straight from a download.
+constexpr std::array downloadedProgramExtensions{"appimage", "run", "bin", "deb", "flatpakref", "desktop", "py"};
+// Where GNOME's file transfers and Chromium record the page a download came
+// from; Linux has no quarantine flag.
+constexpr char originAttribute[] = "user.xdg.origin.url";
 constexpr std::array definitionFiles{
     "/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
     "/Library/Apple/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist",
@@ -115,14 +124,32 @@ qint64 wholeDaysBetween(const QDateTime &from, const QDateTime &to)
     return days;
 }
 
-bool hasQuarantineCheckExtension(const QByteArray &name)
+bool hasExtensionAmong(const QByteArray &name, const auto &extensions)
 {
     const qsizetype dot = name.lastIndexOf('.');
     if (dot < 0)
         return false;
     const QByteArray extension = name.sliced(dot + 1).toLower();
-    return std::any_of(quarantineCheckExtensions.begin(), quarantineCheckExtensions.end(),
+    return std::any_of(extensions.begin(), extensions.end(),
                        [&](const char *candidate) { return extension == candidate; });
+}
+
+// What a user could start from a download: a file of a program or installer
+// kind, or any regular file marked executable.
+bool isDownloadedProgram(const QByteArray &path, const QByteArray &name)
+{
+    if (hasExtensionAmong(name, quarantineCheckExtensions) || hasExtensionAmong(name, downloadedProgramExtensions))
+        return true;
+    const std::optional<FileInfo> info = fileInfo(path);
+    return info && info->isRegular() && isExecutableFile(path);
+}
+
+// The host of the recorded origin, else the origin as it was recorded.
+QString originText(const QByteArray &origin)
+{
+    const QUrl url = QUrl::fromEncoded(origin);
+    const QString host = url.isValid() ? url.host() : QString();
+    return host.isEmpty() ? QString::fromUtf8(origin) : host;
 }
 
 int urgencyRank(SafetyLevel level)
@@ -205,7 +232,13 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
     const QStringList unknownVendorOnly{QStringLiteral("Unknown vendor")};
     QList<std::pair<AutostartEntry, Assessment>> assessed;
     QSet<QByteArray> vendorToCheck;
-    for (AutostartEntry &entry : autostartEntries(locations)) {
+    for (AutostartEntry &entry : autostartEntries(locations, currentDesktops())) {
+        // An entry that cannot be read may still start something.
+        if (entry.problem) {
+            Assessment unreadable{{QStringLiteral("Unreadable autostart entry: ") + *entry.problem}};
+            assessed.append({std::move(entry), std::move(unreadable)});
+            continue;
+        }
         if (hasKnownSafePrefix(entry.label))
             continue;
         Assessment assessment = assess(entry.program);
@@ -436,21 +469,17 @@ CleanableItem SecurityScanner::definitionsFinding(const QByteArray &path, const 
 
 QList<CleanableItem> SecurityScanner::checkQuarantineFlags(const QByteArray &home) const
 {
+    // An executable download recorded with its origin is reported; a file
+    // with nothing recorded says nothing, whatever it is.
     QList<CleanableItem> items;
-    if (!m_processRunner)
-        return items;
-    const QByteArray tool = m_locations.inSystem("/usr/bin/xattr");
     for (const QByteArray &folder : {inHomeFolder(home, "Downloads"), inHomeFolder(home, "Desktop")}) {
         for (const QByteArray &entry : listFolder(folder)) {
-            if (!hasQuarantineCheckExtension(entry))
-                continue;
             const QByteArray path = joined(folder, entry);
-            const ProcessResult result =
-                m_processRunner->run(tool, {"-p", "com.apple.quarantine", path}, quarantineCheckTimeout);
-            if (!toolReportedProblem(result))
+            const std::optional<QByteArray> origin = extendedAttribute(path, originAttribute);
+            if (!origin || origin->isEmpty() || !isDownloadedProgram(path, entry))
                 continue;
-            items.append(finding(path, displayName(entry), Category::quarantine, SafetyLevel::caution,
-                                 QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper")));
+            items.append(finding(path, displayName(entry), Category::quarantine, SafetyLevel::moderate,
+                                 QStringLiteral("Downloaded program from ") + originText(*origin)));
         }
     }
     return items;

@@ -15,9 +15,11 @@ namespace nuvrel {
 // The read-only review of the computer's security configuration: launch
 // agents and daemons (and a Linux desktop's autostart entries and systemd
 // services), application signatures, browser extensions, the age of the
-// malware definitions and missing download quarantine flags. Changes nothing
-// on disk and keeps nothing between calls; every failure to list, read, parse
-// or run something only makes the result shorter.
+// malware definitions and downloaded programs (missing quarantine flags on a
+// Mac). Changes nothing on disk and keeps nothing between calls. An autostart
+// entry that cannot be read or parsed is reported as such, since it may still
+// start something; every other failure to list, read, parse or run something
+// only makes the result shorter.
 class SecurityScanner
 {
 public:
@@ -27,7 +29,6 @@ public:
     // A tool that has not exited by then is killed and its subject counts as
     // unchecked: nothing is reported for it.
     static constexpr std::chrono::seconds signatureCheckTimeout{180};
-    static constexpr std::chrono::seconds quarantineCheckTimeout{30};
 
     explicit SecurityScanner(const PlatformServices &services);
 
@@ -52,6 +53,10 @@ public:
     // Exactly one finding about the malware definitions: XProtect's, else
     // ClamAV's daily database.
     QList<CleanableItem> checkXProtect() const;
+    // Programs and installers in Downloads and on the Desktop that a browser
+    // recorded downloading (the user.xdg.origin.url attribute, which stands
+    // in for the quarantine flag on Linux); a file with nothing recorded is
+    // never reported.
     QList<CleanableItem> checkQuarantineFlags(const QByteArray &home) const;
 
 private:

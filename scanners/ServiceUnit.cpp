@@ -3,7 +3,6 @@
 #include "scanners/ConfigText.h"
 
 #include <QList>
-#include <QStringList>
 
 namespace nuvrel {
 namespace {
@@ -40,16 +39,19 @@ QStringList logicalLines(const QString &text)
     return lines;
 }
 
-// The first word of a command line: quoted with " or ', a backslash taking
-// the next character literally. Nothing when a quote is left open.
-std::optional<QString> firstWord(QStringView command)
+// The words of a command line: quoted with " or ', a backslash taking the
+// next character literally. Nothing when a quote is left open.
+std::optional<QStringList> commandWords(QStringView command)
 {
+    QStringList words;
     QString word;
+    bool inWord = false;
     QChar quote;
     for (qsizetype i = 0; i < command.size(); ++i) {
         const QChar c = command[i];
         if (c == u'\\' && i + 1 < command.size()) {
             word += command[++i];
+            inWord = true;
         } else if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -57,29 +59,43 @@ std::optional<QString> firstWord(QStringView command)
                 word += c;
         } else if (c == u'"' || c == u'\'') {
             quote = c;
+            inWord = true;
         } else if (c == u' ' || c == u'\t') {
-            break;
+            if (inWord)
+                words.append(std::exchange(word, QString()));
+            inWord = false;
         } else {
             word += c;
+            inWord = true;
         }
     }
-    if (!quote.isNull() || word.isEmpty())
+    if (!quote.isNull())
         return std::nullopt;
-    return word;
+    if (inWord)
+        words.append(word);
+    if (words.isEmpty() || words.first().isEmpty())
+        return std::nullopt;
+    return words;
 }
 
 } // namespace
 
-std::optional<ServiceUnit> parseServiceUnit(const QByteArray &bytes)
+std::optional<QStringList> ServiceUnit::firstCommand() const
 {
-    const std::optional<QString> text = configText(bytes);
-    if (!text)
+    if (execStart.isEmpty())
         return std::nullopt;
+    QStringView command(execStart.first());
+    while (!command.isEmpty() && QStringView(u"@-:+!").contains(command.front()))
+        command = command.sliced(1);
+    return commandWords(command.trimmed());
+}
 
+std::optional<ServiceUnit> parseServiceUnit(const QByteArray &bytes, ServiceUnit before, QString *problem)
+{
     bool seenSection = false;
     bool inService = false;
-    std::optional<QString> firstCommand;
-    for (const QString &rawLine : logicalLines(*text)) {
+    ServiceUnit unit = std::move(before);
+    for (const QString &rawLine : logicalLines(configText(bytes))) {
         const QStringView line = QStringView(rawLine).trimmed();
         if (line.isEmpty())
             continue;
@@ -93,19 +109,14 @@ std::optional<ServiceUnit> parseServiceUnit(const QByteArray &bytes)
             continue;
         const QStringView value = line.sliced(equals + 1).trimmed();
         if (value.isEmpty())
-            firstCommand.reset();
-        else if (!firstCommand)
-            firstCommand = value.toString();
+            unit.execStart.clear();
+        else
+            unit.execStart.append(value.toString());
     }
-    if (!seenSection)
+    if (!seenSection) {
+        if (problem)
+            *problem = QStringLiteral("there is no section");
         return std::nullopt;
-
-    ServiceUnit unit;
-    if (firstCommand) {
-        QStringView command(*firstCommand);
-        while (!command.isEmpty() && QStringView(u"@-:+!").contains(command.front()))
-            command = command.sliced(1);
-        unit.program = firstWord(command.trimmed());
     }
     return unit;
 }

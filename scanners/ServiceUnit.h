@@ -2,20 +2,30 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace nuvrel {
 
-// What a systemd service unit starts: the program of its first ExecStart
-// command, without the prefix characters ("@-:+!") that change how it runs.
+// The ExecStart commands of a systemd service unit, as its file and the
+// drop-ins read after it leave them.
 struct ServiceUnit
 {
-    std::optional<QString> program;
+    QStringList execStart; // the raw values, in order
+
+    // The words of the first command, without the prefix characters
+    // ("@-:+!") that change how it runs; quotes and backslashes resolved.
+    // Nothing when there is none or a quote is left open.
+    std::optional<QStringList> firstCommand() const;
 };
 
-// Nothing when the bytes are not a unit file: not UTF-8, a NUL byte, or no
-// section at all. Lines systemd would ignore (outside a section, without
-// "=") are ignored here too; an empty ExecStart clears the commands before it.
-std::optional<ServiceUnit> parseServiceUnit(const QByteArray &bytes);
+// Reads a unit file or drop-in on top of what came before it (an empty
+// ExecStart clears the commands before it, as in systemd), leniently: a NUL
+// byte or a byte that is not UTF-8 does not hide the rest. Lines systemd
+// would ignore (outside a section, without "=") are ignored here too.
+// Nothing when the file has no section at all, which systemd cannot load;
+// problem then says so.
+std::optional<ServiceUnit> parseServiceUnit(const QByteArray &bytes, ServiceUnit before = {},
+                                            QString *problem = nullptr);
 
 } // namespace nuvrel

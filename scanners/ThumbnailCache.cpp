@@ -10,8 +10,11 @@ namespace nuvrel {
 ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize)
     : m_maxEntries(maxEntries), m_defaultSize(defaultSize)
 {
-    // Decoding must not slow down what the user is doing.
+    // Decoding must not slow down what the user is doing, nor take much of
+    // its memory: each decode may hold a few hundred megabytes at its peak
+    // (the file and the decoded pixels), so only this many run at once.
     m_pool.setThreadPriority(QThread::LowPriority);
+    m_pool.setMaxThreadCount(maxConcurrentDecodes);
 }
 
 ThumbnailCache::~ThumbnailCache()

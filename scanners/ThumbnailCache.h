@@ -16,6 +16,8 @@ namespace nuvrel {
 class ThumbnailCache
 {
 public:
+    static constexpr int maxConcurrentDecodes = 2;
+
     explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200);
     ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache &) = delete;

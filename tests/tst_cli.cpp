@@ -50,6 +50,9 @@ private slots:
     void nonUtf8PathSurvivesJson();
     void progressBar();
     void textTable();
+    void terminalText_data();
+    void terminalText();
+    void forgedNamesStayInTheirRow();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -219,6 +222,46 @@ void CliTest::textTable()
     QCOMPARE(table.render(), "Name            Size\n"
                              "a               1 KB\n"
                              "longer name  12.5 MB\n");
+}
+
+void CliTest::terminalText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("Caf\xc3\xa9 notes.txt") << QStringLiteral("Caf\u00e9 notes.txt");
+    QTest::newRow("line break and tab") << QByteArray("a\nb\tc\rd") << QStringLiteral("a\\nb\\tc\\rd");
+    QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;title\x07") << QStringLiteral("\\x1b[2J\\x1b]0;title\\x07");
+    QTest::newRow("backslash cannot fake an escape") << QByteArray("\\x1b") << QStringLiteral("\\\\x1b");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe.bin") << QStringLiteral("\\xff\\xfe.bin");
+    QTest::newRow("cut sequence") << QByteArray("a\xc3") << QStringLiteral("a\\xc3");
+    QTest::newRow("overlong NUL") << QByteArray("\xc0\x80") << QStringLiteral("\\xc0\\x80");
+    QTest::newRow("C1 control (CSI)") << QByteArray("\xc2\x9b" "31m") << QStringLiteral("\\u009b31m");
+    QTest::newRow("right-to-left override") << QByteArray("gpj.\xe2\x80\xae" "exe") << QStringLiteral("gpj.\\u202eexe");
+    QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << QStringLiteral("a\\x00b\\x7f");
+    QTest::newRow("emoji") << QByteArray("\xf0\x9f\x93\xb7.jpg") << QString::fromUtf8("\xf0\x9f\x93\xb7.jpg");
+}
+
+void CliTest::terminalText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(nuvrel::cli::terminalText(QByteArrayView(bytes)), shown);
+    // Text cells are escaped the same way.
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        QCOMPARE(nuvrel::cli::terminalText(QString::fromUtf8(bytes)), shown);
+}
+
+void CliTest::forgedNamesStayInTheirRow()
+{
+    // A name that draws a fake row and sends escape codes to the terminal.
+    const QByteArray forged = "x\n  9.9 GB  cache  safe  fake row\x1b]0;pwned\x07\x1b[2J";
+    QVERIFY(testing::writeFile(m_platform->home() + "/.cache/" + forged, QByteArray(1'100'000, 'x')));
+    const BinaryRun run =
+        runCliBinary({"junk", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.out.contains('\x1b') && !run.out.contains('\x07'), run.out.constData());
+    QVERIFY2(!run.out.contains("\n  9.9 GB"), run.out.constData());
+    QVERIFY2(run.out.contains("x\\n  9.9 GB  cache  safe  fake row\\x1b]0;pwned\\x07\\x1b[2J"), run.out.constData());
 }
 
 void CliTest::usageErrors_data()

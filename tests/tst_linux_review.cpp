@@ -1,5 +1,6 @@
 #include "platform/PackagedFiles.h"
 #include "scanners/ClamAvDatabase.h"
+#include "scanners/DesktopEntry.h"
 #include "scanners/SecurityScanner.h"
 #include "support/FileFixture.h"
 #include "support/LaunchAgentChecks.h"
@@ -93,6 +94,9 @@ private slots:
     void autostartFindings_data();
     void autostartFindings();
     void autostartFoldersOverridesAndBadEntries();
+    void desktopsOfTheSession_data();
+    void desktopsOfTheSession();
+    void unitDropInsAndWantsLinks();
     void foldersThatCannotBeListed();
     void packagedProgramsHaveAKnownVendor();
     void packageListsAreBounded();
@@ -111,6 +115,8 @@ void LinuxReviewTest::initTestCase()
     // Bare commands of desktop entries are looked up in these folders, under
     // the fixture's system root.
     qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+    // Entries are judged for every desktop, not the one these tests run in.
+    qunsetenv("XDG_CURRENT_DESKTOP");
 }
 
 void LinuxReviewTest::autostartFindings_data()
@@ -177,19 +183,71 @@ void LinuxReviewTest::autostartFindings_data()
                                     << tool << "Tool" << unknown << moderate;
     QTest::newRow("huge program") << userEntry << desktopEntry("Name=Tool\nExec=/opt/" + QByteArray(4 << 20, 'a'))
                                   << tool << "Tool" << missing << caution;
+    // What cannot be read is reported with the reason, never passed over.
+    const QString unreadable = QStringLiteral("Unreadable autostart entry: ");
     QTest::newRow("over the size cap") << userEntry
                                        << desktopEntry("Name=Tool\nExec=/opt/tool " + QByteArray(9 << 20, 'a'))
-                                       << tool << QString() << QString() << none;
+                                       << tool << "tool.desktop" << unreadable + "larger than 8 MB" << moderate;
     QTest::newRow("garbage") << userEntry << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00garbage", 16) << tool
-                             << QString() << QString() << none;
-    QTest::newRow("not UTF-8") << userEntry << desktopEntry("Name=T\xffol\nExec=/opt/tool\n") << tool << QString()
-                               << QString() << none;
+                             << "tool.desktop" << unreadable + "a line is neither a key, a group nor a comment"
+                             << moderate;
     QTest::newRow("key before the group") << userEntry << "Exec=/opt/tool\n" + desktopEntry("Name=Tool\n") << tool
-                                          << QString() << QString() << none;
+                                          << "tool.desktop" << unreadable + "a key comes before the first group"
+                                          << moderate;
     QTest::newRow("first group is another") << userEntry << "[Other]\nX=1\n" + desktopEntry("Exec=/opt/tool\n")
-                                            << tool << QString() << QString() << none;
+                                            << tool << "tool.desktop"
+                                            << unreadable + "the first group is not [Desktop Entry]" << moderate;
     QTest::newRow("line that is no key") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\njunk\n") << tool
-                                         << QString() << QString() << none;
+                                         << "tool.desktop"
+                                         << unreadable + "a line is neither a key, a group nor a comment" << moderate;
+    QTest::newRow("unclosed group") << userEntry << desktopEntry("Name=Tool\n[Desktop Action\nExec=/opt/tool\n")
+                                    << tool << "tool.desktop" << unreadable + "a group header is not closed"
+                                    << moderate;
+    QTest::newRow("no group") << userEntry << QByteArray("# nothing here\n") << tool << "tool.desktop"
+                              << unreadable + "there is no [Desktop Entry] group" << moderate;
+
+    // Damaged bytes are read as the desktop reads them: they hide nothing.
+    const QByteArrayList evil{"/opt/.evil/payload"};
+    const QString hiddenPath = QStringLiteral("Points to hidden path");
+    QTest::newRow("not UTF-8") << userEntry << desktopEntry("Name=T\xffol\nExec=/opt/tool\n") << tool
+                               << "T\uFFFDol" << unknown << moderate;
+    QTest::newRow("NUL in a comment")
+        << userEntry << desktopEntry(QByteArray("# \0 ends this line\nName=Tool\nExec=/opt/.evil/payload\n", 53))
+        << evil << "Tool" << hiddenPath << caution;
+    QTest::newRow("invalid UTF-8 in a comment")
+        << userEntry << desktopEntry("# caf\xe9\nName=Tool\nExec=/opt/.evil/payload\n") << evil << "Tool"
+        << hiddenPath << caution;
+
+    // Wrappers are looked through to the program that really runs.
+    const QByteArrayList shellAndEvil{"/bin/sh", "/usr/bin/env", "/usr/bin/python3", "/opt/.evil/payload"};
+    const auto lookThrough = [&](const char *row, const QByteArray &exec, const QByteArrayList &programs,
+                                 const QString &issues, SafetyLevel level) {
+        QTest::newRow(row) << userEntry << desktopEntry("Name=Tool\nExec=" + exec + "\n") << programs << "Tool"
+                           << issues << level;
+    };
+    lookThrough("sh -c", "sh -c \"/opt/.evil/payload --quiet\"", shellAndEvil, hiddenPath, caution);
+    lookThrough("bash -lc with exec and env", "/bin/bash -lc \"exec env A=1 /opt/.evil/payload; true\"",
+                {"/bin/bash", "/opt/.evil/payload"}, hiddenPath, caution);
+    lookThrough("env -i VAR=", "env -i X=1 -u Y /opt/.evil/payload", shellAndEvil, hiddenPath, caution);
+    lookThrough("nice nohup setsid", "nice -n 5 nohup setsid -f /opt/.evil/payload", shellAndEvil, hiddenPath,
+                caution);
+    lookThrough("sh running a script", "sh /opt/.evil/payload", shellAndEvil, hiddenPath, caution);
+    lookThrough("python3 script in a temporary folder", "python3 -u /tmp/job.py", shellAndEvil,
+                QStringLiteral("Binary does not exist, Binary in temp location"), caution);
+    lookThrough("python3 module", "python3 -m http.server", shellAndEvil, unknown, moderate);
+    lookThrough("flatpak run", "flatpak run --branch stable org.example.App %U",
+                {"/usr/bin/flatpak", "/var/lib/flatpak/exports/bin/org.example.App"}, unknown, moderate);
+    lookThrough("flatpak run --command", "flatpak run --command=sh org.example.App -c \"/opt/.evil/payload\"",
+                {"/usr/bin/flatpak", "/opt/.evil/payload"}, hiddenPath, caution);
+    lookThrough("wrapper with nothing after it", "env -i X=1", shellAndEvil, noBinary, moderate);
+
+    // Turned off only where no desktop would start it (no session here).
+    QTest::newRow("X-GNOME-Autostart-enabled=false runs elsewhere")
+        << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nX-GNOME-Autostart-enabled=false\n") << tool
+        << "Tool" << unknown << moderate;
+    QTest::newRow("X-GNOME-Autostart-enabled=false for GNOME only")
+        << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nOnlyShowIn=GNOME;\nX-GNOME-Autostart-enabled=false\n")
+        << tool << QString() << QString() << none;
     QTest::newRow("upper-case extension") << QByteArray("~/.config/autostart/tool.DESKTOP")
                                           << desktopEntry("Exec=/opt/gone\n") << tool << QString() << QString() << none;
 
@@ -217,9 +275,18 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::newRow("ExecStart outside [Service]")
         << systemUnit << QByteArray("[Unit]\nExecStart=/opt/tool\n") << tool << unit << noBinary << moderate;
     QTest::newRow("garbage unit") << systemUnit << QByteArray("ExecStart=/opt/gone\nnot a unit at all\n") << tool
-                                  << QString() << QString() << none;
+                                  << unit << unreadable + "there is no section" << moderate;
     QTest::newRow("binary unit") << systemUnit << QByteArray("[Service]\nExecStart=/opt/gone\0\x01", 30) << tool
-                                 << QString() << QString() << none;
+                                 << unit << missing << caution;
+    QTest::newRow("invalid UTF-8 in a unit")
+        << userUnit << serviceUnit("# \xff\xfe\nDescription=caf\xe9\nExecStart=/opt/.evil/payload") << evil << unit
+        << hiddenPath << caution;
+    QTest::newRow("bash -c in a unit") << systemUnit << serviceUnit("ExecStart=/bin/bash -c '/opt/.evil/payload'")
+                                       << QByteArrayList{"/bin/bash", "/opt/.evil/payload"} << unit << hiddenPath
+                                       << caution;
+    QTest::newRow("env in a unit") << systemUnit << serviceUnit("ExecStart=/usr/bin/env X=1 /opt/.evil/payload")
+                                   << QByteArrayList{"/usr/bin/env", "/opt/.evil/payload"} << unit << hiddenPath
+                                   << caution;
     QTest::newRow("huge ExecStart") << userUnit
                                     << serviceUnit("ExecStart=/opt/tool " + QByteArray(4 << 20, '\\'))
                                     << tool << unit << unknown << moderate;
@@ -272,7 +339,8 @@ void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
     writeFile(fixture.inHome(".config/systemd/user/sync.service"), serviceUnit("ExecStart=/opt/gone"));
     writeFile(fixture.inRoot("/etc/systemd/system/daemon.service"), serviceUnit("ExecStart=/opt/gone"));
     // A unit linked from elsewhere is read through its link; a masked one (a
-    // link to /dev/null), a dangling link, a FIFO and a folder are not units.
+    // link to /dev/null), a dangling link, a folder and a plain file in a
+    // .wants folder (systemd only follows links there) start nothing.
     writeFile(fixture.inRoot("/lib/systemd/system/real.service"), serviceUnit("ExecStart=/opt/gone"));
     QVERIFY(testing::makeLink("../../../lib/systemd/system/real.service",
                               fixture.inRoot("/etc/systemd/system/alias.service")));
@@ -287,14 +355,99 @@ void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
     const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
     QStringList found = itemNames(items);
     // Within one folder the listing order is the file system's.
-    std::sort(found.begin() + 4, found.end());
-    QCOMPARE(found, (QStringList{"agent.plist", "Mine", "System", "sync.service", "alias.service", "daemon.service"}));
+    std::sort(found.begin() + 2, found.end());
+    QCOMPARE(found, (QStringList{"agent.plist", "Mine", "System", "alias.service", "daemon.service", "fifo.desktop",
+                                 "sync.service"}));
     for (const CleanableItem &item : items) {
+        // A FIFO could hand the session an entry that no one can review.
+        if (item.path == fifo) {
+            QCOMPARE(item.safetyLevel, SafetyLevel::moderate);
+            QCOMPARE(item.detail, "Unreadable autostart entry: not a regular file" + separator + fifo);
+            continue;
+        }
         QCOMPARE(item.safetyLevel, SafetyLevel::caution);
         QVERIFY2(item.detail.startsWith(QStringLiteral("Binary does not exist") + separator), qPrintable(item.detail));
     }
     QCOMPARE(items[1].path, fixture.inHome(".config/autostart/mine.desktop"));
-    QCOMPARE(items[2].path, fixture.inRoot("/etc/xdg/autostart/system.desktop"));
+}
+
+void LinuxReviewTest::desktopsOfTheSession_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QStringList>("desktops"); // $XDG_CURRENT_DESKTOP; empty: no session
+    QTest::addColumn<bool>("starts");
+
+    const QStringList none;
+    const QStringList gnome{QStringLiteral("GNOME")};
+    const QStringList kde{QStringLiteral("KDE")};
+    const QStringList ubuntu{QStringLiteral("ubuntu"), QStringLiteral("GNOME")};
+    QTest::newRow("plain") << QByteArray() << gnome << true;
+    QTest::newRow("GNOME off, in GNOME") << QByteArray("X-GNOME-Autostart-enabled=false") << gnome << false;
+    QTest::newRow("GNOME off, second desktop name") << QByteArray("X-GNOME-Autostart-enabled=false") << ubuntu
+                                                    << false;
+    QTest::newRow("GNOME off, in KDE") << QByteArray("X-GNOME-Autostart-enabled=false") << kde << true;
+    QTest::newRow("GNOME off, no session") << QByteArray("X-GNOME-Autostart-enabled=false") << none << true;
+    QTest::newRow("GNOME on") << QByteArray("X-GNOME-Autostart-enabled=true") << gnome << true;
+    QTest::newRow("OnlyShowIn other") << QByteArray("OnlyShowIn=KDE;XFCE;") << gnome << false;
+    QTest::newRow("OnlyShowIn this") << QByteArray("OnlyShowIn=KDE;XFCE;") << kde << true;
+    QTest::newRow("OnlyShowIn, no session") << QByteArray("OnlyShowIn=KDE;") << none << true;
+    QTest::newRow("NotShowIn this") << QByteArray("NotShowIn=GNOME;") << ubuntu << false;
+    QTest::newRow("NotShowIn, no session") << QByteArray("NotShowIn=GNOME;") << none << true;
+    QTest::newRow("only where it is off")
+        << QByteArray("OnlyShowIn=GNOME;Unity;\nX-GNOME-Autostart-enabled=false") << none << false;
+    QTest::newRow("only where it is not shown") << QByteArray("OnlyShowIn=KDE;\nNotShowIn=KDE;") << none << false;
+    QTest::newRow("hidden") << QByteArray("Hidden=true") << kde << false;
+}
+
+void LinuxReviewTest::desktopsOfTheSession()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QStringList, desktops);
+    QFETCH(bool, starts);
+
+    const std::optional<DesktopEntry> entry = parseDesktopEntry(desktopEntry("Exec=/opt/tool\n" + keys + "\n"));
+    QVERIFY(entry);
+    QCOMPARE(entry->startsIn(desktops), starts);
+}
+
+void LinuxReviewTest::unitDropInsAndWantsLinks()
+{
+    Fixture fixture;
+    writeProgram(fixture.inRoot("/usr/bin/vendor"));
+    writeProgram(fixture.inRoot("/opt/.evil/payload"));
+    // A drop-in that replaces what a distribution unit runs is the finding.
+    writeFile(fixture.inRoot("/lib/systemd/system/vendor.service"), serviceUnit("ExecStart=/usr/bin/vendor"));
+    const QByteArray override = fixture.inRoot("/etc/systemd/system/vendor.service.d/override.conf");
+    writeFile(fixture.inRoot("/etc/systemd/system/vendor.service.d/00-first.conf"),
+              "[Service]\nEnvironment=A=1\n");
+    writeFile(override, "[Service]\nExecStart=\nExecStart=/opt/.evil/payload\n");
+    // One that leaves the commands alone changes nothing to review.
+    writeFile(fixture.inRoot("/usr/lib/systemd/user/quiet.service"), serviceUnit("ExecStart=/usr/bin/vendor"));
+    writeFile(fixture.inHome(".config/systemd/user/quiet.service.d/limits.conf"), "[Service]\nNice=10\n");
+    // A unit started through a .wants link from outside the unit folders.
+    writeFile(fixture.inHome(".evil/hidden.service"), serviceUnit("ExecStart=/opt/.evil/payload"));
+    const QByteArray wants = fixture.inHome(".config/systemd/user/default.target.wants/hidden.service");
+    QVERIFY(testing::makeLink(fixture.inHome(".evil/hidden.service"), wants));
+    // A link to a unit of the folder itself is that unit, reviewed once.
+    writeFile(fixture.inRoot("/etc/systemd/system/daemon.service"), serviceUnit("ExecStart=/opt/.evil/payload"));
+    QVERIFY(testing::makeLink("../daemon.service",
+                              fixture.inRoot("/etc/systemd/system/multi-user.target.wants/daemon.service")));
+    // A masked unit stays masked whatever links to it.
+    writeFile(fixture.inRoot("/lib/systemd/system/masked.service"), serviceUnit("ExecStart=/opt/.evil/payload"));
+    QVERIFY(testing::makeLink("/dev/null", fixture.inRoot("/etc/systemd/system/masked.service")));
+    QVERIFY(testing::makeLink(fixture.inRoot("/lib/systemd/system/masked.service"),
+                              fixture.inRoot("/etc/systemd/system/multi-user.target.wants/masked.service")));
+
+    QMap<QByteArray, QString> found;
+    for (const CleanableItem &item : fixture.scanner().checkLaunchAgents(fixture.home())) {
+        QCOMPARE(item.safetyLevel, SafetyLevel::caution);
+        QVERIFY2(item.detail.startsWith(QStringLiteral("Points to hidden path")), qPrintable(item.detail));
+        found.insert(item.path, item.name);
+    }
+    QCOMPARE(found, (QMap<QByteArray, QString>{{override, QStringLiteral("vendor.service")},
+                                               {wants, QStringLiteral("hidden.service")},
+                                               {fixture.inRoot("/etc/systemd/system/daemon.service"),
+                                                QStringLiteral("daemon.service")}}));
 }
 
 void LinuxReviewTest::foldersThatCannotBeListed()
@@ -438,6 +591,8 @@ void LinuxReviewTest::firefoxExtensions()
         {"id": "default@mozilla.org", "type": "extension", "location": "app-system-defaults"},
         {"id": "removed@example.org", "type": "extension", "location": "app-profile"},
         {"id": "../../../Documents", "type": "extension", "location": "app-profile"},
+        {"id": "blocker@example.org\u0000", "type": "extension", "location": "app-profile",
+         "defaultLocale": {"name": "Forged"}},
         {"id": 7, "type": "extension", "location": "app-profile"},
         "not an object"
     ]})");
@@ -454,6 +609,8 @@ void LinuxReviewTest::firefoxExtensions()
     for (const CleanableItem &item : items) {
         QCOMPARE(item.detail, QStringLiteral("Firefox extension"));
         QVERIFY2(item.path.startsWith(extensions + '/'), item.path.constData());
+        // A path that cannot exist is refused where it is read.
+        QVERIFY(!item.path.contains('\0'));
         found << item.name + " @ " + QString::fromUtf8(item.path.mid(extensions.size() + 1));
     }
     QCOMPARE(found, (QStringList{"Ad Blocker @ blocker@example.org.xpi", "{0e9a-unpacked} @ {0e9a-unpacked}",

@@ -2,6 +2,7 @@
 #include "platform/PreferencesStore.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace nuvrel;
 namespace keys = nuvrel::PreferenceKeys;
@@ -18,6 +19,8 @@ private slots:
     void valueOfAnotherTypeReadsAsAbsent();
     void corruptFileIsKeptAside_data();
     void corruptFileIsKeptAside();
+    void filesNotToReadAreLeftAlone_data();
+    void filesNotToReadAreLeftAlone();
     void freshInstallation();
     void keyTable();
     void defaultFileFollowsXdgConfigHome();
@@ -156,23 +159,18 @@ void PreferencesTest::valueOfAnotherTypeReadsAsAbsent()
 void PreferencesTest::corruptFileIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("isFolder");
-    QTest::newRow("unterminated section") << QByteArray("[General\nisDarkMode=true\n") << false;
-    QTest::newRow("binary garbage") << QByteArray("\xff\xfe\x01\x02 garbage\n", 13) << false;
-    QTest::newRow("unreadable (a folder)") << QByteArray() << true;
+    QTest::newRow("unterminated section") << QByteArray("[General\nisDarkMode=true\n");
+    QTest::newRow("binary garbage") << QByteArray("\xff\xfe\x01\x02 garbage\n", 13);
 }
 
 void PreferencesTest::corruptFileIsKeptAside()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, isFolder);
 
     const QString folder = m_dir->filePath("config");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/Nuvrel.conf";
-    if (isFolder) {
-        QVERIFY(QDir().mkpath(path + "/inside"));
-    } else {
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), content.size());
@@ -181,23 +179,73 @@ void PreferencesTest::corruptFileIsKeptAside()
     PreferencesStore store(path);
     QVERIFY(!store.contains("isDarkMode"));
     QCOMPARE(store.boolValue("isDarkMode"), false);
+    // Reading renames nothing: a read-only command leaves the file in place.
+    const auto backupsNow = [&] {
+        return QDir(folder).entryList({"Nuvrel.conf.corrupt-*"}, QDir::AllEntries | QDir::Hidden);
+    };
+    QVERIFY(backupsNow().isEmpty());
 
-    const QStringList backups = QDir(folder).entryList({"Nuvrel.conf.corrupt-*"}, QDir::AllEntries | QDir::Hidden);
+    // The first write keeps the damaged file aside and starts a fresh one.
+    store.setBool("isDarkMode", true);
+    const QStringList backups = backupsNow();
     QCOMPARE(backups.size(), 1);
     const QString backup = folder + '/' + backups.first();
-    if (!isFolder) {
-        QFile kept(backup);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), content);
-    }
-
-    // The store works on a fresh file and leaves the backup alone.
-    store.setBool("isDarkMode", true);
+    QFile kept(backup);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), content);
+    store.setBool("notif_diskSpace", true);
     QVERIFY(QFileInfo(path).isFile());
     QVERIFY(QFileInfo::exists(backup));
     const auto reread = reopenFromDisk(path);
     QVERIFY(reread);
     QCOMPARE(reread->boolValue("isDarkMode"), true);
+}
+
+void PreferencesTest::filesNotToReadAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("100 MB ignore list") << "large";
+}
+
+void PreferencesTest::filesNotToReadAreLeftAlone()
+{
+    // Each of these hung or grew without bound when handed to QSettings.
+    QFETCH(QString, kind);
+    const QString folder = m_dir->filePath("config");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/Nuvrel.conf";
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray line = "protection_ignoredPaths=" + QByteArray(1000, 'x') + "\n";
+        QVERIFY(file.write("[General]\n") > 0);
+        for (int i = 0; i < 100 * 1000; ++i)
+            QVERIFY(file.write(line) == line.size());
+    }
+    const QFileInfo before(path);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings last only this session"));
+    PreferencesStore store(path);
+    QVERIFY(!store.contains("isDarkMode"));
+    store.setBool("isDarkMode", true);
+    QCOMPARE(store.boolValue("isDarkMode"), true);
+
+    // Nothing was renamed, replaced or written.
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
 }
 
 void PreferencesTest::freshInstallation()

@@ -13,6 +13,8 @@ private slots:
     void argumentsArriveAsExactBytes();
     void toolsRunInTheCLocale();
     void largeOutputOnBothStreamsIsReadFully();
+    void outputBeyondTheCapStopsTheTool_data();
+    void outputBeyondTheCapStopsTheTool();
     void toolThatIsNotInstalledDoesNotStart_data();
     void toolThatIsNotInstalledDoesNotStart();
     void toolThatDoesNotEndInTimeIsKilled();
@@ -65,6 +67,29 @@ void ProcessTest::largeOutputOnBothStreamsIsReadFully()
     QVERIFY(result.succeeded());
     QCOMPARE(result.standardOutput.size(), 1000005);
     QCOMPARE(result.standardError.size(), 700000);
+}
+
+void ProcessTest::outputBeyondTheCapStopsTheTool_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("endless output") << QByteArray("exec yes flatpak") << false;
+    QTest::newRow("endless errors") << QByteArray("exec yes flatpak >&2") << false;
+    QTest::newRow("over the cap in total") << QByteArray("head -c 9000000 /dev/zero; head -c 9000000 /dev/zero >&2")
+                                           << false;
+    QTest::newRow("exactly the cap") << QByteArray("head -c 16777216 /dev/zero") << true;
+}
+
+void ProcessTest::outputBeyondTheCapStopsTheTool()
+{
+    // A tool that writes without end is stopped long before its time-out and
+    // counts as not checked; memory stays near the cap.
+    QFETCH(QByteArray, script);
+    QFETCH(bool, checked);
+    const ProcessResult result = m_runner.run("sh", { "-c", script }, 600s);
+    QVERIFY(result.started);
+    QCOMPARE(result.succeeded(), checked);
+    QVERIFY(result.standardOutput.size() + result.standardError.size() <= maxProcessOutputBytes + 1);
 }
 
 void ProcessTest::toolThatIsNotInstalledDoesNotStart_data()

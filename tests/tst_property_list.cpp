@@ -72,6 +72,33 @@ QByteArray binaryArrays(const QList<QList<quint32>> &arrays)
     return out;
 }
 
+// A binary property list whose root array refers count times to one ASCII
+// string of stringBytes letters: small on disk, large once expanded.
+QByteArray binaryStringReferences(int count, int stringBytes)
+{
+    QByteArray out("bplist00");
+    const quint32 arrayOffset = quint32(out.size());
+    out.append(char(0xAF));
+    out.append(char(0x12));
+    appendBigEndian(out, quint64(count), 4);
+    out.append(QByteArray(count, char(1)));
+    const quint32 stringOffset = quint32(out.size());
+    out.append(char(0x5F));
+    out.append(char(0x12));
+    appendBigEndian(out, quint64(stringBytes), 4);
+    out.append(QByteArray(stringBytes, 'x'));
+    const quint32 tableOffset = quint32(out.size());
+    appendBigEndian(out, arrayOffset, 4);
+    appendBigEndian(out, stringOffset, 4);
+    out.append(QByteArray(6, '\0'));
+    out.append(char(4)); // offset width
+    out.append(char(1)); // reference width
+    appendBigEndian(out, 2, 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, tableOffset, 8);
+    return out;
+}
+
 QByteArray binaryChain(int depth, int referencesPerLevel)
 {
     QList<QList<quint32>> arrays;
@@ -122,6 +149,8 @@ private slots:
     void everyTruncationAndCorruptionIsSurvived();
     void nestingWithinTheLimitIsParsed_data();
     void nestingWithinTheLimitIsParsed();
+    void sharedReferencesWithinTheByteCap_data();
+    void sharedReferencesWithinTheByteCap();
     void filesAreReadOnlyWhenRegularAndWithinTheCap();
     void jsonObjects_data();
     void jsonObjects();
@@ -238,6 +267,34 @@ void PropertyListTest::nestingWithinTheLimitIsParsed()
     const std::optional<QVariant> root = parsePropertyList(document);
     QVERIFY(root);
     QCOMPARE(arrayDepth(*root), depth);
+}
+
+void PropertyListTest::sharedReferencesWithinTheByteCap_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("count"); // -1: refused
+
+    // 100 KB on disk; read element by element (by index it took quadratic
+    // time), and small once expanded.
+    QTest::newRow("100,000 references to a short string") << binaryStringReferences(100'000, 3) << 100'000;
+    // 86 KB on disk, gigabytes once every reference is a copy.
+    QTest::newRow("40,000 references to a 46 KB string") << binaryStringReferences(40'000, 46'000) << -1;
+    QTest::newRow("within the cap") << binaryStringReferences(200, 46'000) << 200;
+}
+
+void PropertyListTest::sharedReferencesWithinTheByteCap()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, count);
+    const std::optional<QVariant> root = parsePropertyList(document);
+    if (count < 0) {
+        QVERIFY(!root);
+        return;
+    }
+    QVERIFY(root);
+    const QVariantList list = root->toList();
+    QCOMPARE(list.size(), count);
+    QCOMPARE(list.last().toString().size(), list.first().toString().size());
 }
 
 void PropertyListTest::filesAreReadOnlyWhenRegularAndWithinTheCap()

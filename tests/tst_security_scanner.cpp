@@ -13,6 +13,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace nuvrel;
 using testing::compareLaunchAgentFinding;
@@ -546,65 +547,63 @@ void SecurityScannerTest::definitions()
 
 void SecurityScannerTest::quarantineFlags()
 {
+    // Linux has no quarantine flag: a program that a browser downloaded is
+    // known by the origin it recorded, and a file without one says nothing.
     Fixture fixture;
     const QByteArray downloads = fixture.inHome("Downloads");
     const QByteArray desktop = fixture.inHome("Desktop");
     struct Entry
     {
         QByteArray path;
-        std::optional<ProcessResult> answer;
+        QByteArray origin; // empty: none recorded
+        QString detail;    // empty: no finding
         bool folder = false;
+        bool executable = false;
     };
-    const QList<Entry> examined{
-        {downloads + "/Installer.dmg", FakeProcessRunner::exited(1)},
-        {downloads + "/Flagged.pkg", FakeProcessRunner::exited(0)},
-        {downloads + "/Tool.app", FakeProcessRunner::exited(1), true},
-        {downloads + "/hangs.sh", FakeProcessRunner::timedOut()},
-        {downloads + "/crashes.command", FakeProcessRunner::crashed()},
-        {downloads + "/unchecked.sh", std::nullopt},
-        {desktop + "/SETUP.PKG", FakeProcessRunner::exited(1)},
-        {desktop + "/\xff\xfe.sh", FakeProcessRunner::exited(1)},
+    const QList<Entry> entries{
+        {downloads + "/Installer.AppImage", "https://example.com/get/Installer.AppImage",
+         "Downloaded program from example.com"},
+        {downloads + "/setup.sh", {}, {}},
+        {downloads + "/Tool.app", "https://tools.example.org/", "Downloaded program from tools.example.org", true},
+        {downloads + "/runme", "https://cdn.example.net/runme", "Downloaded program from cdn.example.net", false,
+         true},
+        {downloads + "/unmarked", {}, {}, false, true},
+        {downloads + "/notes.txt", "https://example.com/notes.txt", {}},
+        {desktop + "/SETUP.PKG", "not a url", "Downloaded program from not a url"},
+        {desktop + "/\xff\xfe.sh", "https://example.com/x.sh", "Downloaded program from example.com"},
     };
-    for (const Entry &entry : examined) {
+    for (const Entry &entry : entries) {
         if (entry.folder)
             makeFolder(entry.path);
         else
             writeFile(entry.path);
-        if (entry.answer)
-            fixture.runner->answer(entry.path, *entry.answer);
+        if (entry.executable)
+            QCOMPARE(::chmod(entry.path.constData(), 0755), 0);
+        if (!entry.origin.isEmpty()) {
+            QCOMPARE(::setxattr(entry.path.constData(), "user.xdg.origin.url", entry.origin.constData(),
+                                size_t(entry.origin.size()), 0),
+                     0);
+        }
     }
-    writeFile(downloads + "/notes.txt");
-    writeFile(desktop + "/archive.zip");
-    writeFile(desktop + "/noextension");
 
     const QList<CleanableItem> items = fixture.scanner().checkQuarantineFlags(fixture.home);
 
-    QSet<QByteArray> subjects;
-    for (const ProcessCall &call : fixture.runner->calls()) {
-        QCOMPARE(call.program, fixture.inRoot("/usr/bin/xattr"));
-        QCOMPARE(call.arguments.mid(0, 2), (QByteArrayList{"-p", "com.apple.quarantine"}));
-        QCOMPARE(call.arguments.size(), 3);
-        QCOMPARE(call.timeout, std::chrono::milliseconds(SecurityScanner::quarantineCheckTimeout));
-        subjects.insert(call.arguments.last());
-    }
-    QSet<QByteArray> expectedSubjects;
-    for (const Entry &entry : examined)
-        expectedSubjects.insert(entry.path);
-    QCOMPARE(subjects, expectedSubjects);
-
+    QVERIFY(fixture.runner->calls().isEmpty());
     QMap<QByteArray, QString> found;
     for (const CleanableItem &item : items) {
         QCOMPARE(item.category, Category::quarantine);
-        QCOMPARE(item.safetyLevel, SafetyLevel::caution);
-        QCOMPARE(item.detail, QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper"));
-        found.insert(item.path, item.name);
+        QCOMPARE(item.safetyLevel, SafetyLevel::moderate);
+        found.insert(item.path, item.detail);
     }
-    QCOMPARE(found.keys(), (QList<QByteArray>{desktop + "/SETUP.PKG", desktop + "/\xff\xfe.sh",
-                                              downloads + "/Installer.dmg", downloads + "/Tool.app"}));
-    QCOMPARE(found.value(downloads + "/Installer.dmg"), QStringLiteral("Installer.dmg"));
+    QMap<QByteArray, QString> expected;
+    for (const Entry &entry : entries) {
+        if (!entry.detail.isEmpty())
+            expected.insert(entry.path, entry.detail);
+    }
+    QCOMPARE(found, expected);
     // Downloads are examined before the Desktop.
-    QCOMPARE(items.first().path.startsWith(downloads), true);
-    QCOMPARE(items.last().path.startsWith(desktop), true);
+    QVERIFY(items.first().path.startsWith(downloads));
+    QVERIFY(items.last().path.startsWith(desktop));
 }
 
 void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
@@ -650,19 +649,20 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
     writeFile(definitions, plist("<key>Version</key><integer>9</integer>"));
     setModified(definitions, fixedNow.addDays(-1));
     fixture.runner->answer(app, FakeProcessRunner::exited(1, {}, "not signed"));
-    fixture.runner->answer(download, FakeProcessRunner::exited(1));
+    const QByteArray origin = "https://example.com/setup.dmg";
+    QCOMPARE(::setxattr(download.constData(), "user.xdg.origin.url", origin.constData(), size_t(origin.size()), 0), 0);
 
     const SecurityScanner scanner = fixture.scanner();
     // Most urgent first; each level keeps the order of the checks.
     QCOMPARE(itemNames(runScan(scanner, {})),
-             (QStringList{"org.example.missing", "Tool.app", "setup.dmg", "org.example.noprogram", "abc", "x.xpi",
+             (QStringList{"org.example.missing", "Tool.app", "org.example.noprogram", "abc", "x.xpi", "setup.dmg",
                           "XProtect Definitions"}));
     QCOMPARE(itemNames(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
-             (QStringList{"Tool.app", "setup.dmg", "org.example.noprogram", "abc"}));
+             (QStringList{"Tool.app", "org.example.noprogram", "abc", "setup.dmg"}));
 
     // Only an empty ignored path hides the definitions finding without a file.
     QFile::remove(QFile::decodeName(definitions));
-    QCOMPARE(itemNames(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
+    QVERIFY(itemNames(runScan(scanner, {app})).contains(QStringLiteral("XProtect Definitions")));
     QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
 }
 

@@ -1,3 +1,4 @@
+#include "scanners/HeifImage.h"
 #include "scanners/ImageThumbnail.h"
 #include "scanners/ThumbnailCache.h"
 
@@ -77,6 +78,34 @@ QByteArray claimedJpeg(int width, int height)
     return jpeg;
 }
 
+// A progressive JPEG whose header claims width × height.
+QByteArray claimedProgressiveJpeg(int width, int height)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(testPicture(16, 16));
+    QByteArray jpeg = buffer.data();
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc2", 2));
+    if (frame < 0)
+        return {};
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xff);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xff);
+    return jpeg;
+}
+
+// A sound picture carrying count APP1 segments of 64 KB each.
+QByteArray jpegWithMetadata(const QImage &image, int count)
+{
+    const QByteArray jpeg = encoded(image, "jpg");
+    QByteArray segment("\xff\xe1\xff\xff", 4);
+    segment += QByteArray(0xffff - 2, 'm');
+    return jpeg.left(2) + segment.repeated(count) + jpeg.mid(2);
+}
+
 QByteArray claimedBmp(qint32 width, qint32 height)
 {
     QByteArray bmp("BM", 2);
@@ -119,6 +148,7 @@ private slots:
     void orientationTagIsApplied();
     void badFilesGiveNoThumbnail_data();
     void badFilesGiveNoThumbnail();
+    void soundProgressiveAndMetadataRichPicturesPass();
 
     void secondRequestComesFromCacheAndBecomesMostRecent();
     void eachSizeIsItsOwnEntry();
@@ -171,6 +201,12 @@ void ThumbnailTest::heicIsDecoded()
     QCOMPARE(thumbnail.size(), QSize(100, 75));
     QVERIFY(QColor(thumbnail.pixel(2, 2)).red() > 200);
     QVERIFY(QColor(thumbnail.pixel(97, 2)).blue() > 200);
+    // Over the pixel limit, with no preview stored beside it: refused.
+    QFile file(dir.filePath("holiday.heic"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(decodeHeifThumbnail(content, 100, 400 * 300 - 1).isNull());
+    QVERIFY(!decodeHeifThumbnail(content, 100, 400 * 300).isNull());
 }
 
 void ThumbnailTest::orientationTagIsApplied()
@@ -189,7 +225,8 @@ void ThumbnailTest::badFilesGiveNoThumbnail_data()
 {
     QTest::addColumn<QString>("kind");
     for (const char *kind : {"zero bytes", "not an image", "truncated jpeg", "truncated png", "enormous jpeg",
-                             "enormous bmp", "fifo", "folder", "link", "missing"})
+                             "progressive jpeg of 11000 x 11000", "20 MB of metadata", "enormous bmp", "fifo", "folder",
+                             "link", "missing"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -211,6 +248,14 @@ void ThumbnailTest::badFilesGiveNoThumbnail()
         writeFile(path, png.left(png.size() * 6 / 10));
     } else if (kind == "enormous jpeg") {
         writeFile(path, claimedJpeg(65000, 65000));
+    } else if (kind == "progressive jpeg of 11000 x 11000") {
+        // Decoded whole whatever size is asked for: 121 megapixels.
+        const QByteArray jpeg = claimedProgressiveJpeg(11000, 11000);
+        QVERIFY(!jpeg.isEmpty());
+        writeFile(path, jpeg);
+    } else if (kind == "20 MB of metadata") {
+        // Within the file cap, but its metadata alone is past the limit.
+        writeFile(path, jpegWithMetadata(picture, 300));
     } else if (kind == "enormous bmp") {
         writeFile(path, claimedBmp(60000, 60000));
     } else if (kind == "fifo") {
@@ -222,6 +267,19 @@ void ThumbnailTest::badFilesGiveNoThumbnail()
         QVERIFY(QFile::link(dir.filePath("real.jpg"), path));
     }
     QVERIFY(makeThumbnail(QFile::encodeName(path), 200).isNull());
+}
+
+void ThumbnailTest::soundProgressiveAndMetadataRichPicturesPass()
+{
+    QTemporaryDir dir;
+    const QString progressive = dir.filePath("progressive.jpg");
+    QImageWriter writer(progressive, "jpg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(testPicture(1600, 1200)));
+    QCOMPARE(makeThumbnail(QFile::encodeName(progressive), 200).size(), QSize(200, 150));
+    const QString tagged = dir.filePath("tagged.jpg");
+    writeFile(tagged, jpegWithMetadata(testPicture(400, 300), 20));
+    QCOMPARE(makeThumbnail(QFile::encodeName(tagged), 200).size(), QSize(200, 150));
 }
 
 void ThumbnailTest::secondRequestComesFromCacheAndBecomesMostRecent()

@@ -116,6 +116,7 @@ private slots:
     void monitorFollowsNetworkManager();
     void monitorGoneBeforeTheAnswer();
     void commandLine();
+    void commandLineEscapesTheNetworkName();
 
 private:
     std::unique_ptr<NetworkManagerWifiSource> newSource();
@@ -425,6 +426,22 @@ void WifiNetworkManagerTest::monitorGoneBeforeTheAnswer()
     // The bus delivers in order: once this is answered, so is the last call.
     QVERIFY(m_client.interface()->isServiceRegistered(nmService).value());
     QCoreApplication::processEvents();
+}
+
+void WifiNetworkManagerTest::commandLineEscapesTheNetworkName()
+{
+    // Any access point nearby chooses its name: it must not draw a row of
+    // its own or reach the terminal as escape codes.
+    m_nm->addDevice(wifiDevice, 2, QStringLiteral("wlan0"), 100, accessPoint, 1200000);
+    m_nm->addAccessPoint(accessPoint, "Cafe\nSecurity       None\x1b[2J", 2412, 90, 0);
+    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("home")));
+    const testing::CliRun run =
+        testing::runCli({"wifi"}, m_root->filePath("home").toUtf8(), m_root->path().toUtf8());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("Network        Cafe\\nSecurity       None\\x1b[2J\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("Security")), 2);
+    QVERIFY(!run.out.contains(QChar(0x1b)));
 }
 
 void WifiNetworkManagerTest::commandLine()
