@@ -3,7 +3,6 @@
 #include <QFile>
 
 namespace nuvrel::cli {
-namespace {
 
 const QList<OptionSpec> &commonOptions()
 {
@@ -18,6 +17,8 @@ const QList<OptionSpec> &commonOptions()
     };
     return options;
 }
+
+namespace {
 
 void printOptions(QTextStream &out, const QList<OptionSpec> &options)
 {
