@@ -3,8 +3,9 @@
 namespace nuvrel::cli {
 namespace {
 
-// Text as roff shows it literally: backslashes escaped, non-ASCII characters
-// named by code point (groff reads its input as Latin-1 otherwise), and a
+// Text as roff shows it literally: backslashes escaped, an ellipsis as three
+// dots (no glyph in ASCII output), other non-ASCII characters named by code
+// point (groff reads its input as Latin-1 otherwise), and a
 // line that would start with a control character guarded.
 QString roffText(const QString &text)
 {
@@ -12,6 +13,8 @@ QString roffText(const QString &text)
     for (const char32_t c : text.toUcs4()) {
         if (c == U'\\')
             escaped += QStringLiteral("\\e");
+        else if (c == U'\u2026')
+            escaped += QStringLiteral("...");
         else if (c > 0x7f)
             escaped += QStringLiteral("\\[u%1]").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
         else

@@ -41,7 +41,7 @@ bool SingleInstance::activateRunning() const
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(serviceName), QLatin1String(objectPath),
                                                              QLatin1String(serviceName), QStringLiteral("Activate"));
-    return m_bus.call(call, QDBus::Block, kActivateTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    return m_bus.call(call, QDBus::BlockWithGui, kActivateTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 void SingleInstance::Activate()

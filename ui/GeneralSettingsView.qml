@@ -40,6 +40,7 @@ ColumnLayout {
             }
         }
         Text {
+            objectName: "openAtLoginText"
             Layout.fillWidth: true
             Layout.leftMargin: openAtLoginBox.indicator.width + openAtLoginBox.spacing + openAtLoginBox.leftPadding
             text: openAtLogin.failure.length > 0 ? openAtLogin.failure

@@ -12,6 +12,11 @@ Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Help is text only: it must not need a display.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 || qstrcmp(argv[i], "--help-all") == 0)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvrel"));
     QApplication::setOrganizationName(QStringLiteral("Nuvrel"));
