@@ -6,6 +6,7 @@
 #include "support/FixturePlatform.h"
 #include "support/PrivateSessionBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QSignalSpy>
 #include <QtTest>
 
