@@ -7,12 +7,13 @@ set(CPACK_PACKAGE_NAME nuvrel)
 set(CPACK_PACKAGE_VENDOR "The Nuvrel developers")
 set(CPACK_PACKAGE_CONTACT "The Nuvrel developers <developers@nuvrel.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep this computer tidy and healthy")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Nuvrel looks over the user's own computer and offers to tidy it: junk, large and duplicate files, "
-    "a review of programs started at login, and live performance figures. A tray icon shows the "
-    "computer's health at a glance and notifications warn of low disk space, a full Trash and more. "
+# Wrapped as Debian's control files want their long descriptions.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Nuvrel looks over the user's own computer and offers to tidy it: junk,"
+    "large and duplicate files, a review of programs started at login, and"
+    "live performance figures. A tray icon shows the computer's health at a"
+    "glance and notifications warn of low disk space, a full Trash and more."
     "nuvrel-cli offers the same readings on the command line.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -354,6 +354,14 @@ void DesktopIntegrationTest::debianPackageInstallsInAThrowawayRoot()
     QVERIFY(!files.contains("/usr/local"));
     QCOMPARE(run(root + QStringLiteral("/usr/bin/nuvrel-cli"), {QStringLiteral("--help")}, &output), 0);
     QVERIFY(output.startsWith("Usage: nuvrel-cli"));
+    // "man nuvrel-cli", with the throwaway root's manual pages.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
+    QCOMPARE(run(QStringLiteral("man"), {QStringLiteral("-M"), root + QStringLiteral("/usr/share/man"),
+                                         QStringLiteral("-E"), QStringLiteral("ascii"), QStringLiteral("nuvrel-cli")},
+                 &output, environment),
+             0);
+    QVERIFY2(output.contains("nuvrel-cli - read this computer the way Nuvrel does"), output.constData());
 }
 
 QTEST_MAIN(DesktopIntegrationTest)
