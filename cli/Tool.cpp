@@ -6,7 +6,6 @@
 #include <QFile>
 
 namespace nuvrel::cli {
-namespace {
 
 const QList<OptionSpec> &commonOptions()
 {
@@ -21,6 +20,8 @@ const QList<OptionSpec> &commonOptions()
     };
     return options;
 }
+
+namespace {
 
 void printOptions(QTextStream &out, const QList<OptionSpec> &options)
 {

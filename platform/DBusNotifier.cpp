@@ -45,7 +45,7 @@ void DBusNotifier::send(const QString &identifier, const Message &message)
 {
     Slot &slot = m_slots[identifier];
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Nuvrel") << slot.lastId << QStringLiteral("dialog-information") << message.title
+    call << QStringLiteral("Nuvrel") << slot.lastId << QStringLiteral("org.nuvrel.Nuvrel") << message.title
          << message.body << QStringList() << QVariantMap() << serverDefaultExpiry;
     slot.awaitingId = true;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, replyTimeoutMs), &m_replies);

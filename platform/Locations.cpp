@@ -36,6 +36,8 @@ Locations Locations::forCurrentUser()
     // The Trash specification only honours an absolute XDG_DATA_HOME.
     if (const QByteArray dataHome = qgetenv("XDG_DATA_HOME"); dataHome.startsWith('/'))
         locations.dataHome = withoutTrailingSlash(dataHome);
+    if (const QByteArray configHome = qgetenv("XDG_CONFIG_HOME"); configHome.startsWith('/'))
+        locations.configHome = withoutTrailingSlash(configHome);
     return locations;
 }
 
@@ -45,6 +47,7 @@ Locations Locations::at(const QByteArray &home, const QByteArray &systemRoot)
     locations.home = withoutTrailingSlash(home);
     locations.systemRoot = withoutTrailingSlash(systemRoot.isEmpty() ? QByteArray("/") : systemRoot);
     locations.dataHome = locations.inHome(".local/share");
+    locations.configHome = locations.inHome(".config");
     return locations;
 }
 

@@ -15,10 +15,13 @@ struct Locations
     QByteArray systemRoot = "/";
     // $XDG_DATA_HOME, or home/.local/share: holds the home Trash.
     QByteArray dataHome;
+    // $XDG_CONFIG_HOME, or home/.config: holds the autostart entries.
+    QByteArray configHome;
 
     // The current user's real locations.
     static Locations forCurrentUser();
-    // Fixture locations: dataHome becomes home/.local/share.
+    // Fixture locations: dataHome becomes home/.local/share, configHome
+    // home/.config.
     static Locations at(const QByteArray &home, const QByteArray &systemRoot = "/");
 
     // home + "/" + relative

@@ -6,6 +6,7 @@
 #include "platform/ExtendedAttribute.h"
 #include "platform/FileInfo.h"
 #include "platform/JsonFile.h"
+#include "platform/LoginItem.h"
 #include "platform/PackagedFiles.h"
 #include "platform/PropertyList.h"
 #include "scanners/AutostartEntries.h"
@@ -165,6 +166,13 @@ int urgencyRank(SafetyLevel level)
     return 2;
 }
 
+// Nuvrel's own "Open at login" entry, running this very installation, is
+// not an unknown program starting itself.
+bool isOwnLoginItem(const AutostartEntry &entry, const Locations &locations)
+{
+    return entry.path == LoginItem::path(locations) && entry.program == QString::fromUtf8(nuvrelExecutable());
+}
+
 } // namespace
 
 SecurityScanner::SecurityScanner(const PlatformServices &services)
@@ -239,7 +247,7 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
             assessed.append({std::move(entry), std::move(unreadable)});
             continue;
         }
-        if (hasKnownSafePrefix(entry.label))
+        if (hasKnownSafePrefix(entry.label) || isOwnLoginItem(entry, locations))
             continue;
         Assessment assessment = assess(entry.program);
         if (assessment.issues == unknownVendorOnly)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
@@ -16,6 +17,37 @@ ColumnLayout {
             text: "Dark mode"
             // The store and the application state change together.
             onToggled: (checked) => AppState.isDarkMode = checked
+        }
+    }
+    SettingsGroup {
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.fillWidth: true
+        title: "Startup"
+        OpenAtLogin { id: openAtLogin }
+        CheckBox {
+            id: openAtLoginBox
+            objectName: "openAtLoginToggle"
+            Layout.fillWidth: true
+            padding: 2
+            text: "Open at login"
+            checked: openAtLogin.isEnabled
+            indicator: CheckIndicator { control: openAtLoginBox }
+            onToggled: {
+                openAtLogin.set(checked)
+                // The entry decides: a failed write leaves the box as it was.
+                checked = Qt.binding(() => openAtLogin.isEnabled)
+            }
+        }
+        Text {
+            objectName: "openAtLoginText"
+            Layout.fillWidth: true
+            Layout.leftMargin: openAtLoginBox.indicator.width + openAtLoginBox.spacing + openAtLoginBox.leftPadding
+            text: openAtLogin.failure.length > 0 ? openAtLogin.failure
+                : "Starts Nuvrel in the background when you log in: tray icon and notifications, no window"
+            font.pixelSize: 11
+            color: openAtLogin.failure.length > 0 ? Theme.red : Theme.secondaryText
+            wrapMode: Text.WordWrap
         }
     }
     Item { Layout.fillHeight: true }

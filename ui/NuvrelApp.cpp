@@ -1,7 +1,6 @@
 #include "NuvrelApp.h"
 
 #include "QmlAppState.h"
-#include "SymbolIcon.h"
 #include "ThumbnailProvider.h"
 #include "WindowManager.h"
 
@@ -12,6 +11,15 @@
 #include <QSystemTrayIcon>
 
 namespace nuvrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Looks for a tray every 2 s for 2 minutes after a background start.
+constexpr auto kTrayWaitInterval = 2s;
+constexpr int kTrayLooks = 60;
+
+} // namespace
 
 NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
     : QObject(parent), m_state(std::make_unique<AppState>(std::move(services)))
@@ -25,6 +33,13 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
                                new ThumbnailProvider(m_state->thumbnailCache()));
     m_windows = std::make_unique<WindowManager>(*m_engine);
     WindowManager::setInstance(m_windows.get());
+    QGuiApplication::setWindowIcon(appIcon());
+    m_trayWait.setInterval(kTrayWaitInterval);
+    connect(&m_trayWait, &QTimer::timeout, this, [this] {
+        createTrayIcon();
+        if (m_tray || --m_trayLooksLeft <= 0)
+            m_trayWait.stop();
+    });
 }
 
 NuvrelApp::~NuvrelApp()
@@ -37,13 +52,39 @@ NuvrelApp::~NuvrelApp()
     QmlAppState::setInstance(nullptr);
 }
 
-bool NuvrelApp::start()
+bool NuvrelApp::start(StartMode mode)
 {
     if (!m_windows->mainWindow())
         return false;
-    m_windows->showMainWindow();
+    if (mode == StartMode::withWindow) {
+        m_windows->showMainWindow();
+    } else {
+        // Started to keep watch: closing a window it opens later does not
+        // end it, tray or no tray.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_trayLooksLeft = kTrayLooks;
+        m_trayWait.start();
+    }
     createTrayIcon();
+    if (m_tray)
+        m_trayWait.stop();
     return true;
+}
+
+void NuvrelApp::activate()
+{
+    QQuickWindow *window = m_windows->mainWindow();
+    if (window && (window->windowStates() & Qt::WindowMinimized))
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    m_windows->showMainWindow();
+}
+
+QIcon NuvrelApp::appIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.nuvrel.Nuvrel.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void NuvrelApp::createTrayIcon()
@@ -58,8 +99,7 @@ void NuvrelApp::createTrayIcon()
     m_trayMenu->addSeparator();
     connect(m_trayMenu->addAction(QStringLiteral("Quit Nuvrel")), &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    m_tray = std::make_unique<QSystemTrayIcon>(symbolIcon(QStringLiteral("gauge.with.dots.needle.bottom.50percent"),
-                                                          QColor(0xAF, 0x52, 0xDE)));
+    m_tray = std::make_unique<QSystemTrayIcon>(appIcon());
     m_tray->setToolTip(QStringLiteral("Nuvrel"));
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

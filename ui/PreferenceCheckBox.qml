@@ -27,21 +27,7 @@ ColumnLayout {
         padding: 2
         text: root.text
         checked: preference.value
-        indicator: Rectangle {
-            x: box.leftPadding
-            y: box.topPadding + (box.availableHeight - height) / 2
-            width: 16; height: 16; radius: 4
-            color: box.checked ? Theme.blue : Theme.cardBackground
-            border.width: box.checked ? 0 : 1
-            border.color: Theme.dark ? "#7c7c80" : "#b0b0b5"
-            SymbolText {
-                anchors.centerIn: parent
-                visible: box.checked
-                symbol: "checkmark"
-                size: 13
-                color: "white"
-            }
-        }
+        indicator: CheckIndicator { control: box }
         onToggled: {
             preference.set(checked)
             root.toggled(checked)
