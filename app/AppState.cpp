@@ -21,6 +21,8 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     m_securityScanner = std::make_unique<SecurityScanner>(m_services);
     m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
     m_cleaning = new CleaningState(this);
+    m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
+    m_recentlyRemoved->refresh();
 
     // 2. Disk figures.
     updateDiskSpace();

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/PathText.h"
 #include "scanners/ApplicationRemoval.h"
 
@@ -19,7 +20,7 @@ QCoro::Task<> AppState::loadApplications()
     const QList<CleanableItem> applications = co_await scan;
     if (!self)
         co_return;
-    setApplications(applications);
+    setApplications(ExclusionList::without(applications, exclusions()));
     setApplicationsLoading(false);
 }
 

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "platform/FileInfo.h"
@@ -103,7 +104,8 @@ QCoro::Task<> AppState::scanLargeFiles()
     co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms);
     if (!self)
         co_return;
-    setClutterScanState(ScanState::results(foundResults(found, QStringLiteral("large files"))));
+    setClutterScanState(ScanState::results(
+        foundResults(ExclusionList::without(found, exclusions()), QStringLiteral("large files"))));
 }
 
 QCoro::Task<> AppState::scanPhotoLibrary()
@@ -120,7 +122,8 @@ QCoro::Task<> AppState::scanPhotoLibrary()
     *listening = false;
     if (!self)
         co_return;
-    setPhotoScanState(PhotoScanState::results(foundResults(photos, QStringLiteral("photos"))));
+    setPhotoScanState(
+        PhotoScanState::results(foundResults(ExclusionList::without(photos, exclusions()), QStringLiteral("photos"))));
 }
 
 QCoro::Task<> AppState::scanDuplicates()
@@ -137,7 +140,7 @@ QCoro::Task<> AppState::scanDuplicates()
     *listening = false;
     if (!self)
         co_return;
-    setDuplicateScanState(DuplicateScanState::results(groups));
+    setDuplicateScanState(DuplicateScanState::results(ExclusionList::without(groups, exclusions())));
 }
 
 // A dropped QCoro task runs on to its end; each flow guards itself against
@@ -167,7 +170,7 @@ void AppState::setDuplicateScanProgress(double progress)
     setDuplicateScanState(DuplicateScanState::scanning(progress));
 }
 
-bool AppState::trashItem(const CleanableItem &item) const
+bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
 {
     // Through the executor, as every removal: confined to the item's scan
     // root and only while the item is still what the scan saw.
@@ -175,7 +178,14 @@ bool AppState::trashItem(const CleanableItem &item) const
     if (!entry)
         return false;
     const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
+    moved.outcomes += report.outcomes;
     return report.count(PlanOutcome::Kind::trashed) == 1;
+}
+
+// The journal names a move after the list it came from.
+static QString sourceName(AppState::FindingsSource source)
+{
+    return source == AppState::FindingsSource::photos ? QStringLiteral("Photos") : QStringLiteral("Large Files");
 }
 
 void AppState::trashSelectedFindings(FindingsSource source)
@@ -184,9 +194,12 @@ void AppState::trashSelectedFindings(FindingsSource source)
     if (!current)
         return;
     ScanResults results = *current;
-    const qint64 freed = results.trashSelectedItems([this](const CleanableItem &item) { return trashItem(item); });
+    PlanReport moved;
+    const qint64 freed =
+        results.trashSelectedItems([this, &moved](const CleanableItem &item) { return trashItem(item, moved); });
     results.message = movedMessage(freed);
     setFindings(source, results);
+    recordRemoval(moved, sourceName(source));
     updateDiskSpace();
 }
 
@@ -209,8 +222,10 @@ bool AppState::trashFinding(FindingsSource source, const QString &id)
     if (!current)
         return false;
     const qsizetype index = indexOfItem(current->items, QUuid(id));
-    if (index < 0 || !trashItem(current->items.at(index)))
+    PlanReport moved;
+    if (index < 0 || !trashItem(current->items.at(index), moved))
         return false;
+    recordRemoval(moved, sourceName(source));
     ScanResults results = *current;
     results.removeItem(results.items.at(index).id);
     setFindings(source, results);
@@ -261,6 +276,7 @@ void AppState::trashSelectedDuplicates()
     if (!m_duplicateScanState.hasResults())
         return;
     QList<DuplicateGroup> groups = m_duplicateScanState.payload();
+    PlanReport moved;
     for (DuplicateGroup &group : groups) {
         QList<CleanableItem> kept;
         std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
@@ -269,12 +285,13 @@ void AppState::trashSelectedDuplicates()
             // A copy whose move fails (or is refused) stays on disk; it
             // leaves the group all the same, as it was ticked.
             if (item.isSelected && anotherCopyStays(item.path, kept))
-                trashItem(item);
+                trashItem(item, moved);
         }
         group.items = kept;
     }
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setDuplicateScanState(DuplicateScanState::results(groups));
+    recordRemoval(moved, QStringLiteral("Duplicates"));
     updateDiskSpace();
 }
 
@@ -291,8 +308,10 @@ bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
     if (item < 0)
         return false;
     const CleanableItem moved = items.takeAt(item);
-    if (!anotherCopyStays(moved.path, items) || !trashItem(moved))
+    PlanReport report;
+    if (!anotherCopyStays(moved.path, items) || !trashItem(moved, report))
         return false;
+    recordRemoval(report, QStringLiteral("Duplicates"));
     if (items.size() < 2)
         groups.removeAt(group);
     setDuplicateScanState(DuplicateScanState::results(groups));

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/IgnoreList.h"
 #include "app/SystemReview.h"
 #include "platform/AtomicFile.h"
@@ -36,6 +37,18 @@ bool isRemovable(const CleanableItem &item)
     return item.category != Category::xprotect;
 }
 
+// A finding moved to the Trash, as the journal records it.
+void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResult &moved)
+{
+    PlanOutcome outcome;
+    outcome.entry.path = item.path;
+    outcome.entry.size = item.size;
+    outcome.kind = PlanOutcome::Kind::trashed;
+    outcome.trashFolder = moved.trashFolder;
+    outcome.trashName = moved.trashName;
+    report.outcomes.append(outcome);
+}
+
 } // namespace
 
 QCoro::Task<> AppState::scanProtection()
@@ -58,10 +71,11 @@ QCoro::Task<> AppState::scanProtection()
     if (!self)
         co_return;
 
+    const QList<CleanableItem> shown = ExclusionList::without(findings, exclusions());
     ScanResults results;
-    results.itemCount = int(findings.size());
-    results.items = findings;
-    results.message = protectionSummaryMessage(findings);
+    results.itemCount = int(shown.size());
+    results.items = shown;
+    results.message = protectionSummaryMessage(shown);
     setProtectionScanState(ScanState::results(results));
 }
 
@@ -94,8 +108,12 @@ void AppState::trashProtectionItem(const CleanableItem &finding)
 {
     if (!m_protectionScanState.hasResults() || !isRemovable(finding))
         return;
-    if (!moveToTrash(finding.path, m_services.locations))
+    const RemovalResult moved = moveToTrash(finding.path, m_services.locations);
+    if (!moved)
         return;
+    PlanReport report;
+    addTrashed(report, finding, moved);
+    recordRemoval(report, QStringLiteral("Protection"));
     const ScanResults &results = m_protectionScanState.payload();
     setProtectionScanState(ScanState::results(withItems(results, withoutId(results.items, finding.id))));
 }
@@ -112,12 +130,17 @@ void AppState::trashSelectedProtectionItems()
         return;
     const ScanResults results = m_protectionScanState.payload();
     QList<CleanableItem> kept;
+    PlanReport report;
     for (const CleanableItem &item : results.items) {
-        if (item.isSelected && isRemovable(item))
-            moveToTrash(item.path, m_services.locations); // a failure still drops the finding
-        else
+        if (item.isSelected && isRemovable(item)) {
+            // A failure still drops the finding.
+            if (const RemovalResult moved = moveToTrash(item.path, m_services.locations))
+                addTrashed(report, item, moved);
+        } else {
             kept.append(item);
+        }
     }
+    recordRemoval(report, QStringLiteral("Protection"));
     setProtectionScanState(ScanState::results(withItems(results, kept)));
 }
 

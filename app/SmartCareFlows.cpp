@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/CleaningRules.h"
+#include "app/ExclusionList.h"
 #include "app/model/ByteCount.h"
 #include "app/model/PreferenceKeys.h"
 #include "app/PlanExecutor.h"
@@ -24,14 +25,17 @@ QString foundMessage(qsizetype count, qint64 bytes)
     return QStringLiteral("Found %1 items totaling %2").arg(count).arg(formatByteCount(bytes, ByteCountStyle::file));
 }
 
-QString freedMessage(const PlanReport &report)
+QString freedMessage(const PlanReport &report, bool junkToTrash)
 {
     QString message = QStringLiteral("Freed ") + formatByteCount(report.released(), ByteCountStyle::file);
-    return message + notRemovedNote(report);
+    message += notRemovedNote(report);
+    if (junkToTrash)
+        message += QStringLiteral(" (junk moved to the Trash: it can be put back)");
+    return message;
 }
 
 // The ticked items leave the list whether or not their removal worked.
-ScanResults withoutTicked(const ScanResults &results, const PlanReport &report)
+ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, bool junkToTrash)
 {
     ScanResults remaining;
     for (const CleanableItem &item : results.items) {
@@ -40,18 +44,20 @@ ScanResults withoutTicked(const ScanResults &results, const PlanReport &report)
     }
     remaining.totalSize = totalSize(remaining.items);
     remaining.itemCount = int(remaining.items.size());
-    remaining.message = freedMessage(report);
+    remaining.message = freedMessage(report, junkToTrash);
     return remaining;
 }
 
-// The ticked items: regenerable junk first, deleted outright when
-// junkPermanently says so; everything else to the Trash.
-RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently)
+// The ticked items: regenerable junk first, deleted outright (every item
+// when everythingPermanently says so) unless junkToTrash sends it to the
+// Trash too; everything else to the Trash.
+RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently, bool junkToTrash)
 {
     RemovalPlan plan;
     for (const bool permanentPass : {true, false}) {
         for (const CleanableItem &item : results.items) {
-            const bool permanently = everythingPermanently || isPermanentDeletionCategory(item.category);
+            const bool permanently =
+                !junkToTrash && (everythingPermanently || isPermanentDeletionCategory(item.category));
             if (!item.isSelected || permanently != permanentPass)
                 continue;
             if (std::optional<PlanEntry> entry = planEntryFor(
@@ -94,7 +100,6 @@ QCoro::Task<> AppState::runSmartCareScan()
     const QList<CleanableItem> junk = co_await junkScan;
     if (!self)
         co_return;
-    const qint64 junkBytes = totalSize(junk);
 
     co_await rampProgress(&AppState::setSmartCareScanState, 0.3, 0.7, 100ms);
     if (!self)
@@ -105,18 +110,15 @@ QCoro::Task<> AppState::runSmartCareScan()
     const QList<CleanableItem> large = co_await largeScan;
     if (!self)
         co_return;
-    const qint64 totalBytes = junkBytes + totalSize(large);
-    const qsizetype totalCount = junk.size() + large.size();
 
     co_await rampProgress(&AppState::setSmartCareScanState, 0.7, 1.0, 100ms);
     if (!self)
         co_return;
 
     ScanResults results;
-    results.items = junk + large;
-    results.totalSize = totalBytes;
-    results.itemCount = int(totalCount);
-    results.message = foundMessage(totalCount, totalBytes);
+    results.items = ExclusionList::without(junk + large, exclusions());
+    results.recountTotals();
+    results.message = foundMessage(results.itemCount, results.totalSize);
     setSmartCareScanState(ScanState::results(results));
 
     // A state built without a settings store or a notifier (the read-only
@@ -150,8 +152,10 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
         return executePlan(plan, locations, progress);
     });
     PlanReport report = co_await run;
-    if (self)
+    if (self) {
         m_cleaning->finish();
+        recordRemoval(report, module == AppModule::smartCare ? QStringLiteral("Smart Care") : QStringLiteral("Cleanup"));
+    }
     co_return report;
 }
 
@@ -160,11 +164,12 @@ QCoro::Task<> AppState::cleanSmartCareItems()
     if (!m_smartCareScanState.hasResults() || m_cleaning->isActive())
         co_return;
     QPointer<AppState> self(this);
+    const bool junkToTrash = m_services.preferences && m_services.preferences->boolValue(PreferenceKeys::junkToTrash);
     const PlanReport report =
-        co_await executeCleaning(cleaningPlan(m_smartCareScanState.payload(), false), AppModule::smartCare);
+        co_await executeCleaning(cleaningPlan(m_smartCareScanState.payload(), false, junkToTrash), AppModule::smartCare);
     if (!self || !m_smartCareScanState.hasResults())
         co_return;
-    setSmartCareScanState(ScanState::results(withoutTicked(m_smartCareScanState.payload(), report)));
+    setSmartCareScanState(ScanState::results(withoutTicked(m_smartCareScanState.payload(), report, junkToTrash)));
     updateDiskSpace();
 }
 
@@ -187,10 +192,9 @@ QCoro::Task<> AppState::runCleanupScan()
         co_return;
 
     ScanResults results;
-    results.items = junk;
-    results.totalSize = totalSize(junk);
-    results.itemCount = int(junk.size());
-    results.message = foundMessage(junk.size(), results.totalSize);
+    results.items = ExclusionList::without(junk, exclusions());
+    results.recountTotals();
+    results.message = foundMessage(results.itemCount, results.totalSize);
     setCleanupScanState(ScanState::results(results));
 }
 
@@ -199,11 +203,12 @@ QCoro::Task<> AppState::cleanCleanupItems()
     if (!m_cleanupScanState.hasResults() || m_cleaning->isActive())
         co_return;
     QPointer<AppState> self(this);
+    const bool junkToTrash = m_services.preferences && m_services.preferences->boolValue(PreferenceKeys::junkToTrash);
     const PlanReport report =
-        co_await executeCleaning(cleaningPlan(m_cleanupScanState.payload(), true), AppModule::cleanup);
+        co_await executeCleaning(cleaningPlan(m_cleanupScanState.payload(), true, junkToTrash), AppModule::cleanup);
     if (!self || !m_cleanupScanState.hasResults())
         co_return;
-    setCleanupScanState(ScanState::results(withoutTicked(m_cleanupScanState.payload(), report)));
+    setCleanupScanState(ScanState::results(withoutTicked(m_cleanupScanState.payload(), report, junkToTrash)));
     updateDiskSpace();
 }
 

@@ -1,3 +1,4 @@
+#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/PlanFiles.h"
@@ -53,7 +54,11 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         listPlan(context, plan);
         return exitSuccess;
     }
-    return reportPlanRun(context, executePlan(plan, context.services.locations));
+    const PlanReport report = executePlan(plan, context.services.locations);
+    RemovalJournal::record(context.services.locations,
+                           RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli apply"),
+                                                      context.services.clock->now()));
+    return reportPlanRun(context, report);
 }
 
 } // namespace

@@ -35,4 +35,8 @@ ColumnLayout {
         font: Theme.captionFont
         color: Theme.secondaryText
     }
+    // Where what this screen moved to the Trash can be put back.
+    RecentlyRemovedLink {
+        visible: AppState.recentlyRemoved.sessions.length > 0
+    }
 }

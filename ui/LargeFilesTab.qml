@@ -83,6 +83,7 @@ Item {
                 onToggled: AppState.toggleFinding(root.scan.source, itemId)
                 onRevealRequested: root.scan.reveal(itemId)
                 onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+                onExcludeRequested: (folder) => AppState.excludeFinding(root.scan.source, itemId, folder)
             }
         }
     }
