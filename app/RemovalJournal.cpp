@@ -12,7 +12,17 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-namespace nuvrel::RemovalJournal {
+namespace nuvrel {
+
+qint64 JournalSession::totalSize() const
+{
+    qint64 total = 0;
+    for (const JournalItem &item : items)
+        total += item.size;
+    return total;
+}
+
+namespace RemovalJournal {
 namespace {
 
 constexpr int kVersion = 1;
@@ -73,14 +83,6 @@ void setAside(const QByteArray &file)
 }
 
 } // namespace
-
-qint64 JournalSession::totalSize() const
-{
-    qint64 total = 0;
-    for (const JournalItem &item : items)
-        total += item.size;
-    return total;
-}
 
 QByteArray filePath(const Locations &locations)
 {
@@ -188,4 +190,5 @@ bool record(const Locations &locations, const JournalSession &session)
     return save(locations, load(locations) << session);
 }
 
-} // namespace nuvrel::RemovalJournal
+} // namespace RemovalJournal
+} // namespace nuvrel
