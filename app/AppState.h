@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -296,6 +298,12 @@ private:
 
 public:
 
+    // Stops the running scans of a module (its index in declaration order):
+    // each ends within moments and keeps what it found so far, shown as
+    // "Stopped — partial results". Destroying the state stops every scan.
+    Q_INVOKABLE void stopScans(int module);
+    static QString stoppedMessage();
+
     Q_INVOKABLE void updateDiskSpace();
     Q_INVOKABLE void refreshBattery();
     void refreshBatteryHealth();
@@ -334,7 +342,11 @@ protected:
     void setBatteryLevel(int level);
     // Publishes start, start + 0.05, … up to end, pausing after each value.
     QCoro::Task<> rampProgress(void (AppState::*publish)(const ScanState &), double start, double end,
-                               std::chrono::milliseconds pause);
+                               std::chrono::milliseconds pause, const std::atomic_bool *stop = nullptr);
+
+    // The scans that can be stopped; each run gets a fresh flag.
+    enum class Scan { smartCare, cleanup, protection, largeFiles, photos, duplicates, applications, count };
+    std::shared_ptr<std::atomic_bool> beginScan(Scan scan);
 
 private:
     // assign() for the values isScanning is derived from; also announces a
@@ -344,6 +356,8 @@ private:
 
     PlatformServices m_services;
     double m_paceScale = 1.0;
+    std::array<std::shared_ptr<std::atomic_bool>, size_t(Scan::count)> m_scanStops;
+    std::shared_ptr<std::atomic_bool> m_removalStop = std::make_shared<std::atomic_bool>(false);
 
     AppModule m_selectedModule = AppModule::smartCare;
     bool m_isDarkMode = false;

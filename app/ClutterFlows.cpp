@@ -3,6 +3,7 @@
 #include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "platform/FileInfo.h"
+#include "platform/ScanStop.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -87,55 +88,68 @@ qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
 QCoro::Task<> AppState::scanLargeFiles()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::largeFiles);
     setClutterScanState(ScanState::scanning(0));
     // The scanner reports nothing of its own: the steps around it are paced.
-    co_await rampProgress(&AppState::setClutterScanState, 0.0, 0.25, 100ms);
+    co_await rampProgress(&AppState::setClutterScanState, 0.0, 0.25, 100ms, stop.get());
     if (!self)
         co_return;
 
     // NOTE: the future is named before co_await: GCC 12 destroys a lambda
     // temporary inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> search =
-        QtConcurrent::run([scanner = *m_fileScanner] { return scanner.findLargeFiles(kLargeFileFloor); });
+    QFuture<QList<CleanableItem>> search = QtConcurrent::run([scanner = *m_fileScanner, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.findLargeFiles(kLargeFileFloor);
+    });
     const QList<CleanableItem> found = co_await search;
     if (!self)
         co_return;
 
-    co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms);
+    co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms, stop.get());
     if (!self)
         co_return;
-    setClutterScanState(ScanState::results(
-        foundResults(ExclusionList::without(found, exclusions()), QStringLiteral("large files"))));
+    ScanResults results = foundResults(ExclusionList::without(found, exclusions()), QStringLiteral("large files"));
+    if (stop->load())
+        results.message = stoppedMessage();
+    setClutterScanState(ScanState::results(results));
 }
 
 QCoro::Task<> AppState::scanPhotoLibrary()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::photos);
     setPhotoScanState(PhotoScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
     const PhotoScanner::ProgressCallback progress =
         progressOnMainThread(self, &AppState::setPhotoScanProgress, listening);
 
-    QFuture<QList<CleanableItem>> scan =
-        QtConcurrent::run([scanner = *m_photoScanner, progress] { return scanner.scanPhotos(progress); });
+    QFuture<QList<CleanableItem>> scan = QtConcurrent::run([scanner = *m_photoScanner, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scanPhotos(progress);
+    });
     const QList<CleanableItem> photos = co_await scan;
     *listening = false;
     if (!self)
         co_return;
-    setPhotoScanState(
-        PhotoScanState::results(foundResults(ExclusionList::without(photos, exclusions()), QStringLiteral("photos"))));
+    ScanResults results = foundResults(ExclusionList::without(photos, exclusions()), QStringLiteral("photos"));
+    if (stop->load())
+        results.message = stoppedMessage();
+    setPhotoScanState(PhotoScanState::results(results));
 }
 
 QCoro::Task<> AppState::scanDuplicates()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::duplicates);
     setDuplicateScanState(DuplicateScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
     const DuplicateScanner::ProgressCallback progress =
         progressOnMainThread(self, &AppState::setDuplicateScanProgress, listening);
 
-    QFuture<QList<DuplicateGroup>> scan =
-        QtConcurrent::run([scanner = *m_duplicateScanner, progress] { return scanner.findDuplicates(progress); });
+    QFuture<QList<DuplicateGroup>> scan = QtConcurrent::run([scanner = *m_duplicateScanner, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.findDuplicates(progress);
+    });
     const QList<DuplicateGroup> groups = co_await scan;
     *listening = false;
     if (!self)

@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ExecutableLookup.h"
 #include "platform/FileRemoval.h"
+#include "platform/ScanStop.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -65,8 +66,11 @@ QCoro::Task<> AppState::scanProtection()
     };
     // NOTE: the future is made before the co_await: GCC 12 destroys a
     // capturing lambda written inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> review = QtConcurrent::run(
-        [scanner = *m_securityScanner, ignored, progress] { return scanner.scan(ignored, progress); });
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::protection);
+    QFuture<QList<CleanableItem>> review = QtConcurrent::run([scanner = *m_securityScanner, ignored, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scan(ignored, progress);
+    });
     const QList<CleanableItem> findings = co_await review;
     if (!self)
         co_return;
@@ -75,7 +79,7 @@ QCoro::Task<> AppState::scanProtection()
     ScanResults results;
     results.itemCount = int(shown.size());
     results.items = shown;
-    results.message = protectionSummaryMessage(shown);
+    results.message = stop->load() ? stoppedMessage() : protectionSummaryMessage(shown);
     setProtectionScanState(ScanState::results(results));
 }
 

@@ -4,6 +4,7 @@
 #include "app/model/ByteCount.h"
 #include "app/model/PreferenceKeys.h"
 #include "app/PlanExecutor.h"
+#include "platform/ScanStop.h"
 
 #include <QCoreApplication>
 
@@ -71,12 +72,12 @@ RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently,
 } // namespace
 
 QCoro::Task<> AppState::rampProgress(void (AppState::*publish)(const ScanState &), double start, double end,
-                                     std::chrono::milliseconds pause)
+                                     std::chrono::milliseconds pause, const std::atomic_bool *stop)
 {
     QPointer<AppState> self(this);
     for (int i = 0;; ++i) {
         const double value = std::fma(double(i), 0.05, start);
-        if (value > end)
+        if (value > end || (stop && stop->load()))
             break;
         (this->*publish)(ScanState::scanning(value));
         co_await QCoro::sleepFor(pace(pause));
@@ -88,38 +89,49 @@ QCoro::Task<> AppState::rampProgress(void (AppState::*publish)(const ScanState &
 QCoro::Task<> AppState::runSmartCareScan()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::smartCare);
     setSmartCareScanState(ScanState::scanning(0));
-    co_await rampProgress(&AppState::setSmartCareScanState, 0.0, 0.3, 100ms);
+    co_await rampProgress(&AppState::setSmartCareScanState, 0.0, 0.3, 100ms, stop.get());
     if (!self)
         co_return;
 
     // NOTE: futures are named before co_await: GCC 12 destroys a lambda
     // temporary inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> junkScan =
-        QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    QFuture<QList<CleanableItem>> junkScan = QtConcurrent::run([scanner = *m_cacheScanner, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scanJunk();
+    });
     const QList<CleanableItem> junk = co_await junkScan;
     if (!self)
         co_return;
 
-    co_await rampProgress(&AppState::setSmartCareScanState, 0.3, 0.7, 100ms);
+    co_await rampProgress(&AppState::setSmartCareScanState, 0.3, 0.7, 100ms, stop.get());
     if (!self)
         co_return;
 
-    QFuture<QList<CleanableItem>> largeScan = QtConcurrent::run(
-        [scanner = *m_fileScanner] { return scanner.findLargeFiles(kSmartCareLargeFileFloor); });
-    const QList<CleanableItem> large = co_await largeScan;
-    if (!self)
-        co_return;
+    QList<CleanableItem> large;
+    if (!stop->load()) {
+        QFuture<QList<CleanableItem>> largeScan = QtConcurrent::run([scanner = *m_fileScanner, stop] {
+            const ScanStopScope scope(stop.get());
+            return scanner.findLargeFiles(kSmartCareLargeFileFloor);
+        });
+        large = co_await largeScan;
+        if (!self)
+            co_return;
+    }
 
-    co_await rampProgress(&AppState::setSmartCareScanState, 0.7, 1.0, 100ms);
+    co_await rampProgress(&AppState::setSmartCareScanState, 0.7, 1.0, 100ms, stop.get());
     if (!self)
         co_return;
 
     ScanResults results;
     results.items = ExclusionList::without(junk + large, exclusions());
     results.recountTotals();
-    results.message = foundMessage(results.itemCount, results.totalSize);
+    const bool stopped = stop->load();
+    results.message = stopped ? stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
     setSmartCareScanState(ScanState::results(results));
+    if (stopped)
+        co_return;
 
     // A state built without a settings store or a notifier (the read-only
     // command-line scan) records nothing and posts nothing.
@@ -148,9 +160,12 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     };
     // One item after another on a background task, so that the window stays
     // responsive while large caches go.
-    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress] {
-        return executePlan(plan, locations, progress);
-    });
+    // Quitting stops it after the current item; the rest stays untouched.
+    const std::shared_ptr<std::atomic_bool> stop = m_removalStop;
+    QFuture<PlanReport> run =
+        QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress, stop] {
+            return executePlan(plan, locations, progress, stop.get());
+        });
     PlanReport report = co_await run;
     if (self) {
         m_cleaning->finish();
@@ -176,25 +191,28 @@ QCoro::Task<> AppState::cleanSmartCareItems()
 QCoro::Task<> AppState::runCleanupScan()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::cleanup);
     setCleanupScanState(ScanState::scanning(0));
-    co_await rampProgress(&AppState::setCleanupScanState, 0.0, 0.5, 80ms);
+    co_await rampProgress(&AppState::setCleanupScanState, 0.0, 0.5, 80ms, stop.get());
     if (!self)
         co_return;
 
-    QFuture<QList<CleanableItem>> junkScan =
-        QtConcurrent::run([scanner = *m_cacheScanner] { return scanner.scanJunk(); });
+    QFuture<QList<CleanableItem>> junkScan = QtConcurrent::run([scanner = *m_cacheScanner, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scanJunk();
+    });
     const QList<CleanableItem> junk = co_await junkScan;
     if (!self)
         co_return;
 
-    co_await rampProgress(&AppState::setCleanupScanState, 0.5, 1.0, 80ms);
+    co_await rampProgress(&AppState::setCleanupScanState, 0.5, 1.0, 80ms, stop.get());
     if (!self)
         co_return;
 
     ScanResults results;
     results.items = ExclusionList::without(junk, exclusions());
     results.recountTotals();
-    results.message = foundMessage(results.itemCount, results.totalSize);
+    results.message = stop->load() ? stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
     setCleanupScanState(ScanState::results(results));
 }
 

@@ -6,6 +6,7 @@
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
 #include "platform/FileInfo.h"
+#include "platform/TerminationSignals.h"
 #include "scanners/CacheScanner.h"
 
 #include <QJsonDocument>
@@ -82,7 +83,14 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     // The same executor as "apply" and the window: each item is checked
     // again just before it goes. Freed counts what was really unlinked,
     // also from an item that could only be emptied in part.
-    const PlanReport report = executePlan(plan, context.services.locations);
+    // A signal now lets the current item finish; the rest stays untouched
+    // and is reported.
+    std::atomic_bool stop{false};
+    PlanReport report;
+    {
+        const DeferredTermination deferred(stop);
+        report = executePlan(plan, context.services.locations, {}, &stop);
+    }
     RemovalJournal::record(context.services.locations,
                            RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli clean"),
                                                       context.services.clock->now()));
@@ -121,6 +129,11 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             context.out << (problem->kind == PlanOutcome::Kind::skipped ? "Skipped: " : "Failed: ")
                         << displayName(problem->entry.path) << ": " << problem->reason << '\n';
         }
+    }
+    if (stop) {
+        context.err << "nuvrel-cli clean: stopped; " << report.notStarted.size()
+                    << " items not started, left untouched\n";
+        return exitStopped;
     }
     return report.succeeded() ? exitSuccess : exitFailure;
 }

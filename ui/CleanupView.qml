@@ -39,6 +39,7 @@ Item {
         module: root.module
         progress: scan.progress
         text: "Finding junk files..."
+        onStopRequested: AppState.stopScans(root.module)
     }
 
     Flickable {

@@ -8,6 +8,8 @@ ColumnLayout {
     id: root
     required property string headline
     property string secondary: ""
+    // "Stopped — partial results" after a stopped scan; empty otherwise.
+    property string note: ""
     required property int selectedCount
     required property real selectedSize
 
@@ -27,6 +29,13 @@ ColumnLayout {
             font: Theme.bodyFont
             color: Theme.secondaryText
         }
+    }
+    Text {
+        objectName: "stoppedNote"
+        visible: root.note !== ""
+        text: root.note
+        font: Theme.captionFont
+        color: Theme.orange
     }
     Text {
         objectName: "summarySelection"

@@ -94,6 +94,7 @@ constexpr Entry table[] = {
     {"trash", 0xe92e},                                     // delete_outline
     {"trash.circle.fill", 0xe16c},                         // delete_sweep
     {"trash.fill", 0xe872},                                // delete
+    {"xmark", 0xe5cd},                                     // close
     {"xmark.app.fill", 0xf230},                            // disabled_by_default
     {"xmark.octagon.fill", 0xe99a},                        // dangerous
 };
