@@ -92,11 +92,13 @@ void ScanStopTest::stoppedScanShowsPartialResults()
 {
     AppState state(m_fixture.services());
     state.setPaceScale(0);
-    QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
-        if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
-            state.stopScans(int(AppModule::myClutter));
-    });
+    const QMetaObject::Connection stopper =
+        QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
+            if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
+                state.stopScans(int(AppModule::myClutter));
+        });
     QCoro::waitFor(state.scanPhotoLibrary());
+    QObject::disconnect(stopper);
     QVERIFY(state.photoScanState().hasResults());
     const ScanResults &results = state.photoScanState().payload();
     QCOMPARE(results.message, "Stopped \u2014 partial results");
