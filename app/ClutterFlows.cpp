@@ -83,6 +83,12 @@ qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
     return found == items.cend() ? -1 : found - items.cbegin();
 }
 
+// The journal names a move after the list it came from.
+QString sourceName(AppState::FindingsSource source)
+{
+    return source == AppState::FindingsSource::photos ? QStringLiteral("Photos") : QStringLiteral("Large Files");
+}
+
 } // namespace
 
 QCoro::Task<> AppState::scanLargeFiles()
@@ -194,12 +200,6 @@ bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
     const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
     moved.outcomes += report.outcomes;
     return report.count(PlanOutcome::Kind::trashed) == 1;
-}
-
-// The journal names a move after the list it came from.
-static QString sourceName(AppState::FindingsSource source)
-{
-    return source == AppState::FindingsSource::photos ? QStringLiteral("Photos") : QStringLiteral("Large Files");
 }
 
 void AppState::trashSelectedFindings(FindingsSource source)
