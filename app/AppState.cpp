@@ -21,6 +21,8 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     m_securityScanner = std::make_unique<SecurityScanner>(m_services);
     m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
     m_cleaning = new CleaningState(this);
+    m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
+    m_recentlyRemoved->refresh();
 
     // 2. Disk figures.
     updateDiskSpace();
@@ -45,7 +47,56 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
         m_services.notifier->requestAuthorization();
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    // Scans still running on background tasks end now instead of keeping
+    // the process alive until they are done.
+    for (const std::shared_ptr<std::atomic_bool> &stop : m_scanStops) {
+        if (stop)
+            stop->store(true);
+    }
+    m_removalStop->store(true);
+}
+
+std::shared_ptr<std::atomic_bool> AppState::beginScan(Scan scan)
+{
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    m_scanStops[size_t(scan)] = stop;
+    return stop;
+}
+
+void AppState::stopScans(int module)
+{
+    QList<Scan> scans;
+    switch (AppModule(module)) {
+    case AppModule::smartCare:
+        scans = {Scan::smartCare};
+        break;
+    case AppModule::cleanup:
+        scans = {Scan::cleanup};
+        break;
+    case AppModule::protection:
+        scans = {Scan::protection};
+        break;
+    case AppModule::applications:
+        scans = {Scan::applications};
+        break;
+    case AppModule::myClutter:
+        scans = {Scan::largeFiles, Scan::photos, Scan::duplicates};
+        break;
+    default:
+        break;
+    }
+    for (Scan scan : scans) {
+        if (const std::shared_ptr<std::atomic_bool> &stop = m_scanStops[size_t(scan)])
+            stop->store(true);
+    }
+}
+
+QString AppState::stoppedMessage()
+{
+    return QStringLiteral("Stopped \u2014 partial results");
+}
 
 void AppState::assignScanState(auto &field, const auto &value, void (AppState::*changed)())
 {

@@ -3,6 +3,7 @@
 #include "app/CleaningState.h"
 #include "app/DiskAnalyzer.h"
 #include "app/PlanExecutor.h"
+#include "app/RecentlyRemovedState.h"
 #include "app/model/AppModule.h"
 #include "app/model/ScanState.h"
 #include "monitors/NotificationMonitor.h"
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,6 +56,9 @@ class AppState : public QObject
     Q_PROPERTY(nuvrel::WiFiMonitor *wifiMonitor READ wifiMonitor CONSTANT)
     Q_PROPERTY(nuvrel::NotificationMonitor *notificationMonitor READ notificationMonitor CONSTANT)
     Q_PROPERTY(nuvrel::CleaningState *cleaning READ cleaning CONSTANT)
+    Q_PROPERTY(nuvrel::RecentlyRemovedState *recentlyRemoved READ recentlyRemoved CONSTANT)
+    // The exclusion list as stored (path texts), in stored order.
+    Q_PROPERTY(QStringList excludedPaths READ excludedPaths NOTIFY excludedPathsChanged)
 
 public:
     enum class BatteryHealthRating { excellent, good, fair, poor };
@@ -125,6 +131,21 @@ public:
     ThumbnailCache &thumbnailCache() { return *m_thumbnailCache; }
     QTimer *batteryTimer() const { return m_batteryTimer; }
     CleaningState *cleaning() const { return m_cleaning; }
+    RecentlyRemovedState *recentlyRemoved() const { return m_recentlyRemoved; }
+
+    // The exclusion list: every scan leaves these paths out, and adding one
+    // takes it out of the current results at once.
+    QStringList excludedPaths() const;
+    void addExclusion(const QByteArray &path);
+    // A local folder as a folder dialog gives it.
+    Q_INVOKABLE void addExclusion(const QUrl &folderUrl);
+    // text is one of the stored texts of excludedPaths.
+    Q_INVOKABLE void removeExclusion(const QString &text);
+    // "Never Show This Again" (the finding's own path) and "Exclude Folder"
+    // (the folder that holds it) of a listed finding, duplicate or application.
+    Q_INVOKABLE void excludeFinding(nuvrel::AppState::FindingsSource source, const QString &id, bool folder);
+    Q_INVOKABLE void excludeDuplicate(const QString &groupId, const QString &itemId, bool folder);
+    Q_INVOKABLE void excludeApplication(const QString &id, bool folder);
 
     // Smart Care and Cleanup.
     QCoro::Task<> runSmartCareScan();
@@ -261,7 +282,13 @@ public:
     QVariantList applicationsForQml() const;
 
 private:
-    bool trashItem(const CleanableItem &item) const;
+    // Moves one item through the executor, adding its outcome to moved.
+    bool trashItem(const CleanableItem &item, PlanReport &moved) const;
+    // Adds what a clean or move removed to the journal.
+    void recordRemoval(const PlanReport &report, const QString &source);
+    QList<QByteArray> exclusions() const;
+    // Takes the excluded paths out of every current result.
+    void applyExclusions();
     void setFindings(FindingsSource source, const ScanResults &results);
     void trashSelectedFindings(FindingsSource source);
     std::optional<CleanableItem> listedApplication(const QString &id) const;
@@ -270,6 +297,12 @@ private:
     void updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
 
 public:
+
+    // Stops the running scans of a module (its index in declaration order):
+    // each ends within moments and keeps what it found so far, shown as
+    // "Stopped — partial results". Destroying the state stops every scan.
+    Q_INVOKABLE void stopScans(int module);
+    static QString stoppedMessage();
 
     Q_INVOKABLE void updateDiskSpace();
     Q_INVOKABLE void refreshBattery();
@@ -298,6 +331,7 @@ signals:
     void applicationsLoadingChanged();
     void protectionScanLabelChanged();
     void isScanningChanged();
+    void excludedPathsChanged();
 
 protected:
     // Stores value into field and emits changed only when they differ.
@@ -308,7 +342,11 @@ protected:
     void setBatteryLevel(int level);
     // Publishes start, start + 0.05, … up to end, pausing after each value.
     QCoro::Task<> rampProgress(void (AppState::*publish)(const ScanState &), double start, double end,
-                               std::chrono::milliseconds pause);
+                               std::chrono::milliseconds pause, const std::atomic_bool *stop = nullptr);
+
+    // The scans that can be stopped; each run gets a fresh flag.
+    enum class Scan { smartCare, cleanup, protection, largeFiles, photos, duplicates, applications, count };
+    std::shared_ptr<std::atomic_bool> beginScan(Scan scan);
 
 private:
     // assign() for the values isScanning is derived from; also announces a
@@ -318,6 +356,8 @@ private:
 
     PlatformServices m_services;
     double m_paceScale = 1.0;
+    std::array<std::shared_ptr<std::atomic_bool>, size_t(Scan::count)> m_scanStops;
+    std::shared_ptr<std::atomic_bool> m_removalStop = std::make_shared<std::atomic_bool>(false);
 
     AppModule m_selectedModule = AppModule::smartCare;
     bool m_isDarkMode = false;
@@ -355,6 +395,7 @@ private:
     bool m_applicationsLoading = false;
     QPointer<QTimer> m_batteryTimer;
     QPointer<CleaningState> m_cleaning;
+    QPointer<RecentlyRemovedState> m_recentlyRemoved;
     QString m_protectionScanLabel = QStringLiteral("Checking...");
 };
 

@@ -1,5 +1,7 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/PathText.h"
+#include "platform/ScanStop.h"
 #include "scanners/ApplicationRemoval.h"
 
 #include <QCoroFuture>
@@ -14,12 +16,15 @@ QCoro::Task<> AppState::loadApplications()
     setApplicationsLoading(true);
     // NOTE: the future is named before co_await: GCC 12 destroys a lambda
     // temporary inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> scan =
-        QtConcurrent::run([scanner = *m_appScanner] { return scanner.scanApplications(); });
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::applications);
+    QFuture<QList<CleanableItem>> scan = QtConcurrent::run([scanner = *m_appScanner, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scanApplications();
+    });
     const QList<CleanableItem> applications = co_await scan;
     if (!self)
         co_return;
-    setApplications(applications);
+    setApplications(ExclusionList::without(applications, exclusions()));
     setApplicationsLoading(false);
 }
 

@@ -1,7 +1,9 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "platform/FileInfo.h"
+#include "platform/ScanStop.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -81,63 +83,84 @@ qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
     return found == items.cend() ? -1 : found - items.cbegin();
 }
 
+// The journal names a move after the list it came from.
+QString sourceName(AppState::FindingsSource source)
+{
+    return source == AppState::FindingsSource::photos ? QStringLiteral("Photos") : QStringLiteral("Large Files");
+}
+
 } // namespace
 
 QCoro::Task<> AppState::scanLargeFiles()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::largeFiles);
     setClutterScanState(ScanState::scanning(0));
     // The scanner reports nothing of its own: the steps around it are paced.
-    co_await rampProgress(&AppState::setClutterScanState, 0.0, 0.25, 100ms);
+    co_await rampProgress(&AppState::setClutterScanState, 0.0, 0.25, 100ms, stop.get());
     if (!self)
         co_return;
 
     // NOTE: the future is named before co_await: GCC 12 destroys a lambda
     // temporary inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> search =
-        QtConcurrent::run([scanner = *m_fileScanner] { return scanner.findLargeFiles(kLargeFileFloor); });
+    QFuture<QList<CleanableItem>> search = QtConcurrent::run([scanner = *m_fileScanner, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.findLargeFiles(kLargeFileFloor);
+    });
     const QList<CleanableItem> found = co_await search;
     if (!self)
         co_return;
 
-    co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms);
+    co_await rampProgress(&AppState::setClutterScanState, 0.3, 1.0, 80ms, stop.get());
     if (!self)
         co_return;
-    setClutterScanState(ScanState::results(foundResults(found, QStringLiteral("large files"))));
+    ScanResults results = foundResults(ExclusionList::without(found, exclusions()), QStringLiteral("large files"));
+    if (stop->load())
+        results.message = stoppedMessage();
+    setClutterScanState(ScanState::results(results));
 }
 
 QCoro::Task<> AppState::scanPhotoLibrary()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::photos);
     setPhotoScanState(PhotoScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
     const PhotoScanner::ProgressCallback progress =
         progressOnMainThread(self, &AppState::setPhotoScanProgress, listening);
 
-    QFuture<QList<CleanableItem>> scan =
-        QtConcurrent::run([scanner = *m_photoScanner, progress] { return scanner.scanPhotos(progress); });
+    QFuture<QList<CleanableItem>> scan = QtConcurrent::run([scanner = *m_photoScanner, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scanPhotos(progress);
+    });
     const QList<CleanableItem> photos = co_await scan;
     *listening = false;
     if (!self)
         co_return;
-    setPhotoScanState(PhotoScanState::results(foundResults(photos, QStringLiteral("photos"))));
+    ScanResults results = foundResults(ExclusionList::without(photos, exclusions()), QStringLiteral("photos"));
+    if (stop->load())
+        results.message = stoppedMessage();
+    setPhotoScanState(PhotoScanState::results(results));
 }
 
 QCoro::Task<> AppState::scanDuplicates()
 {
     QPointer<AppState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::duplicates);
     setDuplicateScanState(DuplicateScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
     const DuplicateScanner::ProgressCallback progress =
         progressOnMainThread(self, &AppState::setDuplicateScanProgress, listening);
 
-    QFuture<QList<DuplicateGroup>> scan =
-        QtConcurrent::run([scanner = *m_duplicateScanner, progress] { return scanner.findDuplicates(progress); });
+    QFuture<QList<DuplicateGroup>> scan = QtConcurrent::run([scanner = *m_duplicateScanner, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.findDuplicates(progress);
+    });
     const QList<DuplicateGroup> groups = co_await scan;
     *listening = false;
     if (!self)
         co_return;
-    setDuplicateScanState(DuplicateScanState::results(groups));
+    setDuplicateScanState(DuplicateScanState::results(ExclusionList::without(groups, exclusions())));
 }
 
 // A dropped QCoro task runs on to its end; each flow guards itself against
@@ -167,7 +190,7 @@ void AppState::setDuplicateScanProgress(double progress)
     setDuplicateScanState(DuplicateScanState::scanning(progress));
 }
 
-bool AppState::trashItem(const CleanableItem &item) const
+bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
 {
     // Through the executor, as every removal: confined to the item's scan
     // root and only while the item is still what the scan saw.
@@ -175,6 +198,7 @@ bool AppState::trashItem(const CleanableItem &item) const
     if (!entry)
         return false;
     const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
+    moved.outcomes += report.outcomes;
     return report.count(PlanOutcome::Kind::trashed) == 1;
 }
 
@@ -184,9 +208,12 @@ void AppState::trashSelectedFindings(FindingsSource source)
     if (!current)
         return;
     ScanResults results = *current;
-    const qint64 freed = results.trashSelectedItems([this](const CleanableItem &item) { return trashItem(item); });
+    PlanReport moved;
+    const qint64 freed =
+        results.trashSelectedItems([this, &moved](const CleanableItem &item) { return trashItem(item, moved); });
     results.message = movedMessage(freed);
     setFindings(source, results);
+    recordRemoval(moved, sourceName(source));
     updateDiskSpace();
 }
 
@@ -209,8 +236,10 @@ bool AppState::trashFinding(FindingsSource source, const QString &id)
     if (!current)
         return false;
     const qsizetype index = indexOfItem(current->items, QUuid(id));
-    if (index < 0 || !trashItem(current->items.at(index)))
+    PlanReport moved;
+    if (index < 0 || !trashItem(current->items.at(index), moved))
         return false;
+    recordRemoval(moved, sourceName(source));
     ScanResults results = *current;
     results.removeItem(results.items.at(index).id);
     setFindings(source, results);
@@ -261,6 +290,7 @@ void AppState::trashSelectedDuplicates()
     if (!m_duplicateScanState.hasResults())
         return;
     QList<DuplicateGroup> groups = m_duplicateScanState.payload();
+    PlanReport moved;
     for (DuplicateGroup &group : groups) {
         QList<CleanableItem> kept;
         std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
@@ -269,12 +299,13 @@ void AppState::trashSelectedDuplicates()
             // A copy whose move fails (or is refused) stays on disk; it
             // leaves the group all the same, as it was ticked.
             if (item.isSelected && anotherCopyStays(item.path, kept))
-                trashItem(item);
+                trashItem(item, moved);
         }
         group.items = kept;
     }
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setDuplicateScanState(DuplicateScanState::results(groups));
+    recordRemoval(moved, QStringLiteral("Duplicates"));
     updateDiskSpace();
 }
 
@@ -291,8 +322,10 @@ bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
     if (item < 0)
         return false;
     const CleanableItem moved = items.takeAt(item);
-    if (!anotherCopyStays(moved.path, items) || !trashItem(moved))
+    PlanReport report;
+    if (!anotherCopyStays(moved.path, items) || !trashItem(moved, report))
         return false;
+    recordRemoval(report, QStringLiteral("Duplicates"));
     if (items.size() < 2)
         groups.removeAt(group);
     setDuplicateScanState(DuplicateScanState::results(groups));

@@ -1,9 +1,11 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
 #include "app/IgnoreList.h"
 #include "app/SystemReview.h"
 #include "platform/AtomicFile.h"
 #include "platform/ExecutableLookup.h"
 #include "platform/FileRemoval.h"
+#include "platform/ScanStop.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -36,6 +38,18 @@ bool isRemovable(const CleanableItem &item)
     return item.category != Category::xprotect;
 }
 
+// A finding moved to the Trash, as the journal records it.
+void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResult &moved)
+{
+    PlanOutcome outcome;
+    outcome.entry.path = item.path;
+    outcome.entry.size = item.size;
+    outcome.kind = PlanOutcome::Kind::trashed;
+    outcome.trashFolder = moved.trashFolder;
+    outcome.trashName = moved.trashName;
+    report.outcomes.append(outcome);
+}
+
 } // namespace
 
 QCoro::Task<> AppState::scanProtection()
@@ -52,16 +66,20 @@ QCoro::Task<> AppState::scanProtection()
     };
     // NOTE: the future is made before the co_await: GCC 12 destroys a
     // capturing lambda written inside a co_await expression twice.
-    QFuture<QList<CleanableItem>> review = QtConcurrent::run(
-        [scanner = *m_securityScanner, ignored, progress] { return scanner.scan(ignored, progress); });
+    const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::protection);
+    QFuture<QList<CleanableItem>> review = QtConcurrent::run([scanner = *m_securityScanner, ignored, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.scan(ignored, progress);
+    });
     const QList<CleanableItem> findings = co_await review;
     if (!self)
         co_return;
 
+    const QList<CleanableItem> shown = ExclusionList::without(findings, exclusions());
     ScanResults results;
-    results.itemCount = int(findings.size());
-    results.items = findings;
-    results.message = protectionSummaryMessage(findings);
+    results.itemCount = int(shown.size());
+    results.items = shown;
+    results.message = stop->load() ? stoppedMessage() : protectionSummaryMessage(shown);
     setProtectionScanState(ScanState::results(results));
 }
 
@@ -94,8 +112,12 @@ void AppState::trashProtectionItem(const CleanableItem &finding)
 {
     if (!m_protectionScanState.hasResults() || !isRemovable(finding))
         return;
-    if (!moveToTrash(finding.path, m_services.locations))
+    const RemovalResult moved = moveToTrash(finding.path, m_services.locations);
+    if (!moved)
         return;
+    PlanReport report;
+    addTrashed(report, finding, moved);
+    recordRemoval(report, QStringLiteral("Protection"));
     const ScanResults &results = m_protectionScanState.payload();
     setProtectionScanState(ScanState::results(withItems(results, withoutId(results.items, finding.id))));
 }
@@ -112,12 +134,17 @@ void AppState::trashSelectedProtectionItems()
         return;
     const ScanResults results = m_protectionScanState.payload();
     QList<CleanableItem> kept;
+    PlanReport report;
     for (const CleanableItem &item : results.items) {
-        if (item.isSelected && isRemovable(item))
-            moveToTrash(item.path, m_services.locations); // a failure still drops the finding
-        else
+        if (item.isSelected && isRemovable(item)) {
+            // A failure still drops the finding.
+            if (const RemovalResult moved = moveToTrash(item.path, m_services.locations))
+                addTrashed(report, item, moved);
+        } else {
             kept.append(item);
+        }
     }
+    recordRemoval(report, QStringLiteral("Protection"));
     setProtectionScanState(ScanState::results(withItems(results, kept)));
 }
 

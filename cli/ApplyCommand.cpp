@@ -1,9 +1,11 @@
+#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/PlanFiles.h"
 #include "cli/TextTable.h"
 #include "platform/BoundedFileRead.h"
 #include "platform/FileInfo.h"
+#include "platform/TerminationSignals.h"
 
 #include <QJsonDocument>
 
@@ -52,7 +54,22 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         listPlan(context, plan);
         return exitSuccess;
     }
-    return reportPlanRun(context, executePlan(plan, context.services.locations));
+    // A signal now lets the current item finish; the rest stays untouched
+    // and is reported.
+    std::atomic_bool stop{false};
+    PlanReport report;
+    {
+        const DeferredTermination deferred(stop);
+        report = executePlan(plan, context.services.locations, {}, &stop);
+    }
+    RemovalJournal::record(context.services.locations,
+                           RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli apply"),
+                                                      context.services.clock->now()));
+    const int status = reportPlanRun(context, report);
+    if (!stop)
+        return status;
+    context.err << "nuvrel-cli apply: stopped; " << report.notStarted.size() << " items not started, left untouched\n";
+    return exitStopped;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
@@ -25,7 +26,8 @@ QString applicationsTable(const QList<CleanableItem> &applications)
 
 int run(CommandContext &context, const ParsedArguments &)
 {
-    const QList<CleanableItem> applications = AppScanner(context.services).scanApplications();
+    const QList<CleanableItem> applications =
+        withoutExcluded(AppScanner(context.services).scanApplications(), context);
     if (context.json) {
         context.out << QJsonDocument(findingsToJson(applications)).toJson(QJsonDocument::Indented);
         return exitSuccess;

@@ -1,9 +1,13 @@
+#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
+#include "app/model/PreferenceKeys.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
+#include "platform/TerminationSignals.h"
 #include "scanners/CacheScanner.h"
 
 #include <QJsonDocument>
@@ -39,12 +43,13 @@ QList<CleanableItem> chosenItems(const QList<CleanableItem> &found, const std::o
 }
 
 // Junk is regenerable: every chosen finding is deleted outright, as
-// Cleanup does.
-RemovalPlan junkPlan(const QList<CleanableItem> &chosen)
+// Cleanup does, unless the setting sends junk to the Trash too.
+RemovalPlan junkPlan(const QList<CleanableItem> &chosen, bool toTrash)
 {
     RemovalPlan plan;
+    const PlanEntry::Action action = toTrash ? PlanEntry::Action::trash : PlanEntry::Action::remove;
     for (const CleanableItem &item : chosen) {
-        if (std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::remove))
+        if (std::optional<PlanEntry> entry = planEntryFor(item, action))
             plan.entries.append(*entry);
     }
     return plan;
@@ -53,8 +58,10 @@ RemovalPlan junkPlan(const QList<CleanableItem> &chosen)
 int run(CommandContext &context, const ParsedArguments &arguments)
 {
     const QList<CleanableItem> chosen =
-        chosenItems(CacheScanner(context.services).scanJunk(), arguments.value("--category"));
-    const RemovalPlan plan = junkPlan(chosen);
+        chosenItems(withoutExcluded(CacheScanner(context.services).scanJunk(), context), arguments.value("--category"));
+    const bool toTrash =
+        context.services.preferences && context.services.preferences->boolValue(PreferenceKeys::junkToTrash);
+    const RemovalPlan plan = junkPlan(chosen, toTrash);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, plan, *planFile);
     const QString total = formatByteCount(plan.totalSize(), ByteCountStyle::file);
@@ -68,19 +75,31 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             return exitSuccess;
         }
         context.out << findingsTable(chosen) << '\n'
-                    << "Would delete " << plan.entries.size() << " items totaling " << total
-                    << " permanently. Run again with --yes to delete them.\n";
+                    << (toTrash ? "Would move " : "Would delete ") << plan.entries.size() << " items totaling " << total
+                    << (toTrash ? " to the Trash" : " permanently") << ". Run again with --yes to "
+                    << (toTrash ? "move them.\n" : "delete them.\n");
         return exitSuccess;
     }
 
     // The same executor as "apply" and the window: each item is checked
     // again just before it goes. Freed counts what was really unlinked,
     // also from an item that could only be emptied in part.
-    const PlanReport report = executePlan(plan, context.services.locations);
+    // A signal now lets the current item finish; the rest stays untouched
+    // and is reported.
+    std::atomic_bool stop{false};
+    PlanReport report;
+    {
+        const DeferredTermination deferred(stop);
+        report = executePlan(plan, context.services.locations, {}, &stop);
+    }
+    RemovalJournal::record(context.services.locations,
+                           RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli clean"),
+                                                      context.services.clock->now()));
     QList<CleanableItem> removed;
     QList<const PlanOutcome *> problems;
     for (const PlanOutcome &outcome : report.outcomes) {
-        if (outcome.kind == PlanOutcome::Kind::removed || outcome.kind == PlanOutcome::Kind::gone) {
+        if (outcome.kind == PlanOutcome::Kind::removed || outcome.kind == PlanOutcome::Kind::trashed
+            || outcome.kind == PlanOutcome::Kind::gone) {
             const auto item = std::find_if(chosen.begin(), chosen.end(),
                                            [&](const CleanableItem &i) { return i.path == outcome.entry.path; });
             if (item != chosen.end())
@@ -101,16 +120,21 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         }
         QJsonObject object;
         object.insert(QStringLiteral("deleted"), findingsToJson(removed));
-        object.insert(QStringLiteral("freed"), report.freed);
+        object.insert(QStringLiteral("freed"), report.released());
         object.insert(QStringLiteral("failed"), failed);
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        context.out << "Freed " << formatByteCount(report.freed, ByteCountStyle::file) << " (" << removed.size()
+        context.out << "Freed " << formatByteCount(report.released(), ByteCountStyle::file) << " (" << removed.size()
                     << " of " << plan.entries.size() << " items)\n";
         for (const PlanOutcome *problem : problems) {
             context.out << (problem->kind == PlanOutcome::Kind::skipped ? "Skipped: " : "Failed: ")
                         << terminalText(QByteArrayView(problem->entry.path)) << ": " << problem->reason << '\n';
         }
+    }
+    if (stop) {
+        context.err << "nuvrel-cli clean: stopped; " << report.notStarted.size()
+                    << " items not started, left untouched\n";
+        return exitStopped;
     }
     return report.succeeded() ? exitSuccess : exitFailure;
 }

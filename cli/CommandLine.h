@@ -9,7 +9,8 @@
 
 namespace nuvrel::cli {
 
-enum ExitCode { exitSuccess = 0, exitFailure = 1, exitUsage = 2 };
+// exitStopped: ended by SIGINT or SIGTERM.
+enum ExitCode { exitSuccess = 0, exitFailure = 1, exitUsage = 2, exitStopped = 130 };
 
 // Bad input on the command line: printed as one line, exit status 2.
 class UsageError : public std::runtime_error

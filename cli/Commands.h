@@ -22,6 +22,9 @@ Command thumbnailCommand();
 Command smartCareCommand();
 Command cleanCommand();
 Command applyCommand();
+Command historyCommand();
+Command restoreCommand();
+Command exclusionsCommand();
 Command reviewCommand();
 Command notifyCheckCommand();
 

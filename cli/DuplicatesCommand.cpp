@@ -1,5 +1,6 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
 #include "cli/ProgressBar.h"
@@ -26,6 +27,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         groups = DuplicateScanner(context.services).findDuplicates(
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for duplicates")); });
     }
+    groups = withoutExcluded(groups, context);
 
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, duplicatesPlan(groups), *planFile);

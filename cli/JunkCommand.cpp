@@ -1,5 +1,6 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "scanners/CacheScanner.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 int run(CommandContext &context, const ParsedArguments &)
 {
-    const QList<CleanableItem> items = CacheScanner(context.services).scanJunk();
+    const QList<CleanableItem> items = withoutExcluded(CacheScanner(context.services).scanJunk(), context);
     if (context.json) {
         context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
         return exitSuccess;

@@ -1,5 +1,6 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
 #include "scanners/FileScanner.h"
@@ -15,7 +16,8 @@ constexpr qint64 kDefaultMinimum = 50'000'000;
 int run(CommandContext &context, const ParsedArguments &arguments)
 {
     const qint64 minimum = arguments.number("--min").value_or(kDefaultMinimum);
-    const QList<CleanableItem> items = FileScanner(context.services).findLargeFiles(minimum);
+    const QList<CleanableItem> items =
+        withoutExcluded(FileScanner(context.services).findLargeFiles(minimum), context);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, trashPlan(items), *planFile);
     if (context.json) {

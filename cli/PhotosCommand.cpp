@@ -1,5 +1,6 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/PlanFiles.h"
 #include "cli/ProgressBar.h"
@@ -18,6 +19,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         photos = PhotoScanner(context.services).scanPhotos(
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for photos")); });
     }
+    photos = withoutExcluded(photos, context);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, trashPlan(photos), *planFile);
     if (context.json) {

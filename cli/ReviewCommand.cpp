@@ -2,6 +2,7 @@
 #include "app/PathText.h"
 #include "app/SystemReview.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/ProgressBar.h"
 #include "cli/TextTable.h"
@@ -52,6 +53,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             bar.update(progress, protectionStageLabel(progress));
         });
     }
+    findings = withoutExcluded(findings, context);
     const QString message = protectionSummaryMessage(findings);
 
     if (reportPath) {

@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
+#include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
 #include "cli/QuietServices.h"
 
@@ -36,7 +37,12 @@ int run(CommandContext &context, const ParsedArguments &)
     AppState state(services);
     state.setPaceScale(0);
     QCoro::waitFor(state.runSmartCareScan());
-    const ScanResults results = state.smartCareScanState().payload();
+    ScanResults results = state.smartCareScanState().payload();
+    results.items = withoutExcluded(results.items, context);
+    results.recountTotals();
+    results.message = QStringLiteral("Found %1 items totaling %2")
+                          .arg(results.itemCount)
+                          .arg(formatByteCount(results.totalSize, ByteCountStyle::file));
 
     if (context.json) {
         QJsonObject object;

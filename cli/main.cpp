@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Tool.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
         arguments.append(QByteArray(argv[i]));
 
     QCoreApplication application(argc, argv);
+    nuvrel::exitOnTerminationSignals();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return nuvrel::cli::runTool(arguments, nuvrel::cli::allCommands(), out, err);

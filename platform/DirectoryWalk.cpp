@@ -1,4 +1,5 @@
 #include "platform/DirectoryWalk.h"
+#include "platform/ScanStop.h"
 
 #include "platform/ParallelWalk.h"
 #include "platform/StatInfo.h"
@@ -50,6 +51,8 @@ private:
     {
         std::vector<QByteArray> names = readNames(fd);
         for (const QByteArray &name : names) {
+            if (scanStopRequested())
+                break;
             if (m_options.skipHidden && name.startsWith('.'))
                 continue;
             std::optional<FileInfo> info = statAt(fd, name.constData());

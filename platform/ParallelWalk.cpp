@@ -1,4 +1,5 @@
 #include "platform/ParallelWalk.h"
+#include "platform/ScanStop.h"
 
 #include "platform/StatInfo.h"
 
@@ -91,6 +92,8 @@ public:
     }
 
     const ParallelWalkOptions &options() const { return m_options; }
+    // The scan that started the walk was asked to stop.
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     // Waits for a folder; false when every worker is idle and nothing is left.
     bool take(WalkFolder &folder)
@@ -146,6 +149,8 @@ private:
     std::deque<WalkFolder> m_queue;
     int m_workers;
     const ParallelWalkOptions m_options;
+    // Read on the thread that starts the walk; the workers share it.
+    const std::atomic_bool *m_stop = currentScanStop();
     int m_idle = 0;
     bool m_finished = false;
     std::atomic<int> m_hungry{0};
@@ -156,7 +161,8 @@ void Worker::run()
 {
     WalkFolder folder;
     while (m_walk.take(folder)) {
-        if (walkFolder(folder) && folder.fd >= 0)
+        // A stopped walk only drains what is queued.
+        if ((m_walk.stopped() || walkFolder(folder)) && folder.fd >= 0)
             ::close(folder.fd);
     }
 }
@@ -171,7 +177,7 @@ bool Worker::walkFolder(WalkFolder &folder)
     frame.end = frame.subfolders.size();
     m_frames.push_back(&frame);
     bool intact = true;
-    while (frame.next < frame.end) {
+    while (frame.next < frame.end && !m_walk.stopped()) {
         shareWorkIfAsked();
         if (frame.next == frame.end)
             break; // the last one here was just handed over

@@ -10,6 +10,18 @@ namespace nuvrel {
 namespace {
 
 int g_signalWriteFd = -1;
+std::atomic<std::atomic_bool *> g_deferredStop{nullptr};
+static_assert(std::atomic<std::atomic_bool *>::is_always_lock_free && std::atomic_bool::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+void onSignalExit(int)
+{
+    if (std::atomic_bool *stop = g_deferredStop.load()) {
+        stop->store(true);
+        return;
+    }
+    ::_exit(terminatedExitStatus);
+}
 
 // Only async-signal-safe work here: one byte into the pipe.
 void onSignal(int)
@@ -38,6 +50,26 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void exitOnTerminationSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onSignalExit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
+DeferredTermination::DeferredTermination(std::atomic_bool &stop)
+{
+    g_deferredStop.store(&stop);
+}
+
+DeferredTermination::~DeferredTermination()
+{
+    g_deferredStop.store(nullptr);
 }
 
 } // namespace nuvrel

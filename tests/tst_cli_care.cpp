@@ -125,7 +125,9 @@ void CliCareTest::cleanDeletesExactlyTheChosenJunk()
     const CliRun run = runCliIn(dir.path(), arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(lastLine + '\n'), qPrintable(run.out));
-    QCOMPARE(listing(dir.path()), without(before, deleted));
+    // Nothing else changed but the journal of what was removed, which
+    // lives in the data folder (home/.local/share/Nuvrel).
+    QCOMPARE(without(listing(dir.path()), {"home/.local"}), without(before, deleted));
 }
 
 void CliCareTest::cleanReportsEachFailureWithItsReason()

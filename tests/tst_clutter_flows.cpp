@@ -672,7 +672,8 @@ void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
     }
     std::sort(ticked.begin(), ticked.end());
     QCOMPARE(ticked.size(), 2 + 1 + 1);
-    const QList<QByteArray> trashFolder{".local/share/Trash"};
+    // The Trash, and the journal that records the move.
+    const QList<QByteArray> trashFolder{".local/share/Trash", ".local/share/Nuvrel"};
     QMap<QByteArray, QByteArray> expected = treeSnapshot(fixture.home, trashFolder);
     QMap<QByteArray, QByteArray> trashedContent;
     for (const QByteArray &path : ticked) {

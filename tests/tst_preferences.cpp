@@ -274,7 +274,9 @@ void PreferencesTest::keyTable()
         names.insert(key.name);
         const bool notification = key.name.startsWith(QLatin1String("notif_"));
         QVERIFY(notification || key.name == QLatin1String("isDarkMode")
-                || key.name == QLatin1String("protection_ignoredPaths"));
+                || key.name == QLatin1String("protection_ignoredPaths")
+                || key.name == QLatin1String("general_moveJunkToTrash")
+                || key.name == QLatin1String("exclusions_paths"));
         if (key.type == keys::ValueType::boolean && key.screenDefault.toBool())
             ++switchesOnByDefault;
         if (key.type == keys::ValueType::string)
@@ -282,8 +284,9 @@ void PreferencesTest::keyTable()
         else
             QVERIFY(key.choices.isEmpty());
     }
-    QCOMPARE(names.size(), 15);
-    // Every switch but "notif_lowFreeRAM" and "isDarkMode" shows on.
+    QCOMPARE(names.size(), 17);
+    // Every switch but "notif_lowFreeRAM", "isDarkMode" and
+    // "general_moveJunkToTrash" shows on.
     QCOMPARE(switchesOnByDefault, 8);
     QCOMPARE(keys::all().at(2).type, keys::ValueType::date);
     QCOMPARE(keys::freeSpaceLimits(), (QStringList{"5 GB", "10 GB", "20 GB", "50 GB"}));

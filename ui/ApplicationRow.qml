@@ -16,6 +16,8 @@ Rectangle {
     signal openRequested()
     signal revealRequested()
     signal trashRequested()
+    // "Never Show This Again" (false) or "Exclude Folder" (true).
+    signal excludeRequested(bool folder)
 
     implicitHeight: 52
     radius: 8
@@ -92,6 +94,18 @@ Rectangle {
             text: "Reveal in Finder"
             symbol: "folder"
             onTriggered: root.revealRequested()
+        }
+        SymbolMenuItem {
+            objectName: "neverShowMenuItem"
+            text: "Never Show This Again"
+            symbol: "eye.slash"
+            onTriggered: root.excludeRequested(false)
+        }
+        SymbolMenuItem {
+            objectName: "excludeFolderMenuItem"
+            text: "Exclude Folder"
+            symbol: "nosign"
+            onTriggered: root.excludeRequested(true)
         }
         MenuSeparator {
             visible: root.canRemove

@@ -173,6 +173,7 @@ Item {
                         module: root.module
                         onOpenRequested: AppState.openApplication(itemId)
                         onRevealRequested: AppState.revealApplication(itemId)
+                        onExcludeRequested: (folder) => AppState.excludeApplication(itemId, folder)
                         onTrashRequested: {
                             root.appToTrash = { id: itemId, name: name, size: size }
                             root.showTrashConfirmation = true

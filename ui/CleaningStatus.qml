@@ -27,4 +27,7 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+    RecentlyRemovedLink {
+        visible: !root.cleaning && root.message.startsWith("Freed")
+    }
 }

@@ -15,6 +15,12 @@ Item {
     readonly property string confirmationMessage: confirmation.message
     readonly property string confirmationButton: confirmation.confirmText
 
+    // "Move junk to the Trash instead of deleting it" (General settings).
+    BoolPreference {
+        id: junkToTrash
+        key: "general_moveJunkToTrash"
+    }
+
     ScanStateView {
         id: scan
         appState: AppState
@@ -39,6 +45,7 @@ Item {
         module: root.module
         progress: scan.progress
         text: "Finding junk files..."
+        onStopRequested: AppState.stopScans(root.module)
     }
 
     Flickable {
@@ -107,9 +114,12 @@ Item {
         id: confirmation
         open: root.showConfirmation
         title: "Confirm Cleanup"
-        message: "This will permanently delete " + scan.selectedCount + " items ("
-                 + Status.fileBytes(scan.selectedSize) + "). System caches will regenerate as needed."
-        confirmText: "Delete " + scan.selectedCount + " Items"
+        message: junkToTrash.value
+                 ? "This will move " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
+                   + ") to the Trash. They can be put back from Recently Removed."
+                 : "This will permanently delete " + scan.selectedCount + " items ("
+                   + Status.fileBytes(scan.selectedSize) + "). System caches will regenerate as needed."
+        confirmText: (junkToTrash.value ? "Move " : "Delete ") + scan.selectedCount + " Items"
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false

@@ -19,6 +19,8 @@ Rectangle {
     signal toggled()
     signal revealRequested()
     signal trashRequested()
+    // "Never Show This Again" (false) or "Exclude Folder" (true).
+    signal excludeRequested(bool folder)
 
     implicitHeight: 40
     radius: 8
@@ -78,6 +80,18 @@ Rectangle {
             text: "Reveal in Finder"
             symbol: "arrow.up.forward.app"
             onTriggered: root.revealRequested()
+        }
+        SymbolMenuItem {
+            objectName: "neverShowMenuItem"
+            text: "Never Show This Again"
+            symbol: "eye.slash"
+            onTriggered: root.excludeRequested(false)
+        }
+        SymbolMenuItem {
+            objectName: "excludeFolderMenuItem"
+            text: "Exclude Folder"
+            symbol: "nosign"
+            onTriggered: root.excludeRequested(true)
         }
         SymbolMenuItem {
             text: "Move to Trash"

@@ -8,6 +8,8 @@ ColumnLayout {
     id: root
     required property string headline
     property string secondary: ""
+    // "Stopped — partial results" after a stopped scan; empty otherwise.
+    property string note: ""
     required property int selectedCount
     required property real selectedSize
 
@@ -29,10 +31,21 @@ ColumnLayout {
         }
     }
     Text {
+        objectName: "stoppedNote"
+        visible: root.note !== ""
+        text: root.note
+        font: Theme.captionFont
+        color: Theme.orange
+    }
+    Text {
         objectName: "summarySelection"
         visible: root.selectedCount > 0
         text: root.selectedCount + " selected — " + Status.fileBytes(root.selectedSize)
         font: Theme.captionFont
         color: Theme.secondaryText
+    }
+    // Where what this screen moved to the Trash can be put back.
+    RecentlyRemovedLink {
+        visible: AppState.recentlyRemoved.sessions.length > 0
     }
 }

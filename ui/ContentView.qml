@@ -32,6 +32,11 @@ Rectangle {
         isDarkModePersisted.set(AppState.isDarkMode)
     }
 
+    RecentlyRemovedSheet {
+        id: recentlyRemoved
+        anchors.centerIn: parent
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -94,6 +99,12 @@ Rectangle {
                             symbol: "gauge.with.dots.needle.bottom.50percent"
                             text: "Show Mac Health"
                             onTriggered: Windows.showPanel()
+                        }
+                        SymbolMenuItem {
+                            objectName: "recentlyRemovedItem"
+                            symbol: "arrow.uturn.backward"
+                            text: "Recently Removed"
+                            onTriggered: recentlyRemoved.open()
                         }
                         MenuSeparator {}
                         SymbolMenuItem {

@@ -112,6 +112,7 @@ Rectangle {
                 onToggled: AppState.toggleDuplicate(root.groupId, modelData.itemId)
                 onRevealRequested: root.revealRequested(modelData.itemId)
                 onTrashRequested: AppState.trashDuplicate(root.groupId, modelData.itemId)
+                onExcludeRequested: (folder) => AppState.excludeDuplicate(root.groupId, modelData.itemId, folder)
             }
         }
     }

@@ -32,6 +32,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.duplicates.progress
+        onStopRequested: AppState.stopScans(root.module)
         text: "Scanning for duplicates..."
     }
 

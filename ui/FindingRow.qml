@@ -18,6 +18,8 @@ Rectangle {
 
     signal toggled()
     signal revealRequested()
+    // "Never Show This Again" (false) or "Exclude Folder" (true).
+    signal excludeRequested(bool folder)
 
     implicitHeight: 48
     radius: 8
@@ -81,6 +83,18 @@ Rectangle {
             text: "Reveal in Finder"
             icon.name: "arrow.up.forward.app"
             onTriggered: root.revealRequested()
+        }
+        MenuItem {
+            objectName: "neverShowMenuItem"
+            text: "Never Show This Again"
+            icon.name: "eye.slash"
+            onTriggered: root.excludeRequested(false)
+        }
+        MenuItem {
+            objectName: "excludeFolderMenuItem"
+            text: "Exclude Folder"
+            icon.name: "nosign"
+            onTriggered: root.excludeRequested(true)
         }
     }
 }

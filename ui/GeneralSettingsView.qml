@@ -50,5 +50,17 @@ ColumnLayout {
             wrapMode: Text.WordWrap
         }
     }
+    SettingsGroup {
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.fillWidth: true
+        title: "Cleaning"
+        PreferenceCheckBox {
+            objectName: "junkToTrashToggle"
+            Layout.fillWidth: true
+            key: "general_moveJunkToTrash"
+            text: "Move junk to the Trash instead of deleting it"
+        }
+    }
     Item { Layout.fillHeight: true }
 }

@@ -33,6 +33,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
+        onStopRequested: AppState.stopScans(root.module)
         text: "Finding large files..."
     }
 
@@ -49,6 +50,7 @@ Item {
             ClutterSummary {
                 headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
+                note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
             // A layout whose children do not fill keeps its own width.
@@ -83,6 +85,7 @@ Item {
                 onToggled: AppState.toggleFinding(root.scan.source, itemId)
                 onRevealRequested: root.scan.reveal(itemId)
                 onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+                onExcludeRequested: (folder) => AppState.excludeFinding(root.scan.source, itemId, folder)
             }
         }
     }

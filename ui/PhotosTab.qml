@@ -42,6 +42,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
+        onStopRequested: AppState.stopScans(root.module)
         text: "Scanning for photos..."
     }
 
@@ -58,6 +59,7 @@ Item {
             ClutterSummary {
                 headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
+                note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
             // A layout whose children do not fill keeps its own width.

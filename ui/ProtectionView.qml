@@ -89,6 +89,13 @@ Item {
                     font: Theme.bodyFont
                     color: Theme.secondaryText
                 }
+                SecondaryButton {
+                    objectName: "stopScanButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    title: "Stop"
+                    symbol: "xmark"
+                    onClicked: AppState.stopScans(2)
+                }
             }
         }
     }

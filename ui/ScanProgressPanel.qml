@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Nuvrel
 
-// The scanning layout: the ring in the module's gradient and a line below.
+// The scanning layout: the ring in the module's gradient, a line below and
+// "Stop", which keeps what was found so far.
 ColumnLayout {
     id: root
     required property int module
     required property real progress
     required property string text
+
+    signal stopRequested()
 
     spacing: 24
 
@@ -23,5 +26,12 @@ ColumnLayout {
         text: root.text
         font: Theme.titleFont
         color: Theme.secondaryText
+    }
+    SecondaryButton {
+        objectName: "stopScanButton"
+        Layout.alignment: Qt.AlignHCenter
+        title: "Stop"
+        symbol: "xmark"
+        onClicked: root.stopRequested()
     }
 }

@@ -3,10 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// A bar of the two tabs above the page of the selected one.
+// A bar of the tabs above the page of the selected one.
 ColumnLayout {
     id: root
-    // "general" or "notifications"; every new settings window starts on General.
+    // "general", "notifications" or "exclusions"; every new settings window starts on General.
     property string selectedTab: "general"
 
     spacing: 0
@@ -19,7 +19,8 @@ ColumnLayout {
         Repeater {
             model: [
                 { tab: "general", title: "General", symbol: "gearshape" },
-                { tab: "notifications", title: "Notifications", symbol: "bell" }
+                { tab: "notifications", title: "Notifications", symbol: "bell" },
+                { tab: "exclusions", title: "Exclusions", symbol: "nosign" }
             ]
             delegate: SettingsTabButton {
                 required property var modelData
@@ -37,8 +38,10 @@ ColumnLayout {
         objectName: "settingsPage"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        sourceComponent: root.selectedTab === "general" ? generalPage : notificationsPage
+        sourceComponent: root.selectedTab === "general" ? generalPage
+                       : root.selectedTab === "exclusions" ? exclusionsPage : notificationsPage
     }
     Component { id: generalPage; GeneralSettingsView {} }
     Component { id: notificationsPage; NotificationsSettingsView {} }
+    Component { id: exclusionsPage; ExclusionsSettingsView {} }
 }

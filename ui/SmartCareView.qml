@@ -40,6 +40,7 @@ Item {
         module: root.module
         progress: scan.progress
         text: "Analyzing your Mac..."
+        onStopRequested: AppState.stopScans(root.module)
     }
 
     Flickable {

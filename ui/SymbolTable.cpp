@@ -20,6 +20,7 @@ constexpr Entry table[] = {
     {"arrow.down.circle.fill", 0xf000},                    // download_for_offline
     {"arrow.triangle.2.circlepath", 0xe627},               // sync
     {"arrow.up.forward.app", 0xe89e},                      // open_in_new
+    {"arrow.uturn.backward", 0xe166},                      // undo
     {"battery.100.bolt", 0xe1a3},                          // battery_charging_full
     {"battery.100percent", 0xe1a4},                        // battery_full
     {"battery.100percent.bolt", 0xe1a3},                   // battery_charging_full
@@ -69,6 +70,7 @@ constexpr Entry table[] = {
     {"menubar.dock.rectangle", 0xe30c},                    // desktop_windows
     {"moon.fill", 0xe51c},                                 // dark_mode
     {"music.note", 0xe405},                                // music_note
+    {"nosign", 0xe14b},                                    // block
     {"photo", 0xe3f4},                                     // image
     {"photo.fill", 0xe410},                                // photo
     {"photo.fill.on.rectangle.fill", 0xe413},              // photo_library
@@ -92,6 +94,7 @@ constexpr Entry table[] = {
     {"trash", 0xe92e},                                     // delete_outline
     {"trash.circle.fill", 0xe16c},                         // delete_sweep
     {"trash.fill", 0xe872},                                // delete
+    {"xmark", 0xe5cd},                                     // close
     {"xmark.app.fill", 0xf230},                            // disabled_by_default
     {"xmark.octagon.fill", 0xe99a},                        // dangerous
 };

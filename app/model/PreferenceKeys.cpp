@@ -58,6 +58,8 @@ const QList<Entry> &all()
         entry(hungApps),
         entry(protectionIgnoredPaths),
         entry(isDarkMode),
+        entry(junkToTrash),
+        entry(excludedPaths),
     };
     return table;
 }

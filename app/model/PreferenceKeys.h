@@ -62,6 +62,10 @@ inline constexpr BoolKey offerUninstall{QLatin1String("notif_offerUninstall"), t
 inline constexpr BoolKey hungApps{QLatin1String("notif_hungApps"), true};
 inline constexpr StringListKey protectionIgnoredPaths{QLatin1String("protection_ignoredPaths")};
 inline constexpr BoolKey isDarkMode{QLatin1String("isDarkMode"), false};
+// Junk goes to the Trash too, so that a whole clean can be put back.
+inline constexpr BoolKey junkToTrash{QLatin1String("general_moveJunkToTrash"), false};
+// Paths every scan leaves out, with everything below them (path texts).
+inline constexpr StringListKey excludedPaths{QLatin1String("exclusions_paths")};
 
 // The choices the settings screens offer for the string keys, in menu order.
 QStringList smartCareFrequencies();

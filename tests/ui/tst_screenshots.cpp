@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
@@ -34,6 +35,8 @@ private slots:
     void components();
     void protection_data();
     void protection();
+    void recentlyRemoved_data();
+    void recentlyRemoved();
 };
 
 namespace {
@@ -136,6 +139,7 @@ void ScreenshotTest::settingsWindow_data()
     QTest::addColumn<bool>("dark");
     addAppearances("settings-general", 0);
     addAppearances("settings-notifications", 1);
+    addAppearances("settings-exclusions", 2);
 }
 
 void ScreenshotTest::settingsWindow()
@@ -145,11 +149,15 @@ void ScreenshotTest::settingsWindow()
     QFETCH(bool, dark);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
+    fixture.preferences().setStringList("exclusions_paths", {"/home/u/Projects", "/home/u/.cache/JetBrains",
+                                                             "file:///home/u/Music/%FFmix"});
+    fixture.preferences().setStringList("protection_ignoredPaths", {"/home/u/.config/autostart/sync.desktop"});
     QVERIFY(fixture.start());
     fixture.app().windows().openSettings();
     QQuickWindow *settings = fixture.app().windows().settingsWindow();
     QVERIFY(settings && QTest::qWaitForWindowExposed(settings));
-    click(findItem(settings, tab == 0 ? "generalTab" : "notificationsTab"));
+    const QStringList tabs{"generalTab", "notificationsTab", "exclusionsTab"};
+    click(findItem(settings, tabs.at(tab)));
     saveScreenshot(settings, name);
 }
 
@@ -284,6 +292,45 @@ void ScreenshotTest::protection()
         screen->setProperty("showIgnoredItems", true);
     // Let the page's own fade-in finish.
     QTest::qWait(400);
+    saveScreenshot(main, name);
+}
+
+void ScreenshotTest::recentlyRemoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unused");
+    QTest::addColumn<bool>("dark");
+    addAppearances("recently-removed", 0);
+}
+
+// The Recently Removed sheet after a clean that sent junk to the Trash and
+// a move whose item was then emptied from the Trash.
+void ScreenshotTest::recentlyRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    fixture.preferences().setBool("general_moveJunkToTrash", true);
+    QVERIFY(writeFile(fixture.home() + "/.cache/browser/data", 48'000'000));
+    QVERIFY(writeFile(fixture.home() + "/.cache/mail/data", 6'500'000));
+    QVERIFY(writeFile(fixture.home() + "/Downloads/installer.iso", 120'000'000));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.scanLargeFiles());
+    state.setAllFindingsSelected(AppState::FindingsSource::clutter, true);
+    state.trashSelectedLargeFiles();
+    const QByteArray trash = fixture.home() + "/.local/share/Trash";
+    QVERIFY(::unlink((trash + "/files/installer.iso").constData()) == 0);
+    QCoro::waitFor(state.runCleanupScan());
+    QCoro::waitFor(state.cleanCleanupItems());
+
+    QObject *sheet = main->findChild<QObject *>("recentlyRemovedSheet");
+    QVERIFY(sheet);
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
     saveScreenshot(main, name);
 }
 

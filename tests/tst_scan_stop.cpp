@@ -1,0 +1,158 @@
+#include "app/AppState.h"
+#include "platform/ScanStop.h"
+#include "scanners/PhotoScanner.h"
+#include "support/CliRun.h"
+#include "support/TestSupport.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThreadPool>
+#include <QtTest>
+#include <csignal>
+
+using namespace nuvrel;
+using namespace nuvrel::testing;
+
+// Stopping a scan: it ends at once and keeps what it found; quitting stops
+// every scan; the command-line tool leaves on a signal with status 130.
+class ScanStopTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void scanStoppedHalfwayReturnsAtOnceWithPartialResults();
+    void stoppedScanShowsPartialResults();
+    void destroyingTheStateEndsRunningScans();
+    void cliLeavesOnASignalPrintingNothing_data();
+    void cliLeavesOnASignalPrintingNothing();
+
+private:
+    FixturePlatform m_fixture;
+    int m_photoCount = 0;
+};
+
+namespace {
+
+// Generous for a loaded two-core machine, yet far below the time the rest
+// of the scan takes (checked in the test).
+constexpr qint64 kStopBoundMs = 250;
+
+const QList<QByteArray> kPhotoFolders{"Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music"};
+
+} // namespace
+
+// Many small photos in every personal folder: each folder takes the scan a
+// while, so a stop lands in the middle of the work.
+void ScanStopTest::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    for (const QByteArray &folder : kPhotoFolders) {
+        for (int sub = 0; sub < 60; ++sub) {
+            for (int file = 0; file < 60; ++file) {
+                const QByteArray path = m_fixture.home() + '/' + folder + "/album" + QByteArray::number(sub) + "/img"
+                    + QByteArray::number(file) + ".jpg";
+                QVERIFY(writeFile(path, "x"));
+                ++m_photoCount;
+            }
+        }
+    }
+}
+
+void ScanStopTest::scanStoppedHalfwayReturnsAtOnceWithPartialResults()
+{
+    const PhotoScanner scanner(m_fixture.services());
+    QElapsedTimer whole;
+    whole.start();
+    QCOMPARE(scanner.scanPhotos({}).size(), m_photoCount);
+    const qint64 wholeMs = whole.elapsed();
+
+    // Stopped when the scan reports half its work done; the time from the
+    // stop to the return is measured on the scan's own thread.
+    std::atomic_bool stop{false};
+    QElapsedTimer sinceStop;
+    const ScanStopScope scope(&stop);
+    const QList<CleanableItem> partial = scanner.scanPhotos([&](double progress) {
+        if (progress >= 0.5 && !stop) {
+            stop = true;
+            sinceStop.start();
+        }
+    });
+    const qint64 stoppedMs = sinceStop.elapsed();
+    QVERIFY(stop);
+    QVERIFY2(stoppedMs < kStopBoundMs, qPrintable(QStringLiteral("%1 ms after the stop").arg(stoppedMs)));
+    // What was found before the stop is kept: whole folders, not all of them.
+    QVERIFY(partial.size() > 0);
+    QVERIFY(partial.size() < m_photoCount);
+    QCOMPARE(partial.size() % 3600, 0);
+    qInfo("whole scan %lld ms, return %lld ms after the stop", wholeMs, stoppedMs);
+}
+
+void ScanStopTest::stoppedScanShowsPartialResults()
+{
+    AppState state(m_fixture.services());
+    state.setPaceScale(0);
+    const QMetaObject::Connection stopper =
+        QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
+            if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
+                state.stopScans(int(AppModule::myClutter));
+        });
+    QCoro::waitFor(state.scanPhotoLibrary());
+    QObject::disconnect(stopper);
+    QVERIFY(state.photoScanState().hasResults());
+    const ScanResults &results = state.photoScanState().payload();
+    QCOMPARE(results.message, "Stopped \u2014 partial results");
+    QVERIFY(results.itemCount < m_photoCount);
+    QCOMPARE(results.itemCount, results.items.size());
+
+    // The next scan starts afresh and runs to its end.
+    QCoro::waitFor(state.scanPhotoLibrary());
+    QCOMPARE(state.photoScanState().payload().itemCount, m_photoCount);
+}
+
+void ScanStopTest::destroyingTheStateEndsRunningScans()
+{
+    // Quitting waits for the background tasks: they must end with the state.
+    QThreadPool::globalInstance()->waitForDone();
+    QElapsedTimer timer;
+    {
+        AppState state(m_fixture.services());
+        state.setPaceScale(0);
+        state.startPhotoScan();
+        state.startDuplicateScan();
+        state.startLargeFileScan();
+        QTest::qWait(20);
+        timer.start();
+    }
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void ScanStopTest::cliLeavesOnASignalPrintingNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+}
+
+void ScanStopTest::cliLeavesOnASignalPrintingNothing()
+{
+    QFETCH(int, signal);
+    QProcess cli;
+    cli.start(QStringLiteral(NUVREL_CLI_PATH),
+              {"duplicates", "--home", QFile::decodeName(m_fixture.home()), "--system-root",
+               QFile::decodeName(m_fixture.systemRoot())});
+    QVERIFY(cli.waitForStarted());
+    QTest::qWait(100);
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY(cli.waitForFinished(5000));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 130);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(ScanStopTest)
+#include "tst_scan_stop.moc"

@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Nuvrel
+
+// The paths every scan leaves out, with "Add Folder…" and "Remove"; below
+// them the items the security review ignores, with "Restore".
+ColumnLayout {
+    id: root
+    spacing: 16
+
+    SettingsGroup {
+        Layout.margins: 24
+        Layout.bottomMargin: 0
+        Layout.fillWidth: true
+        title: "Excluded from every scan"
+        Text {
+            Layout.fillWidth: true
+            text: "Nuvrel never lists these folders and files, nor anything inside them."
+            wrapMode: Text.Wrap
+            font: Theme.captionFont
+            color: Theme.secondaryText
+        }
+        PathList {
+            objectName: "exclusionList"
+            Layout.fillWidth: true
+            paths: AppState.excludedPaths
+            emptyText: "No exclusions."
+            actionText: "Remove"
+            onActivated: (path) => AppState.removeExclusion(path)
+        }
+        Button {
+            objectName: "addExclusion"
+            text: "Add Folder\u2026"
+            onClicked: folderDialog.open()
+        }
+    }
+    SettingsGroup {
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.fillWidth: true
+        title: "Ignored by Protection"
+        PathList {
+            objectName: "ignoredList"
+            Layout.fillWidth: true
+            paths: AppState.protectionIgnoredPaths
+            emptyText: "No ignored items."
+            actionText: "Restore"
+            onActivated: (path) => AppState.unignoreProtectionPath(path)
+        }
+    }
+    Item { Layout.fillHeight: true }
+
+    FolderDialog {
+        id: folderDialog
+        title: "Exclude a Folder"
+        onAccepted: AppState.addExclusion(selectedFolder)
+    }
+}

@@ -1,0 +1,73 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nuvrel
+
+// One recorded clean or move: a header line with "Put Back", then its items.
+Rectangle {
+    id: root
+    required property var modelData
+
+    implicitHeight: column.implicitHeight + 20
+    radius: 8
+    color: Theme.cardBackground
+    border.color: Theme.divider
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 4
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                text: root.modelData.source + " \u2014 " + root.modelData.time
+                font: Theme.headlineFont
+                color: Theme.primaryText
+                elide: Text.ElideRight
+            }
+            Text {
+                text: root.modelData.itemCount + (root.modelData.itemCount === 1 ? " item, " : " items, ")
+                      + root.modelData.size
+                font: Theme.captionFont
+                color: Theme.secondaryText
+            }
+            Button {
+                objectName: "putBackSession"
+                text: "Put Back"
+                enabled: root.modelData.restorable > 0
+                onClicked: AppState.recentlyRemoved.putBackSession(root.modelData.id)
+            }
+        }
+        Repeater {
+            model: root.modelData.items
+            delegate: RowLayout {
+                id: entry
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: entry.modelData.path
+                    elide: Text.ElideMiddle
+                    font: Theme.captionFont
+                    color: Theme.primaryText
+                }
+                Text {
+                    text: entry.modelData.size + " \u00b7 " + entry.modelData.state
+                    font: Theme.captionFont
+                    color: entry.modelData.canPutBack ? Theme.secondaryText : Theme.tertiaryText
+                }
+                Button {
+                    visible: entry.modelData.canPutBack
+                    text: "Put Back"
+                    flat: true
+                    onClicked: AppState.recentlyRemoved.putBackItem(root.modelData.id, entry.modelData.path)
+                }
+            }
+        }
+    }
+}
