@@ -26,9 +26,18 @@ work=$(mktemp -d "$build/apply-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root"
 
+# Junk lives outside the personal folders: only the rest is copied.
 fresh_copy() {
   rm -rf "$work/home"
-  cp -a "$corpus" "$work/home"
+  mkdir "$work/home"
+  shopt -s dotglob
+  for entry in "$corpus"/*; do
+    case "$(basename "$entry")" in
+      Desktop | Documents | Downloads | Movies | Music | Pictures) ;;
+      *) cp -a "$entry" "$work/home/" ;;
+    esac
+  done
+  shopt -u dotglob
   sync
 }
 

@@ -52,7 +52,9 @@ void LoginItemTest::execLineRunsTheProgramInTheBackground()
     const std::optional<DesktopEntry> entry =
         parseDesktopEntry("[Desktop Entry]\nType=Application\nName=Nuvrel\nExec=" + exec->toUtf8() + '\n');
     QVERIFY(entry && entry->exec);
-    QCOMPARE(execProgram(*entry->exec), std::optional<QString>(QString::fromUtf8(program)));
+    const std::optional<QStringList> words = execArguments(*entry->exec);
+    QVERIFY(words && !words->isEmpty());
+    QCOMPARE(words->first(), QString::fromUtf8(program));
 }
 
 void LoginItemTest::execLineRefusesPathsADesktopEntryCannotHold_data()

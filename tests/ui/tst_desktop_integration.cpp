@@ -160,9 +160,11 @@ void DesktopIntegrationTest::loginEntryStartsOneInstanceInANewSession()
     // The session reads the entry and runs its command line.
     const std::optional<DesktopEntry> entry = parseDesktopEntry(testing::readFile(LoginItem::path(locations)));
     QVERIFY(entry && entry->exec);
-    const std::optional<QString> program = execProgram(*entry->exec);
+    const std::optional<QStringList> words = execArguments(*entry->exec);
+    QVERIFY(words && words->size() == 2);
+    const std::optional<QString> program = words->first();
     QCOMPARE(program, std::optional<QString>(QStringLiteral(NUVREL_APP_PATH)));
-    const QStringList arguments = entry->exec->mid(entry->exec->indexOf(u' ') + 1).split(u' ');
+    const QStringList arguments = words->mid(1);
     QCOMPARE(arguments, QStringList{QStringLiteral("--background")});
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
