@@ -76,6 +76,12 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &bytes)
             entry.exec = unescapedValue(value);
         else if (key == u"Hidden")
             entry.hidden = value == u"true" || value == u"1";
+        else if (key == u"Type")
+            entry.type = value.toString();
+        else if (key == u"Icon")
+            entry.icon = unescapedValue(value);
+        else if (key == u"NoDisplay")
+            entry.noDisplay = value == u"true" || value == u"1";
     }
     if (!seenGroup)
         return std::nullopt;

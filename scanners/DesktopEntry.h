@@ -13,6 +13,9 @@ struct DesktopEntry
     QString name; // the unlocalised Name; empty when there is none
     std::optional<QString> exec;
     bool hidden = false; // Hidden=true: the entry is deleted as far as the desktop is concerned
+    QString type;        // "Application", "Link", "Directory"
+    QString icon;        // a name in the icon theme, or an absolute file
+    bool noDisplay = false; // NoDisplay=true: not shown in menus
 };
 
 // Nothing when the bytes are not a desktop entry: not UTF-8, a NUL byte, a

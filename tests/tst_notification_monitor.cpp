@@ -64,6 +64,9 @@ struct Harness
         monitor.setFirstMediumCheckDelay(24h);
         testing::makeFolder(platform.services().locations.dataHome + "/Trash/files");
         monitor.startMonitoring(&performance);
+        // A fresh installation is reminded of Smart Care at the start; each
+        // test begins after that.
+        platform.notifier().clear();
     }
 
     PreferencesStore &settings() { return platform.preferences(); }
@@ -149,7 +152,7 @@ private slots:
     void parseSizeLimit();
     void eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data();
     void eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn();
-    void freshInstallPostsNothingUntilSwitchesAreWritten();
+    void unwrittenSwitchesActAsTheSettingsScreenShowsThem();
     void throttleWindows_data();
     void throttleWindows();
     void throttleHoldsUnderConcurrentUse();
@@ -209,7 +212,7 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data(
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
     QTest::newRow("memory") << int(memory) << "nuvrel.lowRAM" << "Memory Pressure High"
-                            << "Your Mac is running low on free RAM. Consider closing some applications.";
+                            << "Your computer is running low on free RAM. Consider closing some applications.";
     QTest::newRow("free space") << int(freeSpace) << "nuvrel.diskSpace" << "Low Disk Space"
                                 << "Only 10.74 GB free on your startup disk.";
     QTest::newRow("trash") << int(trashSize) << "nuvrel.trashSize" << "Trash Is Getting Large"
@@ -236,7 +239,6 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn()
     h.meetEveryCondition();
     const QString key = switchOf(Check(check));
 
-    h.run(Check(check)); // never written
     h.settings().setBool(key, false);
     h.platform.clock().advance(7200);
     h.run(Check(check));
@@ -254,8 +256,10 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn()
     QCOMPARE(h.platform.notifier().posted().size(), 1);
 }
 
-void NotificationMonitorTest::freshInstallPostsNothingUntilSwitchesAreWritten()
+void NotificationMonitorTest::unwrittenSwitchesActAsTheSettingsScreenShowsThem()
 {
+    // A fresh installation: every switch is on except low free RAM, as the
+    // settings screen shows them.
     Harness h;
     h.meetEveryCondition();
     h.monitor.runFastChecks();
@@ -263,16 +267,22 @@ void NotificationMonitorTest::freshInstallPostsNothingUntilSwitchesAreWritten()
     h.run(smartCare);
     h.run(driveConnected);
     h.run(trashedApp);
-    QCOMPARE(h.identifiers(), QStringList());
-
-    for (Check check : {memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnected, driveFull, trashedApp})
-        h.settings().setBool(switchOf(check), true);
-    h.monitor.runFastChecks();
-    h.monitor.runMediumChecks();
-    h.run(smartCare);
-    h.run(driveConnected);
-    h.run(trashedApp);
     QCOMPARE(h.identifiers(),
+             (QStringList{"nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master",
+                          "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
+                          "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
+
+    Harness written;
+    written.meetEveryCondition();
+    for (Check check : {memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnected, driveFull, trashedApp})
+        written.settings().setBool(switchOf(check), true);
+    Harness &h2 = written;
+    h2.monitor.runFastChecks();
+    h2.monitor.runMediumChecks();
+    h2.run(smartCare);
+    h2.run(driveConnected);
+    h2.run(trashedApp);
+    QCOMPARE(h2.identifiers(),
              (QStringList{"nuvrel.lowRAM", "nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master",
                           "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
                           "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));

@@ -510,10 +510,12 @@ void SecurityScannerTest::definitions_data()
     QTest::newRow("first has an array root")
         << QByteArray("<plist><array/></plist>") << version5 << fixedNow.addDays(-2) << 2 << SafetyLevel::safe
         << QStringLiteral("Version 5 \u2014 Last updated Mar 13, 2026");
-    QTest::newRow("neither readable") << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::moderate
-                                      << QStringLiteral("Could not read XProtect status");
-    QTest::newRow("neither present") << none << none << fixedNow << 0 << SafetyLevel::moderate
-                                     << QStringLiteral("Could not read XProtect status");
+    // Without any definitions, a Linux desktop simply has no malware scanner:
+    // worth knowing, not an issue.
+    QTest::newRow("neither readable") << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::safe
+                                      << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+    QTest::newRow("neither present") << none << none << fixedNow << 0 << SafetyLevel::safe
+                                     << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
 }
 
 void SecurityScannerTest::definitions()
@@ -537,7 +539,7 @@ void SecurityScannerTest::definitions()
 
     const QList<CleanableItem> items = fixture.scanner().checkXProtect();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0].name, QStringLiteral("XProtect Definitions"));
+    QCOMPARE(items[0].name, QStringLiteral("Malware Definitions"));
     QCOMPARE(items[0].category, Category::xprotect);
     QCOMPARE(items[0].safetyLevel, level);
     QCOMPARE(items[0].detail, detail);
@@ -596,7 +598,7 @@ void SecurityScannerTest::quarantineFlags()
     for (const CleanableItem &item : items) {
         QCOMPARE(item.category, Category::quarantine);
         QCOMPARE(item.safetyLevel, SafetyLevel::caution);
-        QCOMPARE(item.detail, QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper"));
+        QCOMPARE(item.detail, QStringLiteral("No download mark \u2014 nothing checks programs before they run"));
         found.insert(item.path, item.name);
     }
     QCOMPARE(found.keys(), (QList<QByteArray>{desktop + "/SETUP.PKG", desktop + "/\xff\xfe.sh",
@@ -626,9 +628,10 @@ void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
 
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {});
-    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "Malware Definitions"}));
     QCOMPARE(items[1].detail, QStringLiteral("App is not code signed"));
-    QCOMPARE(items.last().detail, QStringLiteral("Could not read XProtect status"));
+    QCOMPARE(items.last().detail,
+             QStringLiteral("No malware scanner installed: install clamav to keep definitions current"));
 }
 
 void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
@@ -656,14 +659,14 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
     // Most urgent first; each level keeps the order of the checks.
     QCOMPARE(itemNames(runScan(scanner, {})),
              (QStringList{"org.example.missing", "Tool.app", "setup.dmg", "org.example.noprogram", "abc", "x.xpi",
-                          "XProtect Definitions"}));
+                          "Malware Definitions"}));
     QCOMPARE(itemNames(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
              (QStringList{"Tool.app", "setup.dmg", "org.example.noprogram", "abc"}));
 
     // Only an empty ignored path hides the definitions finding without a file.
     QFile::remove(QFile::decodeName(definitions));
-    QCOMPARE(itemNames(runScan(scanner, {app})).last(), QStringLiteral("XProtect Definitions"));
-    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
+    QCOMPARE(itemNames(runScan(scanner, {app})).last(), QStringLiteral("Malware Definitions"));
+    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("Malware Definitions")));
 }
 
 QTEST_GUILESS_MAIN(SecurityScannerTest)
