@@ -77,7 +77,7 @@ QCoro::Task<PackageKitResult> PackageKit::removePackages(const QStringList &pack
     return transaction(QStringLiteral("RemovePackages"), {QVariant::fromValue(flags), packageIds, true, false});
 }
 
-QCoro::Task<PackageKitResult> PackageKit::transaction(const QString &method, const QVariantList &arguments) const
+QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantList arguments) const
 {
     // Copies: the coroutine may outlive this object.
     QDBusConnection bus = m_bus;

@@ -50,7 +50,8 @@ public:
     void setTransactionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
-    QCoro::Task<PackageKitResult> transaction(const QString &method, const QVariantList &arguments) const;
+    // By value: a coroutine outlives the caller's temporaries.
+    QCoro::Task<PackageKitResult> transaction(QString method, QVariantList arguments) const;
 
     QDBusConnection m_bus;
     std::chrono::milliseconds m_timeout{std::chrono::minutes(10)};

@@ -47,6 +47,17 @@ bool setModified(const QByteArray &path, const QDateTime &time)
 // app starts it, with volume figures the test chooses. The clock stands a
 // day after the real time, so that only the modification times the test
 // sets (never the real status-change times) make a Trash entry recent.
+// Writes every notification switch off, so that a test turns on just the
+// ones it is about (an unwritten switch acts as its screen default, mostly on).
+void writeSwitchesOff(PreferencesStore &settings)
+{
+    for (const PreferenceKeys::BoolKey &key :
+         {PreferenceKeys::remindSmartCare, PreferenceKeys::trashSizeWarn, PreferenceKeys::deviceBatteryLow,
+          PreferenceKeys::lowFreeRAM, PreferenceKeys::freeSpaceWarn, PreferenceKeys::driveConnected,
+          PreferenceKeys::cleanExternalDrives, PreferenceKeys::offerUninstall, PreferenceKeys::hungApps})
+        settings.setBool(key, false);
+}
+
 struct Harness
 {
     FixturePlatform platform;
@@ -55,8 +66,11 @@ struct Harness
     PerformanceMonitor performance{platform.services()};
     NotificationMonitor monitor{platform.services()};
 
-    Harness()
+    enum class Switches { off, unwritten };
+    explicit Harness(Switches switches = Switches::off)
     {
+        if (switches == Switches::off)
+            writeSwitchesOff(platform.preferences());
         platform.clock().setNow(QDateTime::currentDateTime().addDays(1));
         monitor.setVolumeQuery([this](const QByteArray &path) {
             return path == platform.home() ? home : drive;
@@ -260,7 +274,7 @@ void NotificationMonitorTest::unwrittenSwitchesActAsTheSettingsScreenShowsThem()
 {
     // A fresh installation: every switch is on except low free RAM, as the
     // settings screen shows them.
-    Harness h;
+    Harness h(Harness::Switches::unwritten);
     h.meetEveryCondition();
     h.monitor.runFastChecks();
     h.monitor.runMediumChecks();
@@ -272,7 +286,7 @@ void NotificationMonitorTest::unwrittenSwitchesActAsTheSettingsScreenShowsThem()
                           "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
                           "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
 
-    Harness written;
+    Harness written(Harness::Switches::unwritten);
     written.meetEveryCondition();
     for (Check check : {memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnected, driveFull, trashedApp})
         written.settings().setBool(switchOf(check), true);
@@ -608,6 +622,7 @@ void NotificationMonitorTest::mountsAreAnnouncedOnce()
     const QByteArray root = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
     const QByteArray old = "40 22 8:17 / /media/user/Old rw shared:5 - vfat /dev/sdb1 rw\n";
     QVERIFY(testing::writeFile(mountinfo, root + old));
+    writeSwitchesOff(platform.preferences());
     platform.preferences().setBool(PreferenceKeys::driveConnected, true);
     platform.preferences().setBool(PreferenceKeys::cleanExternalDrives, true);
     NotificationMonitor monitor(platform.services());
@@ -650,6 +665,7 @@ void NotificationMonitorTest::trashWatcherSeesMovedApplications()
     // Real inotify events and real rename times: the clock is the real one.
     FixturePlatform platform;
     platform.clock().setNow(QDateTime::currentDateTime());
+    writeSwitchesOff(platform.preferences());
     platform.preferences().setBool(PreferenceKeys::offerUninstall, true);
     const QByteArray dataHome = platform.services().locations.dataHome;
     QVERIFY(testing::makeFolder(dataHome)); // no Trash yet

@@ -40,7 +40,7 @@ private slots:
 void PlatformWordsTest::tableSpeaksLinux_data()
 {
     QTest::addColumn<QString>("original");
-    QTest::addColumn<QString>("linux");
+    QTest::addColumn<QString>("onLinux");
     QTest::newRow("health") << "Mac Health" << "Computer Health";
     QTest::newRow("healthy") << "Your Mac is healthy!" << "Your computer is healthy!";
     QTest::newRow("disk") << "Macintosh HD" << "System disk";
@@ -55,8 +55,8 @@ void PlatformWordsTest::tableSpeaksLinux_data()
 void PlatformWordsTest::tableSpeaksLinux()
 {
     QFETCH(QString, original);
-    QFETCH(QString, linux);
-    QCOMPARE(PlatformWords::text(original), linux);
+    QFETCH(QString, onLinux);
+    QCOMPARE(PlatformWords::text(original), onLinux);
     QVERIFY(!PlatformWords::text(original).contains(foreignWord()));
     QCOMPARE(PlatformWords::diskTitle(QString()), QStringLiteral("System disk"));
     QCOMPARE(PlatformWords::diskTitle(QStringLiteral("data")), QStringLiteral("data"));
@@ -66,7 +66,7 @@ void PlatformWordsTest::commandLineSpeaksLinux_data()
 {
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::newRow("help") << QList<QByteArray>{"--help"};
-    for (const Command &command : allCommands())
+    for (const cli::Command &command : cli::allCommands())
         QTest::addRow("%s --help", command.name.constData()) << QList<QByteArray>{command.name, "--help"};
     QTest::newRow("health") << QList<QByteArray>{"health"};
     QTest::newRow("review") << QList<QByteArray>{"review"};
