@@ -50,7 +50,8 @@ int run(CommandContext &context, const ParsedArguments &)
     line(PlatformWords::text(QStringLiteral("Mac Health")), verdict.status);
     line(QStringLiteral("Free disk space"), QString::number(verdict.freeGiB, 'f', 1) + QStringLiteral(" GB"));
     line(QStringLiteral("Memory pressure"), pressure);
-    line(QStringLiteral("Battery health"), hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
+    line(QStringLiteral("Battery health"),
+         hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
     line(QStringLiteral("Recommendation"), verdict.recommendation.message);
     line(QString(), verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
                  + QLatin1Char(')'));

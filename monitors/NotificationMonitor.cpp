@@ -274,7 +274,8 @@ void NotificationMonitor::checkMemoryPressure()
         return;
     if (shouldNotify(QStringLiteral("lowRAM"), 1800))
         post({QStringLiteral("nuvrel.lowRAM"), QStringLiteral("Memory Pressure High"),
-              PlatformWords::text(QStringLiteral("Your Mac is running low on free RAM. Consider closing some applications."))});
+              PlatformWords::text(
+                  QStringLiteral("Your Mac is running low on free RAM. Consider closing some applications."))});
 }
 
 void NotificationMonitor::checkFreeSpace()

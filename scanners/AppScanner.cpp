@@ -156,8 +156,8 @@ QList<CleanableItem> AppScanner::listFlatpaks() const
     for (const FlatpakApplication &flatpakApp : parseFlatpakList(result.standardOutput)) {
         const QByteArray path = flatpakApp.perUser ? userFlatpakPath(m_locations, flatpakApp.identifier)
                                                    : systemFlatpakPath(m_locations, flatpakApp.identifier);
-        CleanableItem item = applicationItem(path, flatpakApp.name, flatpakApp.size,
-                                             flatpakApp.perUser ? ApplicationKind::flatpak : ApplicationKind::systemFlatpak);
+        const ApplicationKind kind = flatpakApp.perUser ? ApplicationKind::flatpak : ApplicationKind::systemFlatpak;
+        CleanableItem item = applicationItem(path, flatpakApp.name, flatpakApp.size, kind);
         item.iconName = icons.value(flatpakApp.identifier);
         applications.append(item);
     }

@@ -100,7 +100,8 @@ QHash<QByteArray, QString> flatpakIcons(const Locations &locations)
             const QByteArray identifier = name.chopped(8);
             if (icons.contains(identifier))
                 continue;
-            if (const std::optional<DesktopEntry> entry = menuEntry(exports + '/' + name); entry && !entry->icon.isEmpty())
+            const std::optional<DesktopEntry> entry = menuEntry(exports + '/' + name);
+            if (entry && !entry->icon.isEmpty())
                 icons.insert(identifier, entry->icon);
         }
     }

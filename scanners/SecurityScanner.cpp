@@ -458,7 +458,8 @@ QList<CleanableItem> SecurityScanner::checkQuarantineFlags(const QByteArray &hom
             if (!toolReportedProblem(result))
                 continue;
             items.append(finding(path, displayName(entry), Category::quarantine, SafetyLevel::caution,
-                                 PlatformWords::text(QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper"))));
+                                 PlatformWords::text(QStringLiteral(
+                                     "Missing quarantine flag \u2014 may have bypassed Gatekeeper"))));
         }
     }
     return items;

@@ -21,7 +21,8 @@ AppIconProvider::AppIconProvider() : QQuickImageProvider(QQuickImageProvider::Pi
 
 QUrl AppIconProvider::urlFor(const QString &icon)
 {
-    if (icon.isEmpty() || iconNamed(icon).isNull())
+    const bool exists = QFileInfo(icon).isAbsolute() ? QFileInfo(icon).isFile() : QIcon::hasThemeIcon(icon);
+    if (icon.isEmpty() || !exists)
         return {};
     QUrl url;
     url.setScheme(QStringLiteral("image"));
