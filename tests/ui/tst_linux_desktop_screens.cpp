@@ -3,6 +3,7 @@
 #include "support/FileFixture.h"
 #include "support/Screenshots.h"
 #include "support/UiFixture.h"
+#include "WindowManager.h"
 
 #include <QCoroTask>
 #include <QIcon>
@@ -23,11 +24,26 @@ const QRegularExpression &foreignWord()
 
 // Every text property of every object below root, menus and popups that are
 // not open included, as "Type.property: text".
+// root and everything below it, as objects (menus, popups, models' items)
+// and as items (what a Loader or a Repeater shows).
+void collect(QObject *object, QSet<QObject *> &seen)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    for (QObject *child : object->children())
+        collect(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen);
+    }
+}
+
 QStringList textsBelow(QObject *root)
 {
     QStringList texts;
-    QList<QObject *> objects = root->findChildren<QObject *>();
-    objects.prepend(root);
+    QSet<QObject *> objects;
+    collect(root, objects);
     for (QObject *object : std::as_const(objects)) {
         const QMetaObject *meta = object->metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {
@@ -108,8 +124,9 @@ void LinuxDesktopScreensTest::everyScreenSpeaksLinux()
     QQuickWindow *panel = fixture.app().windows().panelWindow();
     QVERIFY(panel && QTest::qWaitForWindowExposed(panel));
     QVERIFY2(foreignTexts(panel->contentItem()).isEmpty(), qPrintable(foreignTexts(panel->contentItem()).join('\n')));
-    QCOMPARE(textsBelow(panel->contentItem()).filter(QRegularExpression(": Computer Health: (Good|Fair|Poor)$")).size(),
-             1);
+    QVERIFY2(textsBelow(panel->contentItem()).filter(QRegularExpression(": Computer Health: (Good|Fair|Poor)$")).size()
+                 == 1,
+             qPrintable(textsBelow(panel->contentItem()).filter("Health").join('\n')));
 
     fixture.app().windows().openSettings();
     QQuickWindow *settings = fixture.app().windows().settingsWindow();
@@ -147,8 +164,8 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QTRY_VERIFY(screen->opacity() == 1.0);
     QTRY_COMPARE(findItem(main, "summaryTitle")->property("text").toString(), QStringLiteral("All Clear"));
     const QStringList texts = textsBelow(main->contentItem());
-    QVERIFY2(texts.filter("No malware scanner installed: install clamav to keep definitions current").size() == 1,
-             qPrintable(texts.join('\n')));
+    QVERIFY2(texts.contains("QQuickText.text: No malware scanner installed: install clamav to keep definitions current"),
+             qPrintable(texts.filter("malware").join('\n')));
     QVERIFY2(foreignTexts(main->contentItem()).isEmpty(), qPrintable(foreignTexts(main->contentItem()).join('\n')));
     // Without a software updater there is nothing to check for updates with.
     QVERIFY(texts.filter("Check for Updates").isEmpty());
