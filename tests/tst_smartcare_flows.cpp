@@ -64,6 +64,8 @@ void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
 {
     FixturePlatform fixture;
     AppState state(fixture.services());
+    // What the start posted (a fresh installation's Smart Care reminder) is not the scan's.
+    fixture.notifier().clear();
     state.setPaceScale(0);
     const QList<double> values = publishedProgress(state, &AppState::smartCareScanStateChanged,
                                                    &AppState::smartCareScanState,
@@ -88,6 +90,7 @@ void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
 {
     FixturePlatform fixture;
     AppState state(fixture.services());
+    fixture.notifier().clear();
     state.setPaceScale(0);
     const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
                                                    &AppState::cleanupScanState,
