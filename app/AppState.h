@@ -11,6 +11,7 @@
 #include "monitors/WiFiMonitor.h"
 #include "platform/PlatformServices.h"
 #include "scanners/AppScanner.h"
+#include "scanners/ApplicationRemoval.h"
 #include "scanners/CacheScanner.h"
 #include "scanners/DuplicateScanner.h"
 #include "scanners/FileScanner.h"
@@ -25,6 +26,7 @@
 #include <QVariantList>
 #include <array>
 #include <atomic>
+#include <QVariantMap>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -181,6 +183,8 @@ public:
     Q_PROPERTY(int protectionToReviewCount READ protectionToReviewCount NOTIFY protectionScanStateChanged)
     Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount
                    NOTIFY protectionScanStateChanged)
+    // Whether the desktop has a software updater that openSoftwareUpdate opens.
+    Q_PROPERTY(bool canOpenSoftwareUpdate READ canOpenSoftwareUpdate CONSTANT)
 public:
     QCoro::Task<> scanProtection();
     // Starts scanProtection and returns at once.
@@ -196,6 +200,8 @@ public:
     // path is one of the stored texts of protectionIgnoredPaths.
     Q_INVOKABLE void unignoreProtectionPath(const QString &path);
     Q_INVOKABLE void openBrowserExtensionSettings(const QString &browser);
+    bool canOpenSoftwareUpdate() const;
+    // Opens the desktop's software updater on its updates page, if it has one.
     Q_INVOKABLE void openSoftwareUpdate();
     // Writes the report of findings to path; false when it could not.
     bool exportSystemReviewReport(const QList<CleanableItem> &findings, const QByteArray &path);
@@ -254,8 +260,8 @@ public:
     // copy of its group stays on disk as a separate file.
     Q_INVOKABLE bool trashDuplicate(const QString &groupId, const QString &itemId);
 
-    // The file manager's view of a finding: "Reveal in Finder", and "Quick
-    // Look" (open with its default application).
+    // The file manager's view of a finding: show it in its folder, and open
+    // it with its default application.
     Q_INVOKABLE void revealDuplicate(const QString &groupId, const QString &itemId);
     Q_INVOKABLE void openFinding(nuvrel::AppState::FindingsSource source, const QString &id);
 
@@ -266,6 +272,12 @@ public:
     // Applications. One map per application in list order: id, name, path
     // (as pathText) and size.
     Q_PROPERTY(QVariantList applications READ applicationsForQml NOTIFY applicationsChanged)
+    // What removing one application would do, for its confirmation: id,
+    // pending (the package manager is still asked), packages (everything a
+    // Debian package's removal takes away, dependants included), refusal
+    // (why it cannot be removed; empty when it can) and, after a removal
+    // that failed, failure.
+    Q_PROPERTY(QVariantMap applicationRemovalPlan READ applicationRemovalPlan NOTIFY applicationRemovalPlanChanged)
 public:
     QCoro::Task<> loadApplications();
     // Starts loadApplications and returns at once.
@@ -277,6 +289,13 @@ public:
     void uninstallApplication(const CleanableItem &item);
     // uninstallApplication of the listed application with that id, if any.
     Q_INVOKABLE void uninstallApplication(const QString &id);
+    // Fills applicationRemovalPlan for the listed application with that id.
+    Q_INVOKABLE void planApplicationRemoval(const QString &id);
+    QCoro::Task<> planPackageRemoval(CleanableItem application);
+    // Removes a Debian package's application as planned for it, then lists
+    // the applications again.
+    QCoro::Task<> removePackagedApplication(CleanableItem application);
+    QVariantMap applicationRemovalPlan() const;
     Q_INVOKABLE void revealApplication(const QString &id);
     Q_INVOKABLE void openApplication(const QString &id);
     QVariantList applicationsForQml() const;
@@ -328,6 +347,7 @@ signals:
     void batteryHealthPercentChanged();
     void batteryHealthRatingChanged();
     void applicationsChanged();
+    void applicationRemovalPlanChanged();
     void applicationsLoadingChanged();
     void protectionScanLabelChanged();
     void isScanningChanged();
@@ -393,6 +413,15 @@ private:
 
     QList<CleanableItem> m_applications;
     bool m_applicationsLoading = false;
+    struct ApplicationRemovalPlan
+    {
+        QUuid id;
+        bool pending = false;
+        PackageRemovalPlan plan;
+        QString failure;
+    };
+    ApplicationRemovalPlan m_removalPlan;
+    void setRemovalPlan(const ApplicationRemovalPlan &plan);
     QPointer<QTimer> m_batteryTimer;
     QPointer<CleaningState> m_cleaning;
     QPointer<RecentlyRemovedState> m_recentlyRemoved;

@@ -1,4 +1,5 @@
 #include "app/MacHealth.h"
+#include "app/model/PlatformWords.h"
 
 namespace nuvrel {
 namespace {
@@ -41,7 +42,8 @@ HealthRecommendation healthRecommendation(double freeGiB, const QString &memoryP
     if (batteryRating == BatteryHealthRating::poor)
         return {QStringLiteral("Battery health is declining."), QStringLiteral("Check Battery"),
                 AppModule::performance};
-    return {QStringLiteral("Your Mac is healthy!"), QStringLiteral("Run Smart Care"), AppModule::smartCare};
+    return {PlatformWords::text(QStringLiteral("Your Mac is healthy!")), QStringLiteral("Run Smart Care"),
+            AppModule::smartCare};
 }
 
 HealthVerdict healthVerdict(const AppState &state)

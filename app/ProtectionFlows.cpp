@@ -6,6 +6,7 @@
 #include "platform/ExecutableLookup.h"
 #include "platform/FileRemoval.h"
 #include "platform/ScanStop.h"
+#include "platform/SoftwareUpdater.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -201,10 +202,16 @@ void AppState::openBrowserExtensionSettings(const QString &browser)
         m_services.processRunner->startDetached(program, {page});
 }
 
+bool AppState::canOpenSoftwareUpdate() const
+{
+    return softwareUpdater(m_services.locations).has_value();
+}
+
 void AppState::openSoftwareUpdate()
 {
-    // The system's updates are the distribution's package manager, which has
-    // no settings page that every desktop can open; nothing to do.
+    const std::optional<SoftwareUpdater> updater = softwareUpdater(m_services.locations);
+    if (updater && m_services.processRunner)
+        m_services.processRunner->startDetached(updater->program, updater->arguments);
 }
 
 bool AppState::exportSystemReviewReport(const QList<CleanableItem> &findings, const QByteArray &path)

@@ -1,4 +1,5 @@
 #include "app/SystemReview.h"
+#include "app/model/PlatformWords.h"
 
 #include "app/PathText.h"
 #include "platform/DateText.h"
@@ -42,7 +43,7 @@ QString protectionStageLabel(double progress)
     if (progress < 0.7)
         return QStringLiteral("Scanning Browser Extensions...");
     if (progress < 0.85)
-        return QStringLiteral("Checking XProtect Status...");
+        return PlatformWords::text(QStringLiteral("Checking XProtect Status..."));
     return QStringLiteral("Auditing Quarantine Flags...");
 }
 

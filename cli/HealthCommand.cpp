@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/model/PlatformWords.h"
 #include "app/MacHealth.h"
 #include "cli/Commands.h"
 #include "cli/QuietServices.h"
@@ -43,15 +44,16 @@ int run(CommandContext &context, const ParsedArguments &)
         return exitSuccess;
     }
 
-    const auto line = [&](const char *label, const QString &value) {
-        context.out << QString::fromLatin1(label).leftJustified(17) << value << '\n';
+    const auto line = [&](const QString &label, const QString &value) {
+        context.out << label.leftJustified(17) << value << '\n';
     };
-    line("Mac Health", verdict.status);
-    line("Free disk space", QString::number(verdict.freeGiB, 'f', 1) + QStringLiteral(" GB"));
-    line("Memory pressure", pressure);
-    line("Battery health", hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
-    line("Recommendation", verdict.recommendation.message);
-    line("", verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
+    line(PlatformWords::text(QStringLiteral("Mac Health")), verdict.status);
+    line(QStringLiteral("Free disk space"), QString::number(verdict.freeGiB, 'f', 1) + QStringLiteral(" GB"));
+    line(QStringLiteral("Memory pressure"), pressure);
+    line(QStringLiteral("Battery health"),
+         hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
+    line(QStringLiteral("Recommendation"), verdict.recommendation.message);
+    line(QString(), verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
                  + QLatin1Char(')'));
     return exitSuccess;
 }

@@ -1,4 +1,5 @@
 #include "monitors/NotificationMonitor.h"
+#include "app/model/PlatformWords.h"
 
 #include "app/model/ByteCount.h"
 #include "app/model/PreferenceKeys.h"
@@ -77,6 +78,14 @@ NotificationMonitor::NotificationMonitor(const PlatformServices &services, QObje
       m_clock(services.clock ? services.clock : std::make_shared<Clock>()),
       m_volumeQuery(volumeSpace)
 {
+    if (m_notifier) {
+        m_notifier->setActivationHandler([self = QPointer<NotificationMonitor>(this)](const QString &identifier) {
+            if (!self)
+                return;
+            const std::optional<AppModule> module = moduleForNotification(identifier);
+            emit self->openMainWindowRequested(module ? int(*module) : -1);
+        });
+    }
 }
 
 NotificationMonitor::~NotificationMonitor() = default;
@@ -130,6 +139,13 @@ void NotificationMonitor::watchTrash()
 int NotificationMonitor::trashFileDescriptor() const
 {
     return m_trashWatcher ? m_trashWatcher->descriptor() : -1;
+}
+
+bool NotificationMonitor::switchOn(const PreferenceKeys::BoolKey &key) const
+{
+    // What the settings screen shows is what is done: a switch the user never
+    // touched acts as its screen default.
+    return m_defaults->contains(key) ? m_defaults->boolValue(key) : key.screenDefault;
 }
 
 QDateTime NotificationMonitor::now() const
@@ -210,13 +226,28 @@ NotificationMonitor::Notification NotificationMonitor::hungAppNotification(qint6
             appName + QStringLiteral(" appears to be unresponsive. You may want to force quit it.")};
 }
 
+std::optional<AppModule> NotificationMonitor::moduleForNotification(const QString &identifier)
+{
+    const auto is = [&identifier](const char *name) { return identifier == QLatin1String(name); };
+    const auto startsWith = [&identifier](const char *prefix) { return identifier.startsWith(QLatin1String(prefix)); };
+    if (is("nuvrel.trashSize") || is("nuvrel.diskSpace") || startsWith("nuvrel.driveCleanup."))
+        return AppModule::cleanup;
+    if (is("nuvrel.lowRAM") || startsWith("nuvrel.hungApp."))
+        return AppModule::performance;
+    if (startsWith("nuvrel.trashedApp."))
+        return AppModule::applications;
+    if (is("nuvrel.smartCareReminder"))
+        return AppModule::smartCare;
+    return std::nullopt;
+}
+
 void NotificationMonitor::runEveryCheckOnce(PerformanceMonitor *performanceMonitor)
 {
     m_performanceMonitor = performanceMonitor;
     checkSmartCareReminder();
     runFastChecks();
     runMediumChecks();
-    if (m_defaults->boolValue(PreferenceKeys::cleanExternalDrives)) {
+    if (switchOn(PreferenceKeys::cleanExternalDrives)) {
         for (const QByteArray &drive : mountedDrives(m_locations))
             checkDriveFullness(drive, displayName(fileName(drive)));
     }
@@ -238,17 +269,18 @@ void NotificationMonitor::runMediumChecks()
 
 void NotificationMonitor::checkMemoryPressure()
 {
-    if (!m_defaults->boolValue(PreferenceKeys::lowFreeRAM) || !m_performanceMonitor
+    if (!switchOn(PreferenceKeys::lowFreeRAM) || !m_performanceMonitor
         || m_performanceMonitor->memoryPressure() != QLatin1String("High"))
         return;
     if (shouldNotify(QStringLiteral("lowRAM"), 1800))
         post({QStringLiteral("nuvrel.lowRAM"), QStringLiteral("Memory Pressure High"),
-              QStringLiteral("Your Mac is running low on free RAM. Consider closing some applications.")});
+              PlatformWords::text(
+                  QStringLiteral("Your Mac is running low on free RAM. Consider closing some applications."))});
 }
 
 void NotificationMonitor::checkFreeSpace()
 {
-    if (!m_defaults->boolValue(PreferenceKeys::freeSpaceWarn))
+    if (!switchOn(PreferenceKeys::freeSpaceWarn))
         return;
     const qint64 limit = parseSizeLimit(
         m_defaults->stringValue(PreferenceKeys::freeSpaceLimit, PreferenceKeys::freeSpaceLimit.screenDefault));
@@ -265,7 +297,7 @@ void NotificationMonitor::checkFreeSpace()
 
 void NotificationMonitor::checkTrashSize()
 {
-    if (!m_defaults->boolValue(PreferenceKeys::trashSizeWarn))
+    if (!switchOn(PreferenceKeys::trashSizeWarn))
         return;
     const qint64 limit = parseSizeLimit(
         m_defaults->stringValue(PreferenceKeys::trashSizeLimit, PreferenceKeys::trashSizeLimit.screenDefault));
@@ -308,7 +340,7 @@ QList<NotificationMonitor::BluetoothDevice> NotificationMonitor::bluetoothDevice
 
 void NotificationMonitor::checkBluetoothBatteries()
 {
-    if (!m_defaults->boolValue(PreferenceKeys::deviceBatteryLow))
+    if (!switchOn(PreferenceKeys::deviceBatteryLow))
         return;
     for (const BluetoothDevice &device : bluetoothDevices()) {
         if (device.batteryPercent > lowDeviceBatteryPercent)
@@ -322,7 +354,7 @@ void NotificationMonitor::checkBluetoothBatteries()
 
 void NotificationMonitor::checkSmartCareReminder()
 {
-    if (!m_defaults->boolValue(PreferenceKeys::remindSmartCare))
+    if (!switchOn(PreferenceKeys::remindSmartCare))
         return;
     const int period = smartCarePeriodDays(
         m_defaults->stringValue(PreferenceKeys::smartCareFrequency, PreferenceKeys::smartCareFrequency.screenDefault));
@@ -344,10 +376,10 @@ void NotificationMonitor::handleDriveMounted(const QByteArray &mountPoint)
     if (name.isEmpty())
         return;
     const QString volumeName = displayName(name);
-    if (m_defaults->boolValue(PreferenceKeys::driveConnected))
+    if (switchOn(PreferenceKeys::driveConnected))
         post({QStringLiteral("nuvrel.driveConnected.") + volumeName, QStringLiteral("Drive Connected"),
               QLatin1Char('"') + volumeName + QStringLiteral("\" has been mounted.")});
-    if (m_defaults->boolValue(PreferenceKeys::cleanExternalDrives))
+    if (switchOn(PreferenceKeys::cleanExternalDrives))
         checkDriveFullness(mountPoint, volumeName);
 }
 
@@ -366,7 +398,7 @@ void NotificationMonitor::checkDriveFullness(const QByteArray &volumePath, const
 
 void NotificationMonitor::handleTrashChange(const QByteArray &trashFiles)
 {
-    if (!m_defaults->boolValue(PreferenceKeys::offerUninstall))
+    if (!switchOn(PreferenceKeys::offerUninstall))
         return;
     QList<QByteArray> names = directoryChildren(trashFiles);
     std::sort(names.begin(), names.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/AppModule.h"
+#include "app/model/PreferenceKeys.h"
 #include "monitors/PerformanceMonitor.h"
 #include "platform/MountWatcher.h"
 #include "platform/PlatformServices.h"
@@ -23,7 +25,8 @@ namespace nuvrel {
 // large Trash, low peripheral batteries, an overdue Smart Care scan, a drive
 // mounted or nearly full, an application just moved to the Trash. Every check
 // reads its switch and threshold from the preferences store each time it
-// runs; a switch never written reads as off. Repeats are held back by an
+// runs; a switch never written acts as the settings screen shows it, its
+// screen default. Repeats are held back by an
 // in-memory throttle per situation. Lives on the main thread.
 //
 // Unresponsive applications are not detected: Linux has no query that tells
@@ -68,6 +71,11 @@ public:
     // "5 GB" → 5 × 2^30 bytes. Empty, unparsable or too large for 64 bits: 0.
     static qint64 parseSizeLimit(const QString &text);
     static Notification hungAppNotification(qint64 processId, const QString &appName);
+    // The module a click on a notification opens: Cleanup for the Trash and
+    // the disks, Performance for memory, Applications for an application
+    // just trashed, Smart Care for its reminder; nothing (the main window as
+    // it is) for the others.
+    static std::optional<AppModule> moduleForNotification(const QString &identifier);
 
     void checkMemoryPressure();
     void checkFreeSpace();
@@ -108,11 +116,15 @@ public:
 signals:
     void fastTimerChanged();
     void mediumTimerChanged();
+    // The user clicked one of our notifications: open the main window on
+    // module (an AppModule's index), or as it is when module is -1.
+    void openMainWindowRequested(int module);
 
 private:
     void observeDriveMounts();
     void watchTrash();
     void post(const Notification &notification);
+    bool switchOn(const PreferenceKeys::BoolKey &key) const;
     QDateTime now() const;
 
     QPointer<QTimer> m_fastTimer;

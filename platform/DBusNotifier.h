@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <memory>
 #include <optional>
 
 class QDBusPendingCallWatcher;
@@ -14,7 +15,9 @@ namespace nuvrel {
 // Desktop notifications through the freedesktop notification server on the
 // session bus. Each identifier remembers the id the server last gave it and
 // passes it as replaces_id, so a repeated identifier replaces its notification.
-// Calls are asynchronous; without a bus or a server, posts are dropped.
+// Calls are asynchronous; without a bus or a server, posts are dropped. Each
+// notification carries the default action and the sound hint; the server's
+// ActionInvoked signal for it reaches the activation handler.
 class DBusNotifier : public Notifier
 {
 public:
@@ -42,11 +45,14 @@ private:
 
     void send(const QString &identifier, const Message &message);
     void received(const QString &identifier, QDBusPendingCallWatcher *watcher);
+    void actionInvoked(uint id, const QString &actionKey);
 
     QDBusConnection m_bus;
     QHash<QString, Slot> m_slots;
     // Owns the reply watchers: a reply that arrives after we are gone is ignored.
     QObject m_replies;
+    // Receives the server's ActionInvoked signal.
+    std::unique_ptr<QObject> m_actionListener;
 };
 
 } // namespace nuvrel

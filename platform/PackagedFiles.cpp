@@ -50,7 +50,65 @@ QByteArray resolvedBaseName(const QByteArray &path)
     return QByteArray(view.constData(), view.size());
 }
 
+// Calls visit(package, list) for each file list of dpkg's database within the
+// limits, until visit returns false. package is the list's name without
+// ".list" (it may carry ":architecture").
+template<typename Visit>
+void forEachPackageList(const Locations &locations, const PackageListLimits &limits, Visit visit)
+{
+    const QByteArray infoFolder = locations.inSystem("/var/lib/dpkg/info");
+    qint64 totalBytes = 0;
+    int lists = 0;
+    for (const QByteArray &name : directoryChildren(infoFolder)) {
+        if (!name.endsWith(".list"))
+            continue;
+        if (++lists > limits.maxLists || totalBytes >= limits.maxTotalBytes)
+            break;
+        const std::optional<QByteArray> content =
+            readRegularFile(infoFolder + '/' + name, std::min(limits.maxListBytes, limits.maxTotalBytes - totalBytes));
+        if (!content)
+            continue;
+        totalBytes += content->size();
+        if (!visit(name.chopped(5), *content))
+            break;
+    }
+}
+
+// Calls line(path) for each non-empty line of a file list; path shares the
+// list's bytes.
+template<typename Line>
+void forEachListedPath(const QByteArray &content, Line line)
+{
+    for (qsizetype start = 0; start < content.size();) {
+        qsizetype end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        const QByteArray path = QByteArray::fromRawData(content.constData() + start, end - start);
+        start = end + 1;
+        if (!path.isEmpty())
+            line(path);
+    }
+}
+
 } // namespace
+
+QHash<QByteArray, QByteArray> owningPackages(const QSet<QByteArray> &paths, const Locations &locations,
+                                             const PackageListLimits &limits)
+{
+    QHash<QByteArray, QByteArray> owners;
+    if (paths.isEmpty())
+        return owners;
+    forEachPackageList(locations, limits, [&](const QByteArray &listName, const QByteArray &content) {
+        // The package name without its architecture qualifier.
+        const QByteArray package = listName.left(listName.indexOf(':') < 0 ? listName.size() : listName.indexOf(':'));
+        forEachListedPath(content, [&](const QByteArray &path) {
+            if (paths.contains(path) && !owners.contains(path))
+                owners.insert(QByteArray(path.constData(), path.size()), package);
+        });
+        return owners.size() < paths.size();
+    });
+    return owners;
+}
 
 QSet<QByteArray> packagedAmong(const QSet<QByteArray> &programs, const Locations &locations,
                                const PackageListLimits &limits)
@@ -71,41 +129,23 @@ QSet<QByteArray> packagedAmong(const QSet<QByteArray> &programs, const Locations
             namesOfInterest.insert(resolved);
     }
 
-    const QByteArray infoFolder = locations.inSystem("/var/lib/dpkg/info");
-    qint64 totalBytes = 0;
-    int lists = 0;
-    for (const QByteArray &name : directoryChildren(infoFolder)) {
-        if (!name.endsWith(".list"))
-            continue;
-        if (++lists > limits.maxLists || totalBytes >= limits.maxTotalBytes || packaged.size() == programs.size())
-            break;
-        const std::optional<QByteArray> content =
-            readRegularFile(infoFolder + '/' + name, std::min(limits.maxListBytes, limits.maxTotalBytes - totalBytes));
-        if (!content)
-            continue;
-        totalBytes += content->size();
-        for (qsizetype start = 0; start < content->size();) {
-            qsizetype end = content->indexOf('\n', start);
-            if (end < 0)
-                end = content->size();
-            const QByteArray path = QByteArray::fromRawData(content->constData() + start, end - start);
-            start = end + 1;
-            if (path.isEmpty())
-                continue;
+    forEachPackageList(locations, limits, [&](const QByteArray &, const QByteArray &content) {
+        forEachListedPath(content, [&](const QByteArray &path) {
             // Both tests: the line may name one program and be another's
             // location under a different name.
             if (programs.contains(path))
                 packaged.insert(QByteArray(path.constData(), path.size()));
             if (!namesOfInterest.contains(baseName(path)))
-                continue;
+                return;
             // A copy: the line's bytes are not NUL-terminated.
             const QByteArray listed(path.constData(), path.size());
             if (const std::optional<FileIdentity> identity = identityOf(locations.inSystem(listed))) {
                 for (const QByteArray &program : byIdentity.value(*identity))
                     packaged.insert(program);
             }
-        }
-    }
+        });
+        return packaged.size() < programs.size();
+    });
     return packaged;
 }
 

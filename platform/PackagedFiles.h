@@ -2,6 +2,7 @@
 
 #include "platform/Locations.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace nuvrel {
@@ -23,5 +24,11 @@ struct PackageListLimits
 // $PATH is the /bin/sh that the list names.
 QSet<QByteArray> packagedAmong(const QSet<QByteArray> &programs, const Locations &locations,
                                const PackageListLimits &limits = {});
+
+// The installed package that ships each of paths (locations on the reviewed
+// system, as the file lists name them), from the same lists; a path no list
+// names is absent. The first list that names a path wins.
+QHash<QByteArray, QByteArray> owningPackages(const QSet<QByteArray> &paths, const Locations &locations,
+                                             const PackageListLimits &limits = {});
 
 } // namespace nuvrel

@@ -19,6 +19,7 @@ PlatformServices PlatformServices::at(const Locations &locations, const QString 
     services.processRunner = std::make_shared<SystemProcessRunner>();
     services.desktop = std::make_shared<SystemDesktopServices>(services.processRunner);
     services.clock = std::make_shared<Clock>();
+    services.packageKit = std::make_shared<PackageKit>();
     return services;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/Locations.h"
 #include "platform/Notifier.h"
+#include "platform/PackageKit.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ProcessRunner.h"
 
@@ -21,6 +22,8 @@ struct PlatformServices
     std::shared_ptr<DesktopServices> desktop;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<ProcessRunner> processRunner;
+    // The package manager's service; null where there is none to ask.
+    std::shared_ptr<PackageKit> packageKit;
 
     // The real services of the current user.
     static PlatformServices forCurrentUser();

@@ -5,6 +5,7 @@
 #include "platform/FileInfo.h"
 #include "scanners/ApplicationKind.h"
 #include "scanners/FlatpakList.h"
+#include "scanners/PackagedApplications.h"
 #include "scanners/ParallelFor.h"
 
 #include <QSet>
@@ -65,6 +66,7 @@ QList<CleanableItem> AppScanner::scanApplications() const
     for (const QByteArray &folder : appImageFolders())
         add(listAppImages(folder));
     add(listFlatpaks());
+    add(listPackagedApplications(m_locations));
     std::stable_sort(applications.begin(), applications.end(),
                      [](const CleanableItem &a, const CleanableItem &b) { return a.size > b.size; });
     return applications;
@@ -150,11 +152,14 @@ QList<CleanableItem> AppScanner::listFlatpaks() const
     if (!result.succeeded())
         return {};
     QList<CleanableItem> applications;
+    const QHash<QByteArray, QString> icons = flatpakIcons(m_locations);
     for (const FlatpakApplication &flatpakApp : parseFlatpakList(result.standardOutput)) {
         const QByteArray path = flatpakApp.perUser ? userFlatpakPath(m_locations, flatpakApp.identifier)
                                                    : systemFlatpakPath(m_locations, flatpakApp.identifier);
-        applications.append(applicationItem(path, flatpakApp.name, flatpakApp.size,
-                                        flatpakApp.perUser ? ApplicationKind::flatpak : ApplicationKind::systemFlatpak));
+        const ApplicationKind kind = flatpakApp.perUser ? ApplicationKind::flatpak : ApplicationKind::systemFlatpak;
+        CleanableItem item = applicationItem(path, flatpakApp.name, flatpakApp.size, kind);
+        item.iconName = icons.value(flatpakApp.identifier);
+        applications.append(item);
     }
     return applications;
 }

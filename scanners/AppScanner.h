@@ -9,7 +9,8 @@
 namespace nuvrel {
 
 // Lists the installed applications with the space each takes: application
-// bundles (folders named *.app), AppImage files and Flatpak applications.
+// bundles (folders named *.app), AppImage files, Flatpak applications and the
+// desktop applications of Debian packages.
 class AppScanner
 {
 public:

@@ -13,6 +13,8 @@ QString applicationDetail(ApplicationKind kind)
         return QStringLiteral("Flatpak");
     case ApplicationKind::systemFlatpak:
         return QStringLiteral("Flatpak (system)");
+    case ApplicationKind::debianPackage:
+        return QStringLiteral("Debian package");
     }
     return {};
 }
@@ -20,7 +22,8 @@ QString applicationDetail(ApplicationKind kind)
 ApplicationKind applicationKind(const CleanableItem &application)
 {
     for (const ApplicationKind kind :
-         {ApplicationKind::appImage, ApplicationKind::flatpak, ApplicationKind::systemFlatpak}) {
+         {ApplicationKind::appImage, ApplicationKind::flatpak, ApplicationKind::systemFlatpak,
+          ApplicationKind::debianPackage}) {
         if (application.detail == applicationDetail(kind))
             return kind;
     }

@@ -13,6 +13,7 @@ enum class ApplicationKind {
     appImage,      // a single *.AppImage file: moved to the Trash
     flatpak,       // per-user Flatpak installation: uninstalled by flatpak
     systemFlatpak, // system-wide Flatpak installation: not removed by us
+    debianPackage, // an installed Debian package: removed through PackageKit
 };
 
 QString applicationDetail(ApplicationKind kind);

@@ -148,6 +148,12 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &bytes, QString *
             entry.onlyShowIn = listValue(unescapedValue(value));
         else if (key == u"NotShowIn")
             entry.notShowIn = listValue(unescapedValue(value));
+        else if (key == u"Type")
+            entry.type = value.toString();
+        else if (key == u"Icon")
+            entry.icon = unescapedValue(value);
+        else if (key == u"NoDisplay")
+            entry.noDisplay = isTrueValue(value);
     }
     if (!seenGroup)
         return refuse("there is no [Desktop Entry] group");

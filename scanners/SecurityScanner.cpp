@@ -1,5 +1,6 @@
 #include "scanners/SecurityScanner.h"
 
+#include "app/model/PlatformWords.h"
 #include "platform/DateText.h"
 #include "platform/DesktopSession.h"
 #include "platform/ExecutableLookup.h"
@@ -440,6 +441,13 @@ std::optional<QString> SecurityScanner::chromeExtensionName(const QByteArray &ex
 
 QList<CleanableItem> SecurityScanner::checkXProtect() const
 {
+#ifdef Q_OS_MACOS
+    constexpr SafetyLevel missingDefinitionsLevel = SafetyLevel::moderate;
+#else
+    // A Linux desktop comes without a malware scanner: its absence is worth
+    // knowing, not an issue of this computer.
+    constexpr SafetyLevel missingDefinitionsLevel = SafetyLevel::safe;
+#endif
     for (const char *definitionFile : definitionFiles) {
         const QByteArray path = m_locations.inSystem(definitionFile);
         const std::optional<QVariantMap> plist = readPropertyListDictionary(path);
@@ -447,7 +455,7 @@ QList<CleanableItem> SecurityScanner::checkXProtect() const
             continue;
         const QVariant versionValue = plist->value(QStringLiteral("Version"));
         const qint64 version = versionValue.typeId() == QMetaType::LongLong ? versionValue.toLongLong() : 0;
-        return {definitionsFinding(path, QStringLiteral("XProtect Definitions"), version)};
+        return {definitionsFinding(path, PlatformWords::text(QStringLiteral("XProtect Definitions")), version)};
     }
     for (const char *databaseFile : clamAvDatabaseFiles) {
         const QByteArray path = m_locations.inSystem(databaseFile);
@@ -455,8 +463,8 @@ QList<CleanableItem> SecurityScanner::checkXProtect() const
         if (const std::optional<qint64> version = header ? clamAvDatabaseVersion(*header) : std::nullopt)
             return {definitionsFinding(path, QStringLiteral("ClamAV Definitions"), *version)};
     }
-    return {finding({}, QStringLiteral("XProtect Definitions"), Category::xprotect, SafetyLevel::moderate,
-                    QStringLiteral("Could not read XProtect status"))};
+    return {finding({}, PlatformWords::text(QStringLiteral("XProtect Definitions")), Category::xprotect,
+                    missingDefinitionsLevel, PlatformWords::text(QStringLiteral("Could not read XProtect status")))};
 }
 
 CleanableItem SecurityScanner::definitionsFinding(const QByteArray &path, const QString &name, qint64 version) const

@@ -108,7 +108,10 @@ void AppStateTest::permissionAskedOnce()
 {
     AppState state(m_platform->services());
     QCOMPARE(m_platform->notifier().authorizationRequests(), 1);
-    QVERIFY(m_platform->notifier().posted().isEmpty());
+    // A fresh installation never scanned: its reminder switch acts as shown
+    // on the settings screen (on), so the start reminds, and that is all.
+    QCOMPARE(m_platform->notifier().posted().size(), 1);
+    QCOMPARE(m_platform->notifier().posted().at(0).identifier, QStringLiteral("nuvrel.smartCareReminder"));
     state.updateDiskSpace();
     QCOMPARE(m_platform->notifier().authorizationRequests(), 1);
 }

@@ -457,19 +457,20 @@ void CliTest::reviewWithIgnoredPathAndReport()
         {"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(), "--report", report});
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(run.out);
-    QVERIFY2(text.startsWith("Found 1 high priority and 2 to review.\n"), run.out.constData());
+    // A missing malware scanner is information, not something to review.
+    QVERIFY2(text.startsWith("Found 1 high priority and 1 to review.\n"), run.out.constData());
     QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +com\\.example\\.gone +"
                                              "Binary does not exist \u2014 ")));
     QVERIFY(text.contains(QRegularExpression("\nBrowser Extensions \\(1\\)\n.*\nReview Recommended +Helper +")));
-    QVERIFY(text.contains(QRegularExpression("\nXProtect Status \\(1\\)\n.*\nReview Recommended +XProtect "
-                                             "Definitions +Could not read XProtect status")));
+    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nSafe to Remove +Malware "
+                                             "Definitions +No malware scanner installed: install clamav")));
     QVERIFY(!text.contains("com.example.bare"));
     // Tools that are not installed leave their checks empty and cost no time.
     QVERIFY(!text.contains("Unsigned Apps") && !text.contains("Quarantine Check"));
 
     const QByteArray written = testing::readFile(report);
     QVERIFY(written.startsWith("Nuvrel System Review Report\nGenerated: "));
-    QVERIFY(written.contains("\nTotal findings: 3\n  High priority: 1\n  Review recommended: 2\n  Safe: 0\n"
+    QVERIFY(written.contains("\nTotal findings: 3\n  High priority: 1\n  Review recommended: 1\n  Safe: 1\n"
                              "  Ignored: 1\n\nLaunch Agents (1)\n"));
 }
 
@@ -482,12 +483,12 @@ void CliTest::reviewJson()
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(json.value("message").toString(), "Found 1 high priority and 2 to review.");
+    QCOMPARE(json.value("message").toString(), "Found 1 high priority and 1 to review.");
     QCOMPARE(json.value("ignored").toInt(), 1);
     QStringList seen;
     for (const QJsonValue &finding : json.value("findings").toArray())
         seen.append(finding["category"].toString() + ' ' + finding["safetyLevel"].toString());
-    QCOMPARE(seen, (QStringList{"launchAgent caution", "browserExtension moderate", "xprotect moderate"}));
+    QCOMPARE(seen, (QStringList{"launchAgent caution", "browserExtension moderate", "xprotect safe"}));
     QVERIFY(!json.contains("report"));
 }
 
@@ -518,7 +519,7 @@ void CliTest::reviewOfALinuxDesktop()
     QVERIFY2(text.startsWith("Found 1 high priority.\n"), run.out.constData());
     QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +Updater +"
                                              "Binary does not exist \u2014 ")));
-    QVERIFY(text.contains(QRegularExpression("\nXProtect Status \\(1\\)\n.*\nSafe to Remove +ClamAV "
+    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nSafe to Remove +ClamAV "
                                              "Definitions +Version 27213 \u2014 Last updated ")));
 
     const QString written = QString::fromUtf8(testing::readFile(report));

@@ -55,12 +55,12 @@ void CliHealthTest::verdict_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("module");
 
-    QTest::newRow("healthy desktop") << QByteArray("40g") << 10 << 0 << "Good" << "Your Mac is healthy!"
+    QTest::newRow("healthy desktop") << QByteArray("40g") << 10 << 0 << "Good" << "Your computer is healthy!"
                                      << "Smart Care";
-    QTest::newRow("20 GiB free is fair") << QByteArray("20g") << 10 << 0 << "Fair" << "Your Mac is healthy!"
+    QTest::newRow("20 GiB free is fair") << QByteArray("20g") << 10 << 0 << "Fair" << "Your computer is healthy!"
                                          << "Smart Care";
     QTest::newRow("medium pressure and a fair battery")
-        << QByteArray("40g") << 4 << 3750 << "Fair" << "Your Mac is healthy!" << "Smart Care";
+        << QByteArray("40g") << 4 << 3750 << "Fair" << "Your computer is healthy!" << "Smart Care";
     QTest::newRow("high pressure") << QByteArray("40g") << 2 << 4800 << "Poor" << "Memory pressure is high."
                                    << "Performance";
     QTest::newRow("worn battery") << QByteArray("40g") << 10 << 3000 << "Poor" << "Battery health is declining."
@@ -112,11 +112,11 @@ void CliHealthTest::textReport()
 
     const CliRun run = runCli({"health"}, platform.home(), platform.systemRoot());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QString("Mac Health       Fair\n"
+    QCOMPARE(run.out, QString("Computer Health  Fair\n"
                               "Free disk space  20.0 GB\n"
                               "Memory pressure  Medium\n"
                               "Battery health   Fair\n"
-                              "Recommendation   Your Mac is healthy!\n"
+                              "Recommendation   Your computer is healthy!\n"
                               "                 Run Smart Care (Smart Care)\n"));
 }
 

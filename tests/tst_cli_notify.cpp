@@ -20,7 +20,7 @@ class CliNotifyTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void freshSettingsWouldPostNothing();
+    void freshSettingsActAsTheScreenDefaults();
     void printsWhatEveryCheckWouldPost();
 };
 
@@ -62,14 +62,20 @@ void fill(const QByteArray &base)
 
 } // namespace
 
-void CliNotifyTest::freshSettingsWouldPostNothing()
+void CliNotifyTest::freshSettingsActAsTheScreenDefaults()
 {
+    // Switches never written act as the settings screen shows them: the
+    // Smart Care reminder is on (and no scan was ever made), low free RAM off.
     test::FixtureFolder dir;
     QVERIFY(testing::makeFolder(dir.path() + "/home"));
     QVERIFY(testing::makeFolder(dir.path() + "/root"));
-    const CliRun run = runCliIn(dir.path(), {"notify-check"});
+    const CliRun run = runCliIn(dir.path(), {"notify-check", "--json"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("No notifications would be posted.\n"));
+    QStringList identifiers;
+    for (const QJsonValue &value : QJsonDocument::fromJson(run.out.toUtf8()).object()["notifications"].toArray())
+        identifiers << value["identifier"].toString();
+    QVERIFY2(identifiers.contains("nuvrel.smartCareReminder"), qPrintable(run.out));
+    QVERIFY2(!identifiers.contains("nuvrel.lowRAM"), qPrintable(run.out));
     // Reading settings writes none.
     QVERIFY(!testing::entryExists(settingsFile(dir.path())));
 }

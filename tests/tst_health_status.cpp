@@ -31,7 +31,7 @@ void HealthStatusTest::verdict_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<AppModule>("module");
 
-    const QString healthy = "Your Mac is healthy!";
+    const QString healthy = "Your computer is healthy!";
     QTest::newRow("exactly 30 GiB is good")
         << 30 * GiB << "Normal" << Rating::excellent << "Good" << healthy << "Run Smart Care" << AppModule::smartCare;
     QTest::newRow("a byte under 30 GiB is fair")

@@ -695,12 +695,12 @@ void LinuxReviewTest::clamAvDefinitions_data()
                                                   << SafetyLevel::safe
                                                   << QStringLiteral("Version 0 \u2014 Last updated Mar 15, 2026");
     QTest::newRow("too few fields") << QByteArray("ClamAV-VDB:date").leftJustified(600, ' ') << none << fixedNow
-                                    << QByteArray() << SafetyLevel::moderate
-                                    << QStringLiteral("Could not read XProtect status");
+                                    << QByteArray() << SafetyLevel::safe
+                                    << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
     QTest::newRow("neither readable") << header.left(511) << QByteArray("garbage") << fixedNow << QByteArray()
-                                      << SafetyLevel::moderate << QStringLiteral("Could not read XProtect status");
-    QTest::newRow("neither present") << none << none << fixedNow << QByteArray() << SafetyLevel::moderate
-                                     << QStringLiteral("Could not read XProtect status");
+                                      << SafetyLevel::safe << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+    QTest::newRow("neither present") << none << none << fixedNow << QByteArray() << SafetyLevel::safe
+                                     << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
 }
 
 void LinuxReviewTest::clamAvDefinitions()
@@ -724,7 +724,7 @@ void LinuxReviewTest::clamAvDefinitions()
 
     const QList<CleanableItem> items = fixture.scanner().checkXProtect();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0].name, QString::fromLatin1(used.isEmpty() ? "XProtect Definitions" : "ClamAV Definitions"));
+    QCOMPARE(items[0].name, QString::fromLatin1(used.isEmpty() ? "Malware Definitions" : "ClamAV Definitions"));
     QCOMPARE(items[0].category, Category::xprotect);
     QCOMPARE(items[0].safetyLevel, level);
     QCOMPARE(items[0].detail, detail);
@@ -756,7 +756,7 @@ void LinuxReviewTest::reviewOfALinuxDesktop()
     // A readable XProtect file comes first; ClamAV only stands in for it.
     writeFile(fixture.inRoot("/System/Library/CoreServices/XProtect.bundle/Contents/Resources/XProtect.meta.plist"),
               "<plist><dict><key>Version</key><integer>5</integer></dict></plist>");
-    QCOMPARE(ofCategory(scanner.scan({}, {}), Category::xprotect).first().name, QStringLiteral("XProtect Definitions"));
+    QCOMPARE(ofCategory(scanner.scan({}, {}), Category::xprotect).first().name, QStringLiteral("Malware Definitions"));
 }
 
 QTEST_GUILESS_MAIN(LinuxReviewTest)

@@ -47,6 +47,17 @@ bool setModified(const QByteArray &path, const QDateTime &time)
 // app starts it, with volume figures the test chooses. The clock stands a
 // day after the real time, so that only the modification times the test
 // sets (never the real status-change times) make a Trash entry recent.
+// Writes every notification switch off, so that a test turns on just the
+// ones it is about (an unwritten switch acts as its screen default, mostly on).
+void writeSwitchesOff(PreferencesStore &settings)
+{
+    for (const PreferenceKeys::BoolKey &key :
+         {PreferenceKeys::remindSmartCare, PreferenceKeys::trashSizeWarn, PreferenceKeys::deviceBatteryLow,
+          PreferenceKeys::lowFreeRAM, PreferenceKeys::freeSpaceWarn, PreferenceKeys::driveConnected,
+          PreferenceKeys::cleanExternalDrives, PreferenceKeys::offerUninstall, PreferenceKeys::hungApps})
+        settings.setBool(key, false);
+}
+
 struct Harness
 {
     FixturePlatform platform;
@@ -55,8 +66,11 @@ struct Harness
     PerformanceMonitor performance{platform.services()};
     NotificationMonitor monitor{platform.services()};
 
-    Harness()
+    enum class Switches { off, unwritten };
+    explicit Harness(Switches switches = Switches::off)
     {
+        if (switches == Switches::off)
+            writeSwitchesOff(platform.preferences());
         platform.clock().setNow(QDateTime::currentDateTime().addDays(1));
         monitor.setVolumeQuery([this](const QByteArray &path) {
             return path == platform.home() ? home : drive;
@@ -64,6 +78,9 @@ struct Harness
         monitor.setFirstMediumCheckDelay(24h);
         testing::makeFolder(platform.services().locations.dataHome + "/Trash/files");
         monitor.startMonitoring(&performance);
+        // A fresh installation is reminded of Smart Care at the start; each
+        // test begins after that.
+        platform.notifier().clear();
     }
 
     PreferencesStore &settings() { return platform.preferences(); }
@@ -149,7 +166,7 @@ private slots:
     void parseSizeLimit();
     void eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data();
     void eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn();
-    void freshInstallPostsNothingUntilSwitchesAreWritten();
+    void unwrittenSwitchesActAsTheSettingsScreenShowsThem();
     void throttleWindows_data();
     void throttleWindows();
     void throttleHoldsUnderConcurrentUse();
@@ -209,7 +226,7 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data(
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
     QTest::newRow("memory") << int(memory) << "nuvrel.lowRAM" << "Memory Pressure High"
-                            << "Your Mac is running low on free RAM. Consider closing some applications.";
+                            << "Your computer is running low on free RAM. Consider closing some applications.";
     QTest::newRow("free space") << int(freeSpace) << "nuvrel.diskSpace" << "Low Disk Space"
                                 << "Only 10.74 GB free on your startup disk.";
     QTest::newRow("trash") << int(trashSize) << "nuvrel.trashSize" << "Trash Is Getting Large"
@@ -236,7 +253,6 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn()
     h.meetEveryCondition();
     const QString key = switchOf(Check(check));
 
-    h.run(Check(check)); // never written
     h.settings().setBool(key, false);
     h.platform.clock().advance(7200);
     h.run(Check(check));
@@ -254,25 +270,33 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn()
     QCOMPARE(h.platform.notifier().posted().size(), 1);
 }
 
-void NotificationMonitorTest::freshInstallPostsNothingUntilSwitchesAreWritten()
+void NotificationMonitorTest::unwrittenSwitchesActAsTheSettingsScreenShowsThem()
 {
-    Harness h;
+    // A fresh installation: every switch is on except low free RAM, as the
+    // settings screen shows them.
+    Harness h(Harness::Switches::unwritten);
     h.meetEveryCondition();
     h.monitor.runFastChecks();
     h.monitor.runMediumChecks();
     h.run(smartCare);
     h.run(driveConnected);
     h.run(trashedApp);
-    QCOMPARE(h.identifiers(), QStringList());
-
-    for (Check check : {memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnected, driveFull, trashedApp})
-        h.settings().setBool(switchOf(check), true);
-    h.monitor.runFastChecks();
-    h.monitor.runMediumChecks();
-    h.run(smartCare);
-    h.run(driveConnected);
-    h.run(trashedApp);
     QCOMPARE(h.identifiers(),
+             (QStringList{"nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master",
+                          "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
+                          "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
+
+    Harness written(Harness::Switches::unwritten);
+    written.meetEveryCondition();
+    for (Check check : {memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnected, driveFull, trashedApp})
+        written.settings().setBool(switchOf(check), true);
+    Harness &h2 = written;
+    h2.monitor.runFastChecks();
+    h2.monitor.runMediumChecks();
+    h2.run(smartCare);
+    h2.run(driveConnected);
+    h2.run(trashedApp);
+    QCOMPARE(h2.identifiers(),
              (QStringList{"nuvrel.lowRAM", "nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master",
                           "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
                           "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
@@ -598,6 +622,7 @@ void NotificationMonitorTest::mountsAreAnnouncedOnce()
     const QByteArray root = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
     const QByteArray old = "40 22 8:17 / /media/user/Old rw shared:5 - vfat /dev/sdb1 rw\n";
     QVERIFY(testing::writeFile(mountinfo, root + old));
+    writeSwitchesOff(platform.preferences());
     platform.preferences().setBool(PreferenceKeys::driveConnected, true);
     platform.preferences().setBool(PreferenceKeys::cleanExternalDrives, true);
     NotificationMonitor monitor(platform.services());
@@ -640,6 +665,7 @@ void NotificationMonitorTest::trashWatcherSeesMovedApplications()
     // Real inotify events and real rename times: the clock is the real one.
     FixturePlatform platform;
     platform.clock().setNow(QDateTime::currentDateTime());
+    writeSwitchesOff(platform.preferences());
     platform.preferences().setBool(PreferenceKeys::offerUninstall, true);
     const QByteArray dataHome = platform.services().locations.dataHome;
     QVERIFY(testing::makeFolder(dataHome)); // no Trash yet

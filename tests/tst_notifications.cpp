@@ -22,6 +22,7 @@ struct Received
     QString summary;
     QString body;
     QStringList actions;
+    QVariantMap hints;
     int timeout = 0;
     uint id = 0;
 };
@@ -40,6 +41,15 @@ public:
     QList<Received> received;
     bool holdReplies = false;
 
+    // What the server sends when the user clicks notification id.
+    void click(uint id, const QString &actionKey = QStringLiteral("default"))
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, QStringLiteral("ActionInvoked"));
+        signal << id << actionKey;
+        QDBusConnection(m_connectionName).send(signal);
+    }
+    QString m_connectionName;
+
     void releaseReplies()
     {
         for (const Held &held : std::as_const(m_held))
@@ -49,10 +59,10 @@ public:
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &, int timeout)
+                const QStringList &actions, const QVariantMap &hints, int timeout)
     {
         const uint id = replacesId != 0 && replacesId < m_nextId ? replacesId : m_nextId++;
-        received.append({appName, replacesId, summary, body, actions, timeout, id});
+        received.append({appName, replacesId, summary, body, actions, hints, timeout, id});
         if (holdReplies) {
             setDelayedReply(true);
             m_held.append({connection(), message(), id});
@@ -85,6 +95,7 @@ private slots:
     void repeatWhileAwaitingIdStillReplaces();
     void noServerDropsAndRecovers();
     void noBusDrops();
+    void aClickReachesTheHandlerWithItsIdentifier();
 
 private:
     bool startServer();
@@ -108,6 +119,7 @@ void NotificationsTest::initTestCase()
 void NotificationsTest::init()
 {
     m_server = std::make_unique<RecordingServer>();
+    m_server->m_connectionName = m_serverConnection.name();
 }
 
 void NotificationsTest::cleanup()
@@ -138,7 +150,10 @@ void NotificationsTest::postsTitleAndBody()
     QCOMPARE(first.summary, QStringLiteral("Low Disk Space"));
     QCOMPARE(first.body, QStringLiteral("Only 4.2 GB free on your startup disk."));
     QCOMPARE(first.replacesId, 0u);
-    QVERIFY(first.actions.isEmpty());
+    // A click on the notification is its default action; it sounds like one.
+    QCOMPARE(first.actions.value(0), QStringLiteral("default"));
+    QCOMPARE(first.actions.size(), 2);
+    QCOMPARE(first.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
     QCOMPARE(first.timeout, -1);
     const Received second = m_server->received.at(1);
     QCOMPARE(second.summary, QStringLiteral("Trash Is Getting Full"));
@@ -214,6 +229,27 @@ void NotificationsTest::noBusDrops()
     notifier.post(QStringLiteral("nuvrel.a"), QStringLiteral("Lost"), QStringLiteral("no bus"));
     notifier.post(QStringLiteral("nuvrel.a"), QStringLiteral("Lost again"), QStringLiteral("still no bus"));
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+void NotificationsTest::aClickReachesTheHandlerWithItsIdentifier()
+{
+    QVERIFY(startServer());
+    DBusNotifier notifier;
+    QStringList clicked;
+    notifier.setActivationHandler([&clicked](const QString &identifier) { clicked << identifier; });
+    notifier.post(QStringLiteral("nuvrel.trashSize"), QStringLiteral("Trash Is Getting Large"), QStringLiteral("a"));
+    notifier.post(QStringLiteral("nuvrel.lowRAM"), QStringLiteral("Memory Pressure High"), QStringLiteral("b"));
+    QTRY_COMPARE(m_server->received.size(), 2);
+    // Let both ids come back to the notifier.
+    QTest::qWait(100);
+
+    m_server->click(m_server->received.at(1).id);
+    QTRY_COMPARE(clicked, QStringList{QStringLiteral("nuvrel.lowRAM")});
+    // Another program's notification and an action we never offered are not ours.
+    m_server->click(999);
+    m_server->click(m_server->received.at(0).id, QStringLiteral("other"));
+    m_server->click(m_server->received.at(0).id);
+    QTRY_COMPARE(clicked, (QStringList{QStringLiteral("nuvrel.lowRAM"), QStringLiteral("nuvrel.trashSize")}));
 }
 
 QTEST_GUILESS_MAIN(NotificationsTest)

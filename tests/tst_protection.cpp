@@ -145,8 +145,8 @@ void ProtectionTest::stageLabel_data()
     QTest::newRow("0.3") << 0.3 << "Verifying App Signatures...";
     QTest::newRow("just below 0.55") << 0.5499 << "Verifying App Signatures...";
     QTest::newRow("0.55") << 0.55 << "Scanning Browser Extensions...";
-    QTest::newRow("0.7") << 0.7 << "Checking XProtect Status...";
-    QTest::newRow("just below 0.85") << 0.8499 << "Checking XProtect Status...";
+    QTest::newRow("0.7") << 0.7 << "Checking Malware Definitions...";
+    QTest::newRow("just below 0.85") << 0.8499 << "Checking Malware Definitions...";
     QTest::newRow("0.85") << 0.85 << "Auditing Quarantine Flags...";
     QTest::newRow("done") << 1.0 << "Auditing Quarantine Flags...";
 }
@@ -196,18 +196,19 @@ void ProtectionTest::reviewPublishesStagesAndResults()
 
     QCOMPARE(progress, (QList<double>{0.0, 0.3, 0.425, 0.55, 0.7, 0.85, 1.0}));
     QCOMPARE(labels, (QStringList{"Checking Launch Agents...", "Verifying App Signatures...",
-                                  "Scanning Browser Extensions...", "Checking XProtect Status...",
+                                  "Scanning Browser Extensions...", "Checking Malware Definitions...",
                                   "Auditing Quarantine Flags..."}));
     QVERIFY(state.protectionScanState().hasResults());
     const ScanResults &results = state.protectionScanState().payload();
     QStringList names;
     for (const CleanableItem &item : results.items)
         names.append(item.name);
-    QCOMPARE(names, (QStringList{"com.example.gone", "Unsigned.app", "XProtect Definitions"}));
-    QCOMPARE(results.items.last().detail, "Could not read XProtect status");
+    QCOMPARE(names, (QStringList{"com.example.gone", "Unsigned.app", "Malware Definitions"}));
+    QCOMPARE(results.items.last().detail, "No malware scanner installed: install clamav to keep definitions current");
     QCOMPARE(results.itemCount, 3);
     QCOMPARE(results.totalSize, 0);
-    QCOMPARE(results.message, "Found 2 high priority and 1 to review.");
+    // No malware scanner is worth knowing, not an issue to review.
+    QCOMPARE(results.message, "Found 2 high priority.");
     QCOMPARE(state.isScanning(), false);
 }
 
@@ -531,13 +532,13 @@ void ProtectionTest::reportMatchesGoldenText()
         finding(Category::unsignedApp, SafetyLevel::caution, "/Applications/Tool.app", "Tool.app",
                 "App is not code signed"),
         finding(Category::quarantine, SafetyLevel::caution, "/Users/u/Downloads/\xff\nfake.pkg",
-                QString::fromUtf8("\xff\nfake.pkg"), "Missing quarantine flag \u2014 may have bypassed Gatekeeper"),
+                QString::fromUtf8("\xff\nfake.pkg"), "No download mark \u2014 nothing checks programs before they run"),
         finding(Category::launchAgent, SafetyLevel::moderate, "/Library/LaunchDaemons/org.example.d.plist",
                 "org.example.d", "No binary specified \u2014 /Library/LaunchDaemons/org.example.d.plist"),
         finding(Category::browserExtension, SafetyLevel::moderate, "/Users/u/Chrome/Extensions/abcdef",
                 QString::fromUtf8("Caf\u00e9 Helper"), "Chrome extension \u2014 abcdef"),
-        finding(Category::xprotect, SafetyLevel::moderate, {}, "XProtect Definitions",
-                "Could not read XProtect status"),
+        finding(Category::xprotect, SafetyLevel::moderate, {}, "Malware Definitions",
+                "No malware scanner installed: install clamav to keep definitions current"),
         // Counted in the summary, listed in no section.
         finding(Category::largeFile, SafetyLevel::safe, "/Users/u/big.iso", "big.iso", "not a security finding"),
     };
@@ -582,15 +583,15 @@ Browser Extensions (1)
     Chrome extension — abcdef
     Path: /Users/u/Chrome/Extensions/abcdef
 
-XProtect Status (1)
+Malware Definitions (1)
 ------------------------------
-  [Review Recommended] XProtect Definitions
-    Could not read XProtect status
+  [Review Recommended] Malware Definitions
+    No malware scanner installed: install clamav to keep definitions current
 
 Quarantine Check (1)
 ------------------------------
   [Use Caution] ��fake.pkg
-    Missing quarantine flag — may have bypassed Gatekeeper
+    No download mark — nothing checks programs before they run
     Path: file:///Users/u/Downloads/%FF%0Afake.pkg
 
 )";

@@ -511,10 +511,12 @@ void SecurityScannerTest::definitions_data()
     QTest::newRow("first has an array root")
         << QByteArray("<plist><array/></plist>") << version5 << fixedNow.addDays(-2) << 2 << SafetyLevel::safe
         << QStringLiteral("Version 5 \u2014 Last updated Mar 13, 2026");
-    QTest::newRow("neither readable") << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::moderate
-                                      << QStringLiteral("Could not read XProtect status");
-    QTest::newRow("neither present") << none << none << fixedNow << 0 << SafetyLevel::moderate
-                                     << QStringLiteral("Could not read XProtect status");
+    // Without any definitions, a Linux desktop simply has no malware scanner:
+    // worth knowing, not an issue.
+    QTest::newRow("neither readable") << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::safe
+                                      << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+    QTest::newRow("neither present") << none << none << fixedNow << 0 << SafetyLevel::safe
+                                     << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
 }
 
 void SecurityScannerTest::definitions()
@@ -538,7 +540,7 @@ void SecurityScannerTest::definitions()
 
     const QList<CleanableItem> items = fixture.scanner().checkXProtect();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0].name, QStringLiteral("XProtect Definitions"));
+    QCOMPARE(items[0].name, QStringLiteral("Malware Definitions"));
     QCOMPARE(items[0].category, Category::xprotect);
     QCOMPARE(items[0].safetyLevel, level);
     QCOMPARE(items[0].detail, detail);
@@ -625,9 +627,10 @@ void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
 
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {});
-    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "XProtect Definitions"}));
+    QCOMPARE(itemNames(items), (QStringList{"agent.plist", "Bad.app", "Blocker.appex", "Malware Definitions"}));
     QCOMPARE(items[1].detail, QStringLiteral("App is not code signed"));
-    QCOMPARE(items.last().detail, QStringLiteral("Could not read XProtect status"));
+    QCOMPARE(items.last().detail,
+             QStringLiteral("No malware scanner installed: install clamav to keep definitions current"));
 }
 
 void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
@@ -656,14 +659,14 @@ void SecurityScannerTest::ignoredPathsAndUrgencyOrder()
     // Most urgent first; each level keeps the order of the checks.
     QCOMPARE(itemNames(runScan(scanner, {})),
              (QStringList{"org.example.missing", "Tool.app", "org.example.noprogram", "abc", "x.xpi", "setup.dmg",
-                          "XProtect Definitions"}));
+                          "Malware Definitions"}));
     QCOMPARE(itemNames(runScan(scanner, {missing, firefox, definitions, "", "/elsewhere"})),
              (QStringList{"Tool.app", "org.example.noprogram", "abc", "setup.dmg"}));
 
     // Only an empty ignored path hides the definitions finding without a file.
     QFile::remove(QFile::decodeName(definitions));
-    QVERIFY(itemNames(runScan(scanner, {app})).contains(QStringLiteral("XProtect Definitions")));
-    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("XProtect Definitions")));
+    QVERIFY(itemNames(runScan(scanner, {app})).contains(QStringLiteral("Malware Definitions")));
+    QVERIFY(!itemNames(runScan(scanner, {app, ""})).contains(QStringLiteral("Malware Definitions")));
 }
 
 QTEST_GUILESS_MAIN(SecurityScannerTest)

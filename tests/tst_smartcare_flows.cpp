@@ -67,6 +67,8 @@ void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
 {
     FixturePlatform fixture;
     AppState state(fixture.services());
+    // What the start posted (a fresh installation's Smart Care reminder) is not the scan's.
+    fixture.notifier().clear();
     state.setPaceScale(0);
     const QList<double> values = publishedProgress(state, &AppState::smartCareScanStateChanged,
                                                    &AppState::smartCareScanState,
@@ -91,6 +93,7 @@ void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
 {
     FixturePlatform fixture;
     AppState state(fixture.services());
+    fixture.notifier().clear();
     state.setPaceScale(0);
     const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
                                                    &AppState::cleanupScanState,

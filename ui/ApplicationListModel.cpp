@@ -1,6 +1,7 @@
 #include "ui/ApplicationListModel.h"
 
 #include "scanners/ApplicationRemoval.h"
+#include "ui/AppIconProvider.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -87,6 +88,8 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
         return app.detail;
     case CanRemoveRole:
         return canRemoveApplication(app);
+    case IconSourceRole:
+        return AppIconProvider::urlFor(app.iconName);
     }
     return {};
 }
@@ -94,7 +97,7 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ApplicationListModel::roleNames() const
 {
     return {{IdRole, "itemId"}, {NameRole, "name"}, {SizeRole, "size"}, {DetailRole, "detail"},
-            {CanRemoveRole, "canRemove"}};
+            {CanRemoveRole, "canRemove"}, {IconSourceRole, "iconSource"}};
 }
 
 } // namespace nuvrel

@@ -28,6 +28,8 @@ public:
         DetailRole,
         // False for an application Nuvrel must leave alone (a system-wide Flatpak).
         CanRemoveRole,
+        // The image URL of its icon; empty when it has none.
+        IconSourceRole,
     };
     Q_ENUM(Role)
 

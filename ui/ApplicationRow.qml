@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// One application: icon, name, its kind when known, size and a menu to
-// open it, reveal it or, when Nuvrel may remove it, move it to the Trash.
+// One application: its icon (a generic tile when it has none), name, its kind
+// when known, size and a menu to open it, show it in its folder or, when
+// Nuvrel may remove it, move it to the Trash or uninstall its package.
 Rectangle {
     id: root
     required property int module
@@ -12,6 +13,7 @@ Rectangle {
     required property string detail
     required property real size
     required property bool canRemove
+    required property url iconSource
 
     signal openRequested()
     signal revealRequested()
@@ -29,7 +31,18 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: 12
 
+        Image {
+            objectName: "applicationIcon"
+            visible: root.iconSource.toString() !== ""
+            source: root.iconSource
+            sourceSize: Qt.size(64, 64)
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
         GradientRect {
+            visible: root.iconSource.toString() === ""
             implicitWidth: 32
             implicitHeight: 32
             radius: 8
@@ -91,7 +104,7 @@ Rectangle {
             onTriggered: root.openRequested()
         }
         SymbolMenuItem {
-            text: "Reveal in Finder"
+            text: Words.text("Reveal in Finder")
             symbol: "folder"
             onTriggered: root.revealRequested()
         }
@@ -115,7 +128,7 @@ Rectangle {
             objectName: "uninstallMenuItem"
             visible: root.canRemove
             height: visible ? implicitHeight : 0
-            text: "Move to Trash"
+            text: root.detail === "Debian package" ? "Uninstall…" : "Move to Trash"
             symbol: "trash"
             destructive: true
             onTriggered: root.trashRequested()

@@ -12,12 +12,14 @@ Item {
 
     property string searchText: ""
     property bool sortBySize: true
-    // The application awaiting confirmation: { id, name, size }, or null.
+    // The application awaiting confirmation: { id, name, size, detail }, or null.
     property var appToTrash: null
     property bool showTrashConfirmation: false
 
     readonly property alias shown: applications
     readonly property string confirmationMessage: alert.message
+    // A failed package removal says why, until the next removal is asked for.
+    readonly property string removalFailure: AppState.applicationRemovalPlan.failure ?? ""
 
     ApplicationListModel {
         id: applications
@@ -152,6 +154,13 @@ Item {
                         color: Theme.primaryText
                     }
                     Text {
+                        objectName: "removalFailure"
+                        visible: root.removalFailure !== ""
+                        text: root.removalFailure
+                        font: Theme.captionFont
+                        color: Theme.red
+                    }
+                    Text {
                         objectName: "applicationTotal"
                         text: "Total: " + Status.fileBytes(applications.totalSize)
                         font: Theme.captionFont
@@ -175,7 +184,8 @@ Item {
                         onRevealRequested: AppState.revealApplication(itemId)
                         onExcludeRequested: (folder) => AppState.excludeApplication(itemId, folder)
                         onTrashRequested: {
-                            root.appToTrash = { id: itemId, name: name, size: size }
+                            root.appToTrash = { id: itemId, name: name, size: size, detail: detail }
+                            AppState.planApplicationRemoval(itemId)
                             root.showTrashConfirmation = true
                         }
                     }
@@ -184,13 +194,11 @@ Item {
         }
     }
 
-    ConfirmDialog {
+    ApplicationRemovalDialog {
         id: alert
         open: root.showTrashConfirmation
-        title: "Uninstall Application?"
-        message: root.appToTrash ? "Move \"" + root.appToTrash.name + "\" (" + Status.fileBytes(root.appToTrash.size)
-                                   + ") to Trash? You can recover it from Trash if needed." : ""
-        confirmText: "Move to Trash"
+        application: root.appToTrash
+        plan: AppState.applicationRemovalPlan
         onCancelled: {
             root.showTrashConfirmation = false
             root.appToTrash = null

@@ -11,7 +11,7 @@ StatusWidget {
     symbol: Status.batteryIcon(batteryLevel, batteryIsCharging)
     symbolColor: chargeColor
     title: "Battery Charge"
-    help: "Current battery charge level. This shows how much power is remaining before your Mac needs to be plugged in."
+    help: Words.text("Current battery charge level. This shows how much power is remaining before your Mac needs to be plugged in.")
 
     ValueBar { Layout.fillWidth: true; value: root.batteryLevel; fillColor: root.chargeColor }
     DetailText {

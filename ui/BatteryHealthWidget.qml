@@ -15,7 +15,7 @@ StatusWidget {
     symbol: Status.healthIcon(batteryHealthRating)
     symbolColor: ratingColor
     title: "Battery Health"
-    help: "Battery health is based on cycle count and maximum capacity. A cycle is one full charge and discharge. Most MacBooks are rated for 1,000 cycles. The mAh value shows your battery's current maximum charge vs its original design capacity. Below 80%, Apple recommends battery service."
+    help: Words.text("Battery health is based on cycle count and maximum capacity. A cycle is one full charge and discharge. Most MacBooks are rated for 1,000 cycles. The mAh value shows your battery's current maximum charge vs its original design capacity. Below 80%, Apple recommends battery service.")
 
     ValueBar {
         Layout.fillWidth: true

@@ -77,7 +77,7 @@ Rectangle {
     Menu {
         id: menu
         SymbolMenuItem {
-            text: "Reveal in Finder"
+            text: Words.text("Reveal in Finder")
             symbol: "arrow.up.forward.app"
             onTriggered: root.revealRequested()
         }

@@ -97,7 +97,7 @@ Rectangle {
                         SymbolMenuItem {
                             objectName: "showPanelItem"
                             symbol: "gauge.with.dots.needle.bottom.50percent"
-                            text: "Show Mac Health"
+                            text: Words.text("Show Mac Health")
                             onTriggered: Windows.showPanel()
                         }
                         SymbolMenuItem {

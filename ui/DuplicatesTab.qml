@@ -19,7 +19,7 @@ Item {
         module: root.module
         symbol: "doc.on.doc.fill"
         title: "Find Duplicates"
-        text: "Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies."
+        text: Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.")
         buttonTitle: "Scan for Duplicates"
         buttonIcon: "magnifyingglass"
         onScan: AppState.startDuplicateScan()

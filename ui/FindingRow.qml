@@ -80,7 +80,7 @@ Rectangle {
     Menu {
         id: menu
         MenuItem {
-            text: "Reveal in Finder"
+            text: Words.text("Reveal in Finder")
             icon.name: "arrow.up.forward.app"
             onTriggered: root.revealRequested()
         }

@@ -1,4 +1,5 @@
 #include "Health.h"
+#include "app/model/PlatformWords.h"
 
 #include "HealthStyle.h"
 #include "app/MacHealth.h"
@@ -83,7 +84,7 @@ QString Health::decimalPercent(double value) const
 QString Health::computerName() const
 {
     const QString name = QSysInfo::machineHostName();
-    return name.isEmpty() ? QStringLiteral("Mac") : name;
+    return name.isEmpty() ? PlatformWords::text(QStringLiteral("Mac")) : name;
 }
 
 } // namespace nuvrel

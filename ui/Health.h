@@ -31,7 +31,7 @@ public:
     Q_INVOKABLE QString batteryIcon(bool charging) const;
     Q_INVOKABLE QString wholePercent(double value) const;
     Q_INVOKABLE QString decimalPercent(double value) const;
-    // The computer's name; "Mac" when it has none.
+    // The computer's name; the platform's word for a computer when it has none.
     Q_INVOKABLE QString computerName() const;
 };
 

@@ -20,7 +20,7 @@ Item {
         module: root.module
         symbol: "folder.fill"
         title: "Find Large Files"
-        text: "Discover large files hiding on your Mac\nthat you may no longer need."
+        text: Words.text("Discover large files hiding on your Mac\nthat you may no longer need.")
         buttonTitle: "Find Large Files"
         buttonIcon: "magnifyingglass"
         onScan: AppState.startLargeFileScan()

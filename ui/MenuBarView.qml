@@ -48,7 +48,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "healthStatusText"
-                        text: "Mac Health: " + root.healthStatus
+                        text: Words.text("Mac Health") + ": " + root.healthStatus
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
                         color: "white"
@@ -78,7 +78,7 @@ Rectangle {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 icon: "internaldrive"
-                title: "Macintosh HD"
+                title: Words.diskTitle()
                 iconColor: Theme.blue
                 Rectangle {
                     id: diskTrack

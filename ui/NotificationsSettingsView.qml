@@ -43,7 +43,7 @@ ScrollView {
                 PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit" }
                 Item { Layout.fillWidth: true }
             }
-            PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; text: "Notify when a drive is connected to the Mac" }
+            PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; text: Words.text("Notify when a drive is connected to the Mac") }
             PreferenceCheckBox { objectName: "cleanExternalDrives"; Layout.fillWidth: true; key: "notif_cleanExternalDrives"; text: "Suggest to clean up overfilled external drives" }
         }
         SettingsGroup {
@@ -61,6 +61,8 @@ ScrollView {
             }
             PreferenceCheckBox {
                 objectName: "hungApps"
+                // Only where another application's silence can be detected.
+                visible: Words.detectsHungApplications()
                 Layout.fillWidth: true
                 key: "notif_hungApps"
                 text: "Notify about hung applications"

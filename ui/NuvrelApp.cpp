@@ -1,5 +1,6 @@
 #include "NuvrelApp.h"
 
+#include "AppIconProvider.h"
 #include "QmlAppState.h"
 #include "ThumbnailProvider.h"
 #include "WindowManager.h"
@@ -31,6 +32,7 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
     // The engine owns the provider and goes before the state whose cache it reads.
     m_engine->addImageProvider(QLatin1String(ThumbnailProvider::providerId),
                                new ThumbnailProvider(m_state->thumbnailCache()));
+    m_engine->addImageProvider(QLatin1String(AppIconProvider::providerId), new AppIconProvider);
     m_windows = std::make_unique<WindowManager>(*m_engine);
     WindowManager::setInstance(m_windows.get());
     QGuiApplication::setWindowIcon(appIcon());
@@ -40,6 +42,8 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
         if (m_tray || --m_trayLooksLeft <= 0)
             m_trayWait.stop();
     });
+    connect(m_state->notificationMonitor(), &NotificationMonitor::openMainWindowRequested, m_windows.get(),
+            &WindowManager::openMainWindowOn);
 }
 
 NuvrelApp::~NuvrelApp()

@@ -82,12 +82,12 @@ Item {
     Menu {
         id: menu
         SymbolMenuItem {
-            text: "Reveal in Finder"
+            text: Words.text("Reveal in Finder")
             symbol: "arrow.up.forward.app"
             onTriggered: root.revealRequested()
         }
         SymbolMenuItem {
-            text: "Quick Look"
+            text: Words.text("Quick Look")
             symbol: "photo"
             onTriggered: root.openRequested()
         }

@@ -29,7 +29,7 @@ Item {
         module: root.module
         symbol: "photo.fill.on.rectangle.fill"
         title: "Find Photos"
-        text: "Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images."
+        text: Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.")
         buttonTitle: "Scan for Photos"
         buttonIcon: "magnifyingglass"
         onScan: AppState.startPhotoScan()

@@ -13,7 +13,7 @@ Item {
         { symbol: "gearshape.2.fill", text: "Suspicious Launch Agents & Daemons" },
         { symbol: "xmark.app.fill", text: "Unsigned or modified applications" },
         { symbol: "puzzlepiece.extension.fill", text: "Browser extension audit" },
-        { symbol: "shield.checkered", text: "XProtect definition status" },
+        { symbol: "shield.checkered", text: Words.text("XProtect definition status") },
         { symbol: "lock.open.fill", text: "Quarantine flag verification" }
     ]
 
@@ -36,7 +36,7 @@ Item {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Review your Mac's configuration:"
+            text: Words.text("Review your Mac's configuration:")
             font: Theme.bodyFont
             color: Theme.secondaryText
         }

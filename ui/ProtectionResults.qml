@@ -151,7 +151,7 @@ ColumnLayout {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: "No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing quarantine flags were detected. XProtect definitions are up to date."
+                text: Words.text("No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing quarantine flags were detected. XProtect definitions are up to date.")
                 font: Theme.bodyFont
                 color: Theme.secondaryText
             }

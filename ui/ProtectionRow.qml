@@ -30,7 +30,7 @@ Item {
     readonly property var actions: {
         const list = []
         if (path.length > 0)
-            list.push({ text: "Reveal in Finder", symbol: "folder", act: () => review.reveal(itemId) })
+            list.push({ text: Words.text("Reveal in Finder"), symbol: "folder", act: () => review.reveal(itemId) })
         if (removable)
             list.push({ text: "Move to Trash", symbol: "trash", destructive: true,
                         act: () => AppState.trashProtectionItem(itemId) })
@@ -39,7 +39,7 @@ Item {
         if (categoryName === "Browser Extensions" && browserName.length > 0)
             list.push({ text: "Open " + browserName + " Extensions", symbol: "puzzlepiece.extension",
                         act: () => AppState.openBrowserExtensionSettings(browserName) })
-        if (categoryName === "XProtect Status" && safetyLevel !== 0)
+        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.canOpenSoftwareUpdate)
             list.push({ text: "Check for Updates", symbol: "arrow.triangle.2.circlepath",
                         act: () => AppState.openSoftwareUpdate() })
         return list

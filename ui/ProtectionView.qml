@@ -19,10 +19,10 @@ Item {
         "Quarantine Check"]
     readonly property var categoryTooltips: ({
         "Launch Agents": "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
-        "Unsigned Apps": "macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize.",
+        "Unsigned Apps": Words.text("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize."),
         "Browser Extensions": "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
-        "XProtect Status": "XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage.",
-        "Quarantine Check": "Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper."
+        [Words.text("XProtect Status")]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
+        "Quarantine Check": Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
     })
     readonly property int tickedCount: AppState.protectionTickedRemovableCount
 

@@ -12,7 +12,7 @@ StatusWidget {
     symbol: "memorychip.fill"
     symbolColor: Theme.orange
     title: "RAM Usage"
-    help: "Shows how much RAM (memory) your Mac is currently using. High usage may slow down your system. Closing unused apps can free up memory."
+    help: Words.text("Shows how much RAM (memory) your Mac is currently using. High usage may slow down your system. Closing unused apps can free up memory.")
 
     ValueBar { Layout.fillWidth: true; value: root.memoryUsage; fillColor: root.ramColor }
     RowLayout {

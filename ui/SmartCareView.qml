@@ -29,7 +29,7 @@ Item {
         module: root.module
         symbol: "sparkles"
         title: "Smart Care"
-        text: "Scan your Mac for junk files\nand space-saving opportunities."
+        text: Words.text("Scan your Mac for junk files\nand space-saving opportunities.")
         buttonIcon: "play.fill"
         onScan: AppState.startSmartCareScan()
     }
@@ -39,7 +39,7 @@ Item {
         visible: scan.phase === "scanning"
         module: root.module
         progress: scan.progress
-        text: "Analyzing your Mac..."
+        text: Words.text("Analyzing your Mac...")
         onStopRequested: AppState.stopScans(root.module)
     }
 

@@ -11,7 +11,7 @@ StatusWidget {
     symbol: "internaldrive.fill"
     symbolColor: Theme.blue
     title: "Storage"
-    help: "Shows how much disk space is used and available on your Mac's internal drive."
+    help: Words.text("Shows how much disk space is used and available on your Mac's internal drive.")
 
     StorageBar {
         Layout.fillWidth: true

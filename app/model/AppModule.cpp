@@ -1,4 +1,5 @@
 #include "app/model/AppModule.h"
+#include "app/model/PlatformWords.h"
 
 #include "app/model/SystemColors.h"
 
@@ -60,7 +61,7 @@ std::optional<AppModule> appModuleFromRaw(const QString &raw)
 
 QString subtitle(AppModule module)
 {
-    return QString::fromUtf8(info(module).subtitle);
+    return PlatformWords::text(QString::fromUtf8(info(module).subtitle));
 }
 
 QString icon(AppModule module)

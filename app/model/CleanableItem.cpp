@@ -1,4 +1,5 @@
 #include "app/model/CleanableItem.h"
+#include "app/model/PlatformWords.h"
 
 #include <QMetaEnum>
 #include <array>
@@ -59,7 +60,7 @@ const QList<Category> &allCategories()
 
 QString rawValue(Category category)
 {
-    return QString::fromUtf8(categoryTable[static_cast<size_t>(category)].displayName);
+    return PlatformWords::text(QString::fromUtf8(categoryTable[static_cast<size_t>(category)].displayName));
 }
 
 std::optional<Category> categoryFromRaw(const QString &raw)

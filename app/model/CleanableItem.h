@@ -59,6 +59,9 @@ public:
     QByteArray scanRoot;
     // What the scan saw at path; checked again just before acting.
     std::optional<FileIdentity> identity;
+    // An application's icon: a name in the icon theme or an image file; empty
+    // for other findings and applications without one.
+    QString iconName;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };

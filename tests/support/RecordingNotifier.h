@@ -26,6 +26,8 @@ public:
     int authorizationRequests() const;
     QList<PostedNotification> posted() const;
     void clear();
+    // As if the user clicked the notification posted under identifier.
+    void click(const QString &identifier) const { activated(identifier); }
 
 private:
     mutable QMutex m_mutex;

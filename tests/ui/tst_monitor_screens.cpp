@@ -243,9 +243,9 @@ void MonitorScreensTest::panel_data()
     QTest::addColumn<QString>("button");
 
     QTest::newRow("good") << QByteArray("64g") << qint64(0) << normalMemory << 1 << "Good" << systemColor::green
-                          << "Your Mac is healthy!" << "Run Smart Care";
+                          << "Your computer is healthy!" << "Run Smart Care";
     QTest::newRow("fair") << QByteArray("20g") << qint64(0) << mediumMemory << 1 << "Fair" << systemColor::orange
-                          << "Your Mac is healthy!" << "Run Smart Care";
+                          << "Your computer is healthy!" << "Run Smart Care";
     QTest::newRow("poor-memory") << QByteArray("64g") << qint64(0) << highMemory << 0 << "Poor"
                                  << systemColor::red << "Memory pressure is high." << "View Memory";
     QTest::newRow("poor-battery") << QByteArray("64g") << qint64(0) << normalMemory << 2 << "Poor"
@@ -281,7 +281,7 @@ void MonitorScreensTest::panel()
     QQuickWindow *panel = openPanel(fixture);
     QVERIFY(panel);
 
-    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Mac Health: " + status);
+    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Computer Health: " + status);
     QCOMPARE(colourOf(findItem(panel, "statusDot")).rgba(), statusColour);
     QCOMPARE(textOf(findItem(panel, "recommendationText")), message);
     QCOMPARE(textOf(findItem(panel, "recommendationButton")), button);
@@ -312,11 +312,11 @@ void MonitorScreensTest::panelFollowsLiveReadings()
     holdStill(state);
     QQuickWindow *panel = openPanel(fixture);
     QVERIFY(panel);
-    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Mac Health: Good");
+    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Computer Health: Good");
 
     fixture.writeSystemFile("/proc/meminfo", highMemory);
     state.performanceMonitor()->update();
-    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Mac Health: Poor");
+    QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Computer Health: Poor");
     QCOMPARE(textOf(findItem(panel, "pressureText")), "High");
     QCOMPARE(textOf(findItem(panel, "memoryUsedText")), "93% used");
     QCOMPARE(textOf(findItem(panel, "recommendationText")), "Memory pressure is high.");

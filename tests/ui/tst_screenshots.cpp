@@ -235,7 +235,7 @@ void ScreenshotTest::protection()
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
     fixture.preferences().setStringList("protection_ignoredPaths",
-                                        {"/home/u/Downloads/old-tool.sh", "/Library/Apple/XProtect.meta.plist"});
+                                        {"/home/u/Downloads/old-tool.sh", "/var/lib/clamav/daily.cvd"});
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
@@ -252,7 +252,7 @@ void ScreenshotTest::protection()
         return item;
     };
     const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe,
-                                              "/Library/Apple/XProtect.meta.plist", "XProtect Definitions",
+                                              "/var/lib/clamav/daily.cvd", "ClamAV Definitions",
                                               "Version 5287 \u2014 Last updated Mar 5, 2026");
     QList<CleanableItem> items;
     if (view == 2 || view == 5 || view == 6) {
@@ -263,13 +263,13 @@ void ScreenshotTest::protection()
                     "/home/u/Library/LaunchAgents/com.example.sync.plist",
                     true),
             finding(Category::quarantine, SafetyLevel::caution, "/home/u/Downloads/installer.sh", "installer.sh",
-                    "Missing quarantine flag \u2014 may have bypassed Gatekeeper", true),
+                    "No download mark \u2014 nothing checks programs before they run", true),
             finding(Category::launchAgent, SafetyLevel::moderate, "/home/u/Library/LaunchAgents/org.example.helper.plist",
                     "org.example.helper", "Unknown vendor \u2014 /home/u/Library/LaunchAgents/org.example.helper.plist"),
             finding(Category::browserExtension, SafetyLevel::moderate, "/home/u/.mozilla/ext/ublock@example.xpi",
                     "ublock@example.xpi", "Firefox extension"),
-            finding(Category::xprotect, SafetyLevel::moderate, {}, "XProtect Definitions",
-                    "Could not read XProtect status"),
+            finding(Category::xprotect, SafetyLevel::moderate, "/var/lib/clamav/daily.cvd", "ClamAV Definitions",
+                    "Version 27213 \u2014 Last updated Jan 5, 2026 (59 days ago)"),
         };
     } else if (view == 3) {
         items = {definitions};

@@ -171,7 +171,7 @@ void UiTest::moduleRowSelectsModule()
     click(performanceRow);
     QCOMPARE(state.selectedModule(), AppModule::performance);
     QTRY_COMPARE(textOf("moduleTitle", main), QString("Performance"));
-    QCOMPARE(textOf("moduleSubtitle", main), QString("Monitor your Mac"));
+    QCOMPARE(textOf("moduleSubtitle", main), QString("Monitor your computer"));
 
     QSignalSpy changed(&state, &AppState::selectedModuleChanged);
     click(performanceRow);
@@ -289,7 +289,7 @@ void UiTest::infoTooltipShowsHelpWhileHovered()
     QTRY_VERIFY(tooltip->property("isHovering").toBool());
     QTRY_VERIFY(popover->property("visible").toBool());
     QCOMPARE(popover->property("contentItem").value<QQuickItem *>()->property("text").toString(),
-             QString("Shows how much disk space is used and available on your Mac's internal drive."));
+             QString("Shows how much disk space is used and available on your computer's system disk."));
 
     QTest::mouseMove(main, QPoint(main->width() - 5, main->height() - 5));
     QTRY_VERIFY(!popover->property("visible").toBool());
