@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DirectoryWalk.h"
+#include "platform/FileIdentity.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,9 +11,23 @@
 
 namespace nuvrel {
 
+// What tells one version of a file from another without reading it: a file
+// whose stamp is unchanged still has the content it had.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
 // The regular files below some folders, for scans that must hold every file
-// of a home at once: each folder's path and each file's name are stored once
-// in shared buffers, with no allocation per file.
+// of a home at once. Each folder's path and each file's name are stored once
+// in shared buffers; a file takes 48 bytes besides its name, with no
+// allocation of its own.
 class FileCatalog
 {
 public:
@@ -21,8 +36,8 @@ public:
     // each folder's entries in listing order, a folder's contents right after
     // it. A file with several names (hard links, a folder reachable from two
     // roots) is listed once, under the name met first. Links are never
-    // followed, other mounts never entered; a root that is a link or cannot
-    // be opened is passed over.
+    // followed, other mounts never entered; a root that cannot be opened is
+    // passed over.
     static FileCatalog collect(const QList<QByteArray> &roots, const FileSearch &search);
 
     qsizetype count() const { return qsizetype(m_files.size()); }
@@ -30,19 +45,36 @@ public:
     qint64 size(qsizetype i) const { return m_files[size_t(i)].size; }
     QByteArray path(qsizetype i) const;
     QByteArrayView name(qsizetype i) const { return QByteArrayView(m_names.data() + m_files[size_t(i)].name); }
+    // The root the file was found under, exactly as it was passed.
+    const QByteArray &root(qsizetype i) const;
+    // What the walk saw of the file.
+    FileIdentity identity(qsizetype i) const;
+    FileStamp stamp(qsizetype i) const;
 
-private:
+    // One file as stored; filled in by the walk.
     struct File
     {
         qint64 size;
+        quint64 inode;
+        qint64 modifiedNs;
+        qint64 changedNs;
         quint32 folder; // index in m_folderEnds
         quint32 name; // offset in m_names, NUL-terminated
+        quint16 device; // index in m_devices
+        quint16 owner; // index in m_owners
+        quint32 position; // in the folder's listing: orders the walk
     };
+    static_assert(sizeof(File) == 48);
 
+private:
     std::vector<File> m_files;
     std::string m_names;
     std::string m_folderPaths;
     std::vector<quint32> m_folderEnds; // folder i's path ends there; starts where i - 1 ends
+    std::vector<quint16> m_folderRoots; // index in m_roots
+    std::vector<dev_t> m_devices;
+    std::vector<uid_t> m_owners;
+    QList<QByteArray> m_roots;
 
     friend class CatalogBuilder;
 };

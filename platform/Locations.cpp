@@ -28,6 +28,8 @@ Locations Locations::forCurrentUser()
     // The Trash specification only honours an absolute XDG_DATA_HOME.
     if (const QByteArray dataHome = qgetenv("XDG_DATA_HOME"); dataHome.startsWith('/'))
         locations.dataHome = withoutTrailingSlash(dataHome);
+    if (const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME"); cacheHome.startsWith('/'))
+        locations.cacheHome = withoutTrailingSlash(cacheHome);
     return locations;
 }
 
@@ -37,6 +39,7 @@ Locations Locations::at(const QByteArray &home, const QByteArray &systemRoot)
     locations.home = withoutTrailingSlash(home);
     locations.systemRoot = withoutTrailingSlash(systemRoot.isEmpty() ? QByteArray("/") : systemRoot);
     locations.dataHome = locations.inHome(".local/share");
+    locations.cacheHome = locations.inHome(".cache");
     return locations;
 }
 

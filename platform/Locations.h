@@ -15,10 +15,13 @@ struct Locations
     QByteArray systemRoot = "/";
     // $XDG_DATA_HOME, or home/.local/share: holds the home Trash.
     QByteArray dataHome;
+    // $XDG_CACHE_HOME, or home/.cache: holds what Nuvrel keeps between scans.
+    QByteArray cacheHome;
 
     // The current user's real locations.
     static Locations forCurrentUser();
-    // Fixture locations: dataHome becomes home/.local/share.
+    // Fixture locations: dataHome becomes home/.local/share, cacheHome
+    // home/.cache.
     static Locations at(const QByteArray &home, const QByteArray &systemRoot = "/");
 
     // home + "/" + relative
