@@ -1,9 +1,11 @@
 #include "platform/FileCatalog.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/ParallelWalk.h"
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <numeric>
@@ -67,15 +69,14 @@ public:
         if (!S_ISREG(st.st_mode) || st.st_size < m_search.minimumSize)
             return false;
         files.push_back({st.st_size, quint64(st.st_ino), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim),
-                         currentFolder(), quint32(names.size()), indexIn(devices, st.st_dev),
+                         currentFolder(), names.add(name, std::strlen(name)), indexIn(devices, st.st_dev),
                          indexIn(owners, st.st_uid), position});
-        names.append(name, std::strlen(name) + 1);
         return false;
     }
 
-    std::vector<File> files;
+    std::deque<File> files; // grows by blocks: never copied while the walk runs
     std::vector<FoundFolder> folders;
-    std::string names;
+    NameArena names;
     std::string paths;
     std::vector<quint32> orders;
     std::vector<dev_t> devices;
@@ -104,12 +105,14 @@ private:
     qsizetype m_folderIndex = -1;
 };
 
+constexpr size_t kFilesBetweenReturns = 32 * 1024;
+
 // Every worker's findings under one numbering.
 struct Found
 {
     std::vector<File> files;
     std::vector<FoundFolder> folders;
-    std::string names;
+    NameArena names;
     std::string paths;
     std::vector<quint32> orders;
     std::vector<dev_t> devices;
@@ -118,7 +121,7 @@ struct Found
     void add(CatalogVisitor &visitor)
     {
         const auto folderBase = quint32(folders.size());
-        const auto nameBase = quint32(names.size());
+        const quint32 nameBase = names.append(std::move(visitor.names));
         const auto pathBase = quint32(paths.size());
         const auto orderBase = quint32(orders.size());
         std::vector<quint16> deviceIndex, ownerIndex;
@@ -126,8 +129,13 @@ struct Found
             deviceIndex.push_back(indexIn(devices, device));
         for (uid_t owner : visitor.owners)
             ownerIndex.push_back(indexIn(owners, owner));
-        files.reserve(files.size() + visitor.files.size());
-        for (File file : visitor.files) {
+        for (size_t moved = 1; !visitor.files.empty(); visitor.files.pop_front(), ++moved) {
+            // The blocks given up belong to the worker's pool, which this
+            // thread does not reuse: hand them back as the copy proceeds, so
+            // the files are never held twice.
+            if (moved % kFilesBetweenReturns == 0)
+                returnFreedMemory();
+            File file = visitor.files.front();
             file.folder += folderBase;
             file.name += nameBase;
             file.device = deviceIndex[file.device];
@@ -136,12 +144,9 @@ struct Found
         }
         for (const FoundFolder &folder : visitor.folders)
             folders.push_back({folder.pathEnd + pathBase, folder.orderEnd + orderBase, folder.root});
-        names += visitor.names;
         paths += visitor.paths;
         orders.insert(orders.end(), visitor.orders.begin(), visitor.orders.end());
-        visitor.files = {}; // no longer needed: make room for the next
-        visitor.folders = {};
-        visitor.names = {};
+        visitor.folders = {}; // no longer needed: make room for the next
         visitor.paths = {};
         visitor.orders = {};
     }
@@ -172,6 +177,30 @@ struct Found
 };
 
 } // namespace
+
+quint32 NameArena::add(const char *name, size_t length)
+{
+    if (m_used + length + 1 > kBlockSize) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_used = 0;
+    }
+    const quint32 handle = quint32((m_blocks.size() - 1) << kBlockBits) | m_used;
+    std::memcpy(m_blocks.back().get() + m_used, name, length);
+    m_blocks.back()[m_used + length] = 0;
+    m_used += quint32(length + 1);
+    return handle;
+}
+
+quint32 NameArena::append(NameArena &&other)
+{
+    const auto base = quint32(m_blocks.size() << kBlockBits);
+    for (auto &block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_used = other.m_used;
+    other.m_blocks.clear();
+    other.m_used = kBlockSize;
+    return base;
+}
 
 class CatalogBuilder
 {
@@ -238,16 +267,24 @@ FileCatalog FileCatalog::collect(const QList<QByteArray> &roots, const FileSearc
             path.chop(1); // "/" becomes "", so its children read "/name"
         folders.push_back(WalkFolder{fd, path, {quint32(i)}, 0, int(i)});
     }
-    std::vector<CatalogVisitor> visitors(size_t(walkWorkerCount()), CatalogVisitor{search});
+    std::deque<CatalogVisitor> visitors; // they hold their places: the walk keeps pointers to them
+    for (int i = 0; i < walkWorkerCount(); ++i)
+        visitors.emplace_back(search);
     std::vector<FolderVisitor *> workers;
     for (CatalogVisitor &visitor : visitors)
         workers.push_back(&visitor);
     parallelWalk(std::move(folders), workers, {.keepPaths = true, .keepOrder = true});
 
     Found found;
+    size_t total = 0;
+    for (const CatalogVisitor &visitor : visitors)
+        total += visitor.files.size();
+    found.files.reserve(total);
     for (CatalogVisitor &visitor : visitors)
         found.add(visitor);
-    return CatalogBuilder::build(found, roots);
+    FileCatalog catalog = CatalogBuilder::build(found, roots);
+    returnFreedMemory();
+    return catalog;
 }
 
 QByteArray FileCatalog::path(qsizetype i) const
@@ -255,7 +292,7 @@ QByteArray FileCatalog::path(qsizetype i) const
     const File &file = m_files[size_t(i)];
     const quint32 begin = file.folder == 0 ? 0 : m_folderEnds[file.folder - 1];
     const QByteArrayView folder(m_folderPaths.data() + begin, m_folderEnds[file.folder] - begin);
-    const QByteArrayView fileName(m_names.data() + file.name);
+    const QByteArrayView fileName(m_names.at(file.name));
     QByteArray path;
     path.reserve(folder.size() + 1 + fileName.size());
     path.append(folder).append('/').append(fileName);

@@ -6,10 +6,30 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace nuvrel {
+
+// File names, NUL-terminated, in blocks that never move: growing takes no
+// copy, and a name is found by a 32-bit handle.
+class NameArena
+{
+public:
+    quint32 add(const char *name, size_t length);
+    const char *at(quint32 handle) const { return m_blocks[handle >> kBlockBits].get() + (handle & kOffsetMask); }
+    // Takes over other's blocks; its handles then read base + handle.
+    quint32 append(NameArena &&other);
+
+private:
+    static constexpr int kBlockBits = 16;
+    static constexpr quint32 kBlockSize = 1u << kBlockBits; // names are at most 255 bytes
+    static constexpr quint32 kOffsetMask = kBlockSize - 1;
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    quint32 m_used = kBlockSize; // in the last block
+};
 
 // What tells one version of a file from another without reading it: a file
 // whose stamp is unchanged still has the content it had.
@@ -27,7 +47,7 @@ struct FileStamp
 // The regular files below some folders, for scans that must hold every file
 // of a home at once. Each folder's path and each file's name are stored once
 // in shared buffers; a file takes 48 bytes besides its name, with no
-// allocation of its own.
+// allocation of its own, and the walk gathers them without copying.
 class FileCatalog
 {
 public:
@@ -44,7 +64,7 @@ public:
     // Size when the walk met the file.
     qint64 size(qsizetype i) const { return m_files[size_t(i)].size; }
     QByteArray path(qsizetype i) const;
-    QByteArrayView name(qsizetype i) const { return QByteArrayView(m_names.data() + m_files[size_t(i)].name); }
+    QByteArrayView name(qsizetype i) const { return QByteArrayView(m_names.at(m_files[size_t(i)].name)); }
     // The root the file was found under, exactly as it was passed.
     const QByteArray &root(qsizetype i) const;
     // What the walk saw of the file.
@@ -59,7 +79,7 @@ public:
         qint64 modifiedNs;
         qint64 changedNs;
         quint32 folder; // index in m_folderEnds
-        quint32 name; // offset in m_names, NUL-terminated
+        quint32 name; // handle in m_names
         quint16 device; // index in m_devices
         quint16 owner; // index in m_owners
         quint32 position; // in the folder's listing: orders the walk
@@ -68,7 +88,7 @@ public:
 
 private:
     std::vector<File> m_files;
-    std::string m_names;
+    NameArena m_names;
     std::string m_folderPaths;
     std::vector<quint32> m_folderEnds; // folder i's path ends there; starts where i - 1 ends
     std::vector<quint16> m_folderRoots; // index in m_roots
