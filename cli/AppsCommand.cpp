@@ -1,11 +1,11 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
 #include "scanners/AppScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -27,7 +27,8 @@ int run(CommandContext &context, const ParsedArguments &)
 {
     const QList<CleanableItem> applications = AppScanner(context.services).scanApplications();
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(applications)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, applications);
         return exitSuccess;
     }
     context.out << applicationsTable(applications) << applications.size() << " applications, "

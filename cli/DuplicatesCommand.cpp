@@ -1,11 +1,10 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/ProgressBar.h"
 #include "scanners/DuplicateScanner.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -17,38 +16,46 @@ QString caseName(DuplicateMatchType type)
 
 int run(CommandContext &context, const ParsedArguments &)
 {
-    QList<DuplicateGroup> groups;
+    DuplicateFindings findings;
     {
         // The scanner reports from its threads one call at a time, while this
         // thread waits for it: the bar is never drawn from two places at once.
         ProgressBar bar(context.err);
-        groups = DuplicateScanner(context.services).findDuplicates(
+        findings = DuplicateScanner(context.services).scan(
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for duplicates")); });
     }
 
+    // Groups become findings one at a time, as they are printed.
     if (context.json) {
-        QJsonArray array;
-        for (const DuplicateGroup &group : groups) {
-            QJsonObject object;
-            object.insert(QStringLiteral("id"), group.id);
-            object.insert(QStringLiteral("matchType"), caseName(group.matchType));
-            object.insert(QStringLiteral("wastedSpace"), group.wastedSpace());
-            object.insert(QStringLiteral("items"), findingsToJson(group.items));
-            array.append(object);
+        JsonStream json(context.out);
+        json.beginArray();
+        for (qsizetype i = 0; i < findings.groupCount(); ++i) {
+            const DuplicateGroup group = findings.group(i);
+            json.beginObject();
+            json.key(QLatin1StringView("id"));
+            json.value(group.id);
+            json.key(QLatin1StringView("items"));
+            writeFindings(json, group.items);
+            json.key(QLatin1StringView("matchType"));
+            json.value(caseName(group.matchType));
+            json.key(QLatin1StringView("wastedSpace"));
+            json.value(group.wastedSpace());
+            json.end();
         }
-        context.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        json.end();
         return exitSuccess;
     }
 
     qint64 wasted = 0;
-    for (const DuplicateGroup &group : groups) {
+    for (qsizetype i = 0; i < findings.groupCount(); ++i) {
+        const DuplicateGroup group = findings.group(i);
         wasted += group.wastedSpace();
         context.out << rawValue(group.matchType) << ", " << group.items.size() << " files, "
                     << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted (" << group.id
                     << ")\n"
                     << findingsTable(group.items) << '\n';
     }
-    context.out << groups.size() << " groups, " << formatByteCount(wasted, ByteCountStyle::file) << " wasted\n";
+    context.out << findings.groupCount() << " groups, " << formatByteCount(wasted, ByteCountStyle::file) << " wasted\n";
     return exitSuccess;
 }
 

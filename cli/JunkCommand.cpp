@@ -1,9 +1,9 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "scanners/CacheScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -12,7 +12,8 @@ int run(CommandContext &context, const ParsedArguments &)
 {
     const QList<CleanableItem> items = CacheScanner(context.services).scanJunk();
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, items);
         return exitSuccess;
     }
     context.out << findingsTable(items) << '\n'

@@ -1,9 +1,9 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "scanners/FileScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -16,7 +16,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     const qint64 minimum = arguments.number("--min").value_or(kDefaultMinimum);
     const QList<CleanableItem> items = FileScanner(context.services).findLargeFiles(minimum);
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, items);
         return exitSuccess;
     }
     context.out << findingsTable(items) << '\n'

@@ -1,10 +1,10 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/ProgressBar.h"
 #include "scanners/PhotoScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -18,7 +18,8 @@ int run(CommandContext &context, const ParsedArguments &)
             [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for photos")); });
     }
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(photos)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, photos);
         return exitSuccess;
     }
     context.out << findingsTable(photos) << photos.size() << " photos, "

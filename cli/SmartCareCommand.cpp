@@ -2,10 +2,10 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/QuietServices.h"
 
 #include <QCoroTask>
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -39,12 +39,18 @@ int run(CommandContext &context, const ParsedArguments &)
     const ScanResults results = state.smartCareScanState().payload();
 
     if (context.json) {
-        QJsonObject object;
-        object.insert(QStringLiteral("message"), results.message);
-        object.insert(QStringLiteral("totalSize"), results.totalSize);
-        object.insert(QStringLiteral("itemCount"), results.itemCount);
-        object.insert(QStringLiteral("findings"), findingsToJson(results.items));
-        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        // Keys in QJsonObject's order, as before the output was streamed.
+        JsonStream json(context.out);
+        json.beginObject();
+        json.key(QLatin1StringView("findings"));
+        writeFindings(json, results.items);
+        json.key(QLatin1StringView("itemCount"));
+        json.value(results.itemCount);
+        json.key(QLatin1StringView("message"));
+        json.value(results.message);
+        json.key(QLatin1StringView("totalSize"));
+        json.value(results.totalSize);
+        json.end();
         return exitSuccess;
     }
 
