@@ -142,35 +142,74 @@ std::vector<FoundGroup> exactGroups(const FileCatalog &files, const Indexes &can
     return groups;
 }
 
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// normalizedName's rules worked out on the bytes of a printable ASCII name,
+// the common case, without decoding it or running the expressions. Nothing
+// for any other name. (Control characters are left to the expressions:
+// their "$" also matches before a final line feed.)
+std::optional<QByteArray> asciiNameKey(QByteArrayView name)
+{
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        return std::nullopt;
+    QByteArrayView stem = name;
+    if (const qsizetype dot = name.lastIndexOf('.'); dot > 0 && dot < name.size() - 1)
+        stem = name.first(dot);
+    QByteArray text = stem.toByteArray().toLower();
+    const auto skipBack = [&](qsizetype k, auto test) {
+        while (k > 0 && test(text[k - 1]))
+            --k;
+        return k;
+    };
+    qsizetype end = text.size();
+    // \s*\(\d+\)$
+    if (end >= 3 && text[end - 1] == ')') {
+        const qsizetype digits = skipBack(end - 1, isAsciiDigit);
+        if (digits < end - 1 && digits > 0 && text[digits - 1] == '(')
+            end = skipBack(digits - 1, isAsciiSpace);
+    }
+    // \s+\d+$
+    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end && digits > 0 && isAsciiSpace(text[digits - 1]))
+        end = skipBack(digits, isAsciiSpace);
+    // [\s\-_]copy\s*\d*$
+    if (const qsizetype k = skipBack(skipBack(end, isAsciiDigit), isAsciiSpace);
+        k >= 5 && QByteArrayView(text).sliced(k - 4, 4) == "copy"
+        && (isAsciiSpace(text[k - 5]) || text[k - 5] == '-' || text[k - 5] == '_'))
+        end = k - 5;
+    // \s*-\s*\d+$
+    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end) {
+        const qsizetype hyphen = skipBack(digits, isAsciiSpace);
+        if (hyphen > 0 && text[hyphen - 1] == '-')
+            end = skipBack(hyphen - 1, isAsciiSpace);
+    }
+    qsizetype begin = 0;
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 QString nameKey(const FileCatalog &files, quint32 i)
 {
     const QByteArrayView name = files.name(i);
     return DuplicateScanner::normalizedName(QByteArray::fromRawData(name.data(), name.size()));
 }
 
-// The hash of a name's key. Most names are plain ASCII ending in a letter,
-// with no copy marker to take off: their key is worked out on the bytes,
-// without decoding. Any other name takes the full rules.
+// The hash of a name's key: of its UTF-8 bytes, so that both ways of working
+// it out agree.
 size_t nameKeyHash(const FileCatalog &files, quint32 i)
 {
-    const QByteArrayView name = files.name(i);
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii) {
-        QByteArrayView stem = name;
-        if (const qsizetype dot = name.lastIndexOf('.'); dot > 0 && dot < name.size() - 1)
-            stem = name.first(dot);
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-        const char last = stem.isEmpty() ? 0 : lower(stem.back());
-        const bool mayHaveMarker = stem.isEmpty() || last == ')' || (last >= '0' && last <= '9') || last == ' '
-            || (last >= '\t' && last <= '\r') || (stem.size() >= 4 && stem.last(4).compare("copy", Qt::CaseInsensitive) == 0);
-        if (!mayHaveMarker) {
-            while (!stem.isEmpty() && (stem.front() == ' ' || stem.front() == '\t'))
-                stem = stem.sliced(1);
-            QByteArray key(stem.size(), Qt::Uninitialized);
-            std::transform(stem.begin(), stem.end(), key.begin(), lower);
-            return qHash(key);
-        }
-    }
+    if (const std::optional<QByteArray> key = asciiNameKey(files.name(i)))
+        return qHash(*key);
     return qHash(nameKey(files, i).toUtf8());
 }
 
@@ -340,6 +379,8 @@ std::optional<QByteArray> DuplicateScanner::hashFile(const QByteArray &path, con
 
 QString DuplicateScanner::normalizedName(const QByteArray &fileName)
 {
+    if (const std::optional<QByteArray> key = asciiNameKey(fileName))
+        return QString::fromLatin1(*key);
     return normalizedName(lossless(fileName));
 }
 
