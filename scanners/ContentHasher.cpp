@@ -239,13 +239,14 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
 
     // Equal content means equal size and fingerprint: only files that share
     // both with another need a full read.
-    std::vector<qsizetype> byFingerprint;
+    std::vector<quint32> byFingerprint;
+    byFingerprint.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         if (fingerprints[size_t(i)].size >= 0)
-            byFingerprint.push_back(i);
+            byFingerprint.push_back(quint32(i));
     }
     std::stable_sort(byFingerprint.begin(), byFingerprint.end(),
-                     [&](qsizetype a, qsizetype b) { return fingerprints[size_t(a)] < fingerprints[size_t(b)]; });
+                     [&](quint32 a, quint32 b) { return fingerprints[a] < fingerprints[b]; });
     std::vector<qsizetype> alike; // sets of alike files, one after another
     std::vector<size_t> setEnds;
     for (size_t run = 0; run < byFingerprint.size();) {
@@ -316,6 +317,7 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
     }
 
     std::vector<Hashed> hashed;
+    hashed.reserve(alike.size());
     for (size_t k = 0; k < alike.size(); ++k) {
         if (digests[k])
             hashed.push_back({alike[k], *digests[k]});
