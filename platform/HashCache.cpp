@@ -210,8 +210,9 @@ void HashCache::setAside()
 
 std::optional<qint64> HashCache::volumeId(dev_t device, bool create)
 {
-    if (const auto it = m_volumeIds.constFind(device); it != m_volumeIds.constEnd())
-        return it.value();
+    // Asked once per file: the answer, known or not, is kept per device.
+    if (const auto it = m_volumeIds.constFind(device); it != m_volumeIds.constEnd() && (*it || !create))
+        return *it;
     const QByteArray name = m_volumes.keyOf(device);
     Statement find(m_db, "SELECT id FROM volumes WHERE name = ?1");
     find.bind(1, name);
@@ -222,8 +223,10 @@ std::optional<qint64> HashCache::volumeId(dev_t device, bool create)
         fail(code);
         return std::nullopt;
     }
-    if (!create)
+    if (!create) {
+        m_volumeIds.insert(device, std::nullopt);
         return std::nullopt;
+    }
     Statement add(m_db, "INSERT INTO volumes(name) VALUES(?1)");
     add.bind(1, name);
     if (const int code = add.step(); code != SQLITE_DONE) {

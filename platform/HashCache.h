@@ -83,7 +83,7 @@ private:
     QByteArray m_path;
     QByteArray m_fingerprintKind;
     VolumeKeys m_volumes;
-    QHash<dev_t, qint64> m_volumeIds;
+    QHash<dev_t, std::optional<qint64>> m_volumeIds; // nothing: not in the database yet
     std::unique_ptr<Statement> m_write; // set while a transaction is open
     std::vector<std::pair<qint64, quint64>> m_seen; // (volume, inode) found and last seen before today
     QList<qint64> m_volumesLookedAt;
