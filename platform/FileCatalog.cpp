@@ -299,6 +299,25 @@ QByteArray FileCatalog::path(qsizetype i) const
     return path;
 }
 
+FileCatalog FileCatalog::subset(std::span<const quint32> files) const
+{
+    FileCatalog part;
+    part.m_files.reserve(files.size());
+    for (quint32 i : files) {
+        File file = m_files[i];
+        const char *name = m_names.at(file.name);
+        file.name = part.m_names.add(name, std::strlen(name));
+        part.m_files.push_back(file);
+    }
+    part.m_folderPaths = m_folderPaths;
+    part.m_folderEnds = m_folderEnds;
+    part.m_folderRoots = m_folderRoots;
+    part.m_devices = m_devices;
+    part.m_owners = m_owners;
+    part.m_roots = m_roots;
+    return part;
+}
+
 const QByteArray &FileCatalog::root(qsizetype i) const
 {
     return m_roots[m_folderRoots[m_files[size_t(i)].folder]];

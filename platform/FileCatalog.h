@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     // What the walk saw of the file.
     FileIdentity identity(qsizetype i) const;
     FileStamp stamp(qsizetype i) const;
+
+    // A catalogue of these files only, in this order: its file k is file
+    // files[k] here. Lets a scan keep the few files it found and free the rest.
+    FileCatalog subset(std::span<const quint32> files) const;
 
     // One file as stored; filled in by the walk.
     struct File

@@ -102,7 +102,8 @@ Indexes filesSharingTheirSize(const FileCatalog &files)
 // A group found, before it is placed among the others.
 struct FoundGroup
 {
-    QString id;
+    Sha256::Digest digest; // of an exact group's content
+    QString key; // of a similar-name group
     DuplicateMatchType matchType;
     std::vector<std::pair<quint32, qint64>> members; // file, size; in walk order
 };
@@ -129,9 +130,7 @@ std::vector<FoundGroup> exactGroups(const FileCatalog &files, const Indexes &can
     forEachRunOfEqual(
         byDigest, [&](quint32 a, quint32 b) { return digestOf(a) == digestOf(b); },
         [&](std::span<const quint32> run) {
-            FoundGroup group{QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digestOf(run.front()))),
-                             DuplicateMatchType::exact,
-                             {}};
+            FoundGroup group{digestOf(run.front()), {}, DuplicateMatchType::exact, {}};
             for (quint32 h : run) {
                 const quint32 file = candidates[size_t(hashed[h].index)];
                 group.members.emplace_back(file, hashed[h].digest.size);
@@ -244,7 +243,7 @@ std::vector<FoundGroup> similarNameGroups(const FileCatalog &files, const std::v
                 while (end < keyed.size() && keyed[end].first == keyed[start].first)
                     ++end;
                 if (end - start > 1) {
-                    FoundGroup group{QStringLiteral("name:") + keyed[start].first, DuplicateMatchType::similarName, {}};
+                    FoundGroup group{{}, keyed[start].first, DuplicateMatchType::similarName, {}};
                     for (size_t k = start; k < end; ++k)
                         group.members.emplace_back(keyed[k].second, files.size(keyed[k].second));
                     groups.push_back(std::move(group));
@@ -272,7 +271,11 @@ DuplicateGroup DuplicateFindings::group(qsizetype i) const
 {
     const Group &found = m_groups[size_t(i)];
     const quint32 begin = i == 0 ? 0 : m_groups[size_t(i) - 1].membersEnd;
-    DuplicateGroup group{found.id, {}, found.matchType};
+    // Ids are spelt out only here: 70 characters per group add up.
+    const QString id = found.matchType == DuplicateMatchType::exact
+        ? QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(found.digest))
+        : QStringLiteral("name:") + found.key;
+    DuplicateGroup group{id, {}, found.matchType};
     group.items.reserve(found.membersEnd - begin);
     for (quint32 k = begin; k < found.membersEnd; ++k) {
         const Member &member = m_members[k];
@@ -353,14 +356,21 @@ DuplicateFindings DuplicateScanner::scan(const ProgressCallback &progress) const
         return std::pair(groups[a.second].matchType != DuplicateMatchType::exact, groups[a.second].members.front().first)
             < std::pair(groups[b.second].matchType != DuplicateMatchType::exact, groups[b.second].members.front().first);
     });
+    // Only the files of the groups are kept, renumbered in group order.
+    std::vector<quint32> kept;
     for (const auto &[waste, g] : order) {
         FoundGroup &group = groups[g];
-        for (const auto &[file, size] : group.members)
-            findings.m_members.push_back({file, size});
+        for (const auto &[file, size] : group.members) {
+            findings.m_members.push_back({quint32(kept.size()), size});
+            kept.push_back(file);
+        }
         findings.m_groups.push_back(
-            {std::move(group.id), group.matchType, quint32(findings.m_members.size()), waste});
+            {group.digest, std::move(group.key), group.matchType, quint32(findings.m_members.size()), waste});
         group.members = {};
     }
+    groups = {};
+    findings.m_files = findings.m_files.subset(kept);
+    returnFreedMemory(); // every file walked: room for the findings
     report(1.0);
     return findings;
 }

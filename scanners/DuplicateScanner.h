@@ -3,6 +3,7 @@
 #include "app/model/DuplicateGroup.h"
 #include "platform/FileCatalog.h"
 #include "platform/PlatformServices.h"
+#include "scanners/FileDigest.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,7 +33,8 @@ private:
     };
     struct Group
     {
-        QString id;
+        Sha256::Digest digest; // of an exact group's content
+        QString key; // of a similar-name group
         DuplicateMatchType matchType;
         quint32 membersEnd; // in m_members; starts where the previous one ends
         qint64 wastedSpace;
