@@ -80,9 +80,10 @@ bool isCorruption(int code)
 
 } // namespace
 
-HashCache::HashCache(const QByteArray &folder, const QByteArray &systemRoot, const QByteArray &fingerprintKind)
+HashCache::HashCache(const QByteArray &folder, const QByteArray &systemRoot, const QByteArray &fingerprintKind,
+                     std::optional<qint64> today)
     : m_path(folder + '/' + kFileName), m_fingerprintKind(fingerprintKind),
-      m_volumes(VolumeKeys::read(systemRoot)), m_today(QDateTime::currentSecsSinceEpoch() / 86400)
+      m_volumes(VolumeKeys::read(systemRoot)), m_today(today.value_or(QDateTime::currentSecsSinceEpoch() / 86400))
 {
     if (!QDir().mkpath(QFile::decodeName(folder)))
         return;

@@ -46,7 +46,9 @@ public:
     // The database file in folder, created when missing. fingerprintKind
     // names how fingerprints are computed: recorded ones of another kind are
     // forgotten.
-    HashCache(const QByteArray &folder, const QByteArray &systemRoot, const QByteArray &fingerprintKind);
+    // today counts days since 1970 (default: the clock's).
+    HashCache(const QByteArray &folder, const QByteArray &systemRoot, const QByteArray &fingerprintKind,
+              std::optional<qint64> today = std::nullopt);
     ~HashCache();
     HashCache(const HashCache &) = delete;
     HashCache &operator=(const HashCache &) = delete;

@@ -119,6 +119,7 @@ private slots:
     void corruptDatabaseIsSetAsideAndRebuilt_data();
     void corruptDatabaseIsSetAsideAndRebuilt();
     void readOnlyCacheFolderLeavesScanWhole();
+    void unseenEntriesGoButAbsentDrivesKeepTheirs();
     void scanKeepsItsCacheUnderCacheHome();
     void volumesAreNamedByUuidOrSource();
 };
@@ -230,6 +231,48 @@ void HashCacheTest::readOnlyCacheFolderLeavesScanWhole()
         QCOMPARE(testing::namesIn(folder.cacheFolder), QList<QByteArray>());
     }
     ::chmod(folder.cacheFolder.constData(), 0755);
+}
+
+void HashCacheTest::unseenEntriesGoButAbsentDrivesKeepTheirs()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    struct stat st {};
+    QCOMPARE(::stat(folder.constData(), &st), 0);
+    // A file here, and one on a drive that is not plugged in now.
+    const FileStamp here{st.st_dev, 1001, 10, 20, 30};
+    const FileStamp away{makedev(250, 7), 1001, 10, 20, 30};
+    const CachedContent content{42, std::nullopt};
+    const qint64 day = 20000;
+    {
+        HashCache cache(folder, "/", "kind", day);
+        cache.record(here, content);
+        cache.record(away, content);
+        cache.commit();
+    }
+    const auto found = [&](qint64 today, const FileStamp &stamp) {
+        HashCache cache(folder, "/", "kind", today);
+        std::optional<CachedContent> result;
+        cache.lookup(1, [&](qsizetype) { return stamp; }, [&](qsizetype, const CachedContent &c) { result = c; });
+        cache.commit();
+        return result;
+    };
+    const auto otherFileHere = [&](qint64 today) {
+        HashCache cache(folder, "/", "kind", today);
+        cache.lookup(1, [&](qsizetype) { return FileStamp{st.st_dev, 2002, 1, 1, 1}; }, [](qsizetype, auto &) { });
+        cache.commit(); // scanning this file system drops what it has not seen for long
+    };
+    otherFileHere(day + HashCache::kUnseenDaysKept); // 90 days unseen: still kept
+    QCOMPARE(found(day + HashCache::kUnseenDaysKept, here), content);
+    otherFileHere(day + 2 * HashCache::kUnseenDaysKept + 1);
+    QCOMPARE(found(day + 2 * HashCache::kUnseenDaysKept + 1, here), std::nullopt);
+    // The absent drive's entry waits for it, however long.
+    QCOMPARE(found(day + 1000, away), content);
+    // Fingerprints of another kind are forgotten.
+    HashCache other(folder, "/", "another kind", day + 1000);
+    std::optional<CachedContent> result;
+    other.lookup(1, [&](qsizetype) { return away; }, [&](qsizetype, const CachedContent &c) { result = c; });
+    QVERIFY(!result || !result->fingerprint);
 }
 
 void HashCacheTest::scanKeepsItsCacheUnderCacheHome()
