@@ -67,6 +67,8 @@ for corpus in many medium; do
     measure "$corpus:app-warm" "$app_scan" "$home" "$cache"
     measure "$corpus:jdupes" jdupes -r -q -A "${folders[@]}"
     measure "$corpus:rdfind" rdfind -dryrun true -makeresultsfile false "${folders[@]}"
+    # The corpus is shared with the other benchmarks, whose junk scan would list this cache.
+    rm -rf "$home/.cache/Nuvrel" "$cache"
 done
 echo "== Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
