@@ -2,11 +2,11 @@
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
 #include "scanners/AppScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -29,7 +29,8 @@ int run(CommandContext &context, const ParsedArguments &)
     const QList<CleanableItem> applications =
         withoutExcluded(AppScanner(context.services).scanApplications(), context);
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(applications)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, applications);
         return exitSuccess;
     }
     context.out << applicationsTable(applications) << applications.size() << " applications, "

@@ -1,6 +1,7 @@
 #include "cli/Findings.h"
 
 #include "app/model/ByteCount.h"
+#include "cli/JsonStream.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
 
@@ -29,6 +30,14 @@ QJsonArray findingsToJson(const QList<CleanableItem> &items)
     for (const CleanableItem &item : items)
         array.append(findingToJson(item));
     return array;
+}
+
+void writeFindings(JsonStream &json, const QList<CleanableItem> &items)
+{
+    json.beginArray();
+    for (const CleanableItem &item : items)
+        json.value(findingToJson(item));
+    json.end();
 }
 
 QString findingsTable(const QList<CleanableItem> &items)

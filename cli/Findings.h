@@ -8,6 +8,8 @@
 
 namespace nuvrel::cli {
 
+class JsonStream;
+
 using nuvrel::insertPath;
 
 // A finding with the field names of CleanableItem: id, path (and pathBytes,
@@ -15,6 +17,8 @@ using nuvrel::insertPath;
 // detail, isSelected, lastAccessed (ISO 8601 in UTC, or null).
 QJsonObject findingToJson(const CleanableItem &item);
 QJsonArray findingsToJson(const QList<CleanableItem> &items);
+// The same array, written to json one finding at a time.
+void writeFindings(JsonStream &json, const QList<CleanableItem> &items);
 
 // A readable table of findings: size, category, safety, name and path.
 QString findingsTable(const QList<CleanableItem> &items);

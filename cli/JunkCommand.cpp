@@ -2,9 +2,9 @@
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "scanners/CacheScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -13,7 +13,8 @@ int run(CommandContext &context, const ParsedArguments &)
 {
     const QList<CleanableItem> items = withoutExcluded(CacheScanner(context.services).scanJunk(), context);
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, items);
         return exitSuccess;
     }
     context.out << findingsTable(items) << '\n'

@@ -2,10 +2,10 @@
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/PlanFiles.h"
 #include "scanners/FileScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -21,7 +21,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, trashPlan(items), *planFile);
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, items);
         return exitSuccess;
     }
     context.out << findingsTable(items) << '\n'

@@ -2,11 +2,11 @@
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/PlanFiles.h"
 #include "cli/ProgressBar.h"
 #include "scanners/PhotoScanner.h"
 
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -23,7 +23,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, trashPlan(photos), *planFile);
     if (context.json) {
-        context.out << QJsonDocument(findingsToJson(photos)).toJson(QJsonDocument::Indented);
+        JsonStream json(context.out);
+        writeFindings(json, photos);
         return exitSuccess;
     }
     context.out << findingsTable(photos) << photos.size() << " photos, "

@@ -3,10 +3,10 @@
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/QuietServices.h"
 
 #include <QCoroTask>
-#include <QJsonDocument>
 
 namespace nuvrel::cli {
 namespace {
@@ -45,12 +45,18 @@ int run(CommandContext &context, const ParsedArguments &)
                           .arg(formatByteCount(results.totalSize, ByteCountStyle::file));
 
     if (context.json) {
-        QJsonObject object;
-        object.insert(QStringLiteral("message"), results.message);
-        object.insert(QStringLiteral("totalSize"), results.totalSize);
-        object.insert(QStringLiteral("itemCount"), results.itemCount);
-        object.insert(QStringLiteral("findings"), findingsToJson(results.items));
-        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        // Keys in QJsonObject's order, as before the output was streamed.
+        JsonStream json(context.out);
+        json.beginObject();
+        json.key(QLatin1StringView("findings"));
+        writeFindings(json, results.items);
+        json.key(QLatin1StringView("itemCount"));
+        json.value(results.itemCount);
+        json.key(QLatin1StringView("message"));
+        json.value(results.message);
+        json.key(QLatin1StringView("totalSize"));
+        json.value(results.totalSize);
+        json.end();
         return exitSuccess;
     }
 

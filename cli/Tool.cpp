@@ -81,9 +81,10 @@ PlatformServices servicesFor(const ParsedArguments &arguments)
             throw UsageError(QStringLiteral("--home: the folder's path is not valid UTF-8"));
     }
     if (systemRoot) {
-        const QByteArray dataHome = locations.dataHome;
+        const Locations user = locations;
         locations = Locations::at(locations.home, *systemRoot);
-        locations.dataHome = dataHome;
+        locations.dataHome = user.dataHome;
+        locations.cacheHome = user.cacheHome;
     }
     return PlatformServices::at(locations, preferencesFile);
 }

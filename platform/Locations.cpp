@@ -38,6 +38,8 @@ Locations Locations::forCurrentUser()
         locations.dataHome = withoutTrailingSlash(dataHome);
     if (const QByteArray configHome = qgetenv("XDG_CONFIG_HOME"); configHome.startsWith('/'))
         locations.configHome = withoutTrailingSlash(configHome);
+    if (const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME"); cacheHome.startsWith('/'))
+        locations.cacheHome = withoutTrailingSlash(cacheHome);
     return locations;
 }
 
@@ -48,6 +50,7 @@ Locations Locations::at(const QByteArray &home, const QByteArray &systemRoot)
     locations.systemRoot = withoutTrailingSlash(systemRoot.isEmpty() ? QByteArray("/") : systemRoot);
     locations.dataHome = locations.inHome(".local/share");
     locations.configHome = locations.inHome(".config");
+    locations.cacheHome = locations.inHome(".cache");
     return locations;
 }
 

@@ -17,11 +17,13 @@ struct Locations
     QByteArray dataHome;
     // $XDG_CONFIG_HOME, or home/.config: holds the autostart entries.
     QByteArray configHome;
+    // $XDG_CACHE_HOME, or home/.cache: holds what Nuvrel keeps between scans.
+    QByteArray cacheHome;
 
     // The current user's real locations.
     static Locations forCurrentUser();
     // Fixture locations: dataHome becomes home/.local/share, configHome
-    // home/.config.
+    // home/.config, cacheHome home/.cache.
     static Locations at(const QByteArray &home, const QByteArray &systemRoot = "/");
 
     // home + "/" + relative

@@ -35,6 +35,7 @@ RegularFile::RegularFile(const QByteArray &path)
     }
     m_fd = fd;
     m_size = st.st_size;
+    m_identity = FileIdentity::fromStat(st);
     m_blockingFlags = statusFlags;
 }
 

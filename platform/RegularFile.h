@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <optional>
 
@@ -21,6 +23,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Size when opened.
     qint64 size() const { return m_size; }
+    // What the file was when opened.
+    const FileIdentity &identity() const { return m_identity; }
     // The descriptor, for readers that take one, set to block as usual;
     // owned by this object.
     int descriptor() const;
@@ -41,6 +45,7 @@ private:
 
     int m_fd = -1;
     qint64 m_size = 0;
+    FileIdentity m_identity;
     int m_blockingFlags = 0; // the status flags without O_NONBLOCK
 };
 

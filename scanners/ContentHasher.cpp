@@ -1,5 +1,6 @@
 #include "scanners/ContentHasher.h"
 
+#include "platform/HashCache.h"
 #include "platform/RegularFile.h"
 #include "scanners/ParallelFor.h"
 
@@ -74,6 +75,34 @@ private:
 
 using OpenFile = std::pair<size_t, std::unique_ptr<RegularFile>>; // position in its set, file
 
+// Opens file i, if it still is the version the walk saw.
+class Opener
+{
+public:
+    Opener(const ContentHasher::PathOf &pathOf, const ContentHasher::StampOf &stampOf)
+        : m_pathOf(pathOf), m_stampOf(stampOf)
+    {
+    }
+
+    std::unique_ptr<RegularFile> open(qsizetype i) const
+    {
+        auto file = std::make_unique<RegularFile>(m_pathOf(i));
+        if (!file->isOpen() || (m_stampOf && !isStamped(file->identity(), m_stampOf(i))))
+            return nullptr;
+        return file;
+    }
+
+private:
+    static bool isStamped(const FileIdentity &now, const FileStamp &stamp)
+    {
+        return now.device == stamp.device && now.inode == stamp.inode && now.size == stamp.size
+            && now.modifiedNs == stamp.modifiedNs;
+    }
+
+    const ContentHasher::PathOf &m_pathOf;
+    const ContentHasher::StampOf &m_stampOf;
+};
+
 // Reads the first file whole, hashing it, and every other file alongside,
 // block by block; a file that differs (or cannot be read as far) leaves the
 // list for later. Returns the first file's digest, or nothing when it changed
@@ -117,11 +146,14 @@ std::optional<FileDigest> hashFirstComparingOthers(std::vector<OpenFile> &files,
 // Gives every readable file of a set that share size and fingerprint the
 // digest of its content, reading each file until it differs from the one it
 // is compared with, and whole once it is found equal or hashed itself.
-void hashAlike(std::span<const qsizetype> set, std::span<std::optional<FileDigest>> digests,
-               const ContentHasher::PathOf &pathOf, char *buffer)
+void hashAlike(std::span<const qsizetype> set, std::span<std::optional<FileDigest>> digests, const Opener &opener,
+               char *buffer)
 {
-    std::vector<size_t> waiting(set.size());
-    std::iota(waiting.begin(), waiting.end(), size_t(0));
+    std::vector<size_t> waiting;
+    for (size_t k = 0; k < set.size(); ++k) {
+        if (!digests[k])
+            waiting.push_back(k); // the others are known already
+    }
     while (!waiting.empty()) {
         std::vector<size_t> later;
         std::vector<OpenFile> files;
@@ -130,9 +162,9 @@ void hashAlike(std::span<const qsizetype> set, std::span<std::optional<FileDiges
                 later.push_back(k);
                 continue;
             }
-            auto file = std::make_unique<RegularFile>(pathOf(set[k]));
-            if (!file->isOpen())
-                continue; // gone or no longer a regular file: left out
+            std::unique_ptr<RegularFile> file = opener.open(set[k]);
+            if (!file)
+                continue; // gone, changed, or no longer a regular file: left out
             if (!files.empty() && file->size() != files.front().second->size())
                 later.push_back(k); // changed since it was fingerprinted
             else
@@ -154,10 +186,20 @@ void hashAlike(std::span<const qsizetype> set, std::span<std::optional<FileDiges
 
 } // namespace
 
+QByteArray ContentHasher::fingerprintKind()
+{
+    // The hash function may differ between processors (Qt picks one that
+    // the processor speeds up): its answer for a fixed text tells them apart.
+    return "edges " + QByteArray::number(kEdgeSize) + ", whole up to " + QByteArray::number(kReadWholeUpTo)
+        + ", qHash " + QByteArray::number(quint64(qHash(QByteArrayView("Nuvrel"))), 16);
+}
+
 std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const PathOf &pathOf,
-                                                       const SettledCallback &settled)
+                                                       const SettledCallback &settled, const StampOf &stampOf,
+                                                       HashCache *cache)
 {
     SettledCounter counter(settled);
+    const Opener opener(pathOf, stampOf);
     // One buffer per thread for all steps; pages are touched only as reads fill them.
     std::vector<std::unique_ptr<char[]>> buffers(kMaxThreads);
     for (auto &buffer : buffers)
@@ -165,27 +207,46 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
     std::atomic<size_t> nextBuffer = 0;
     const auto takeBuffer = [&] { return buffers[nextBuffer++].get(); };
 
+    if (!stampOf)
+        cache = nullptr; // nothing to key entries by
+    std::vector<Fingerprint> fingerprints(static_cast<size_t>(count));
+    std::vector<uchar> fingerprintRead(static_cast<size_t>(count), 0); // written from several threads
+    std::vector<std::pair<qsizetype, Sha256::Digest>> knownDigests; // by index
+    if (cache) {
+        cache->lookup(count, stampOf, [&](qsizetype i, const CachedContent &content) {
+            if (content.fingerprint)
+                fingerprints[size_t(i)] = {stampOf(i).size, size_t(*content.fingerprint)};
+            if (content.fingerprint && content.sha256)
+                knownDigests.emplace_back(i, *content.sha256);
+        });
+        std::sort(knownDigests.begin(), knownDigests.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+
     // Small files are read whole, and so count as hashed; larger ones get
     // their edges read.
-    std::vector<Fingerprint> fingerprints(static_cast<size_t>(count));
     forEachInParallel(count, kMaxThreads, takeBuffer, [&](qsizetype i, char *buffer) {
-        const RegularFile file(pathOf(i));
-        if (!file.isOpen())
-            return;
-        fingerprints[size_t(i)] = fingerprint(file, buffer);
+        if (fingerprints[size_t(i)].size < 0) {
+            const std::unique_ptr<RegularFile> file = opener.open(i);
+            if (!file)
+                return;
+            fingerprints[size_t(i)] = fingerprint(*file, buffer);
+            fingerprintRead[size_t(i)] = true;
+        }
         if (fingerprints[size_t(i)].size >= 0 && fingerprints[size_t(i)].size <= kReadWholeUpTo)
             counter.add();
     });
 
     // Equal content means equal size and fingerprint: only files that share
     // both with another need a full read.
-    std::vector<qsizetype> byFingerprint;
+    std::vector<quint32> byFingerprint;
+    byFingerprint.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         if (fingerprints[size_t(i)].size >= 0)
-            byFingerprint.push_back(i);
+            byFingerprint.push_back(quint32(i));
     }
     std::stable_sort(byFingerprint.begin(), byFingerprint.end(),
-                     [&](qsizetype a, qsizetype b) { return fingerprints[size_t(a)] < fingerprints[size_t(b)]; });
+                     [&](quint32 a, quint32 b) { return fingerprints[a] < fingerprints[b]; });
     std::vector<qsizetype> alike; // sets of alike files, one after another
     std::vector<size_t> setEnds;
     for (size_t run = 0; run < byFingerprint.size();) {
@@ -201,10 +262,20 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
         }
         run = end;
     }
-    fingerprints = {};
     byFingerprint = {};
 
+    // Digests the cache knows need no read.
     std::vector<std::optional<FileDigest>> digests(alike.size());
+    std::vector<bool> digestKnown(alike.size(), false);
+    for (size_t k = 0; k < alike.size(); ++k) {
+        const auto known = std::lower_bound(knownDigests.begin(), knownDigests.end(), alike[k],
+                                            [](const auto &entry, qsizetype i) { return entry.first < i; });
+        if (known != knownDigests.end() && known->first == alike[k]) {
+            digests[k] = FileDigest{known->second, fingerprints[size_t(alike[k])].size};
+            digestKnown[k] = true;
+        }
+    }
+    knownDigests = {};
     nextBuffer = 0;
     // Biggest files first (sets come by size), so that no long read is left
     // for one core at the end.
@@ -214,14 +285,39 @@ std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const Pa
         const size_t begin = s == 0 ? 0 : setEnds[size_t(s) - 1];
         const size_t length = setEnds[size_t(s)] - begin;
         const std::span setDigests = std::span(digests).subspan(begin, length);
-        hashAlike(std::span(alike).subspan(begin, length), setDigests, pathOf, buffer);
+        hashAlike(std::span(alike).subspan(begin, length), setDigests, opener, buffer);
         for (const std::optional<FileDigest> &digest : setDigests) {
             if (digest && digest->size > kReadWholeUpTo)
                 counter.add(); // small files counted when first read
         }
     });
 
+    if (cache) {
+        std::vector<std::pair<qsizetype, Sha256::Digest>> learnt; // by index
+        for (size_t k = 0; k < alike.size(); ++k) {
+            if (digests[k] && !digestKnown[k])
+                learnt.emplace_back(alike[k], digests[k]->digest);
+        }
+        std::sort(learnt.begin(), learnt.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        auto next = learnt.cbegin();
+        for (qsizetype i = 0; i < count; ++i) {
+            const bool digested = next != learnt.cend() && next->first == i;
+            if (fingerprintRead[size_t(i)] || digested) {
+                CachedContent content;
+                if (fingerprints[size_t(i)].size >= 0)
+                    content.fingerprint = quint64(fingerprints[size_t(i)].hash);
+                if (digested)
+                    content.sha256 = next->second;
+                cache->record(stampOf(i), content);
+            }
+            if (digested)
+                ++next;
+        }
+        cache->commit();
+    }
+
     std::vector<Hashed> hashed;
+    hashed.reserve(alike.size());
     for (size_t k = 0; k < alike.size(); ++k) {
         if (digests[k])
             hashed.push_back({alike[k], *digests[k]});

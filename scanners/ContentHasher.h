@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileCatalog.h"
 #include "scanners/FileDigest.h"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace nuvrel {
+
+class HashCache;
 
 // Full-content digests of the files among many that may have a copy, on
 // every core, reading little more than needed: a file whose size and
@@ -24,6 +27,9 @@ public:
     using SettledCallback = std::function<void(int settled)>;
     // The path of file i.
     using PathOf = std::function<QByteArray(qsizetype)>;
+    // What the walk saw of file i: a file found otherwise when opened has
+    // changed since, and is left out.
+    using StampOf = std::function<FileStamp(qsizetype)>;
 
     struct Hashed
     {
@@ -34,7 +40,15 @@ public:
     // The digests of files 0 … count - 1 that share their size and
     // fingerprint with another, by index. A file found unique, unreadable, or
     // changing while read has none.
-    static std::vector<Hashed> hash(qsizetype count, const PathOf &pathOf, const SettledCallback &settled);
+    //
+    // With stamps and a cache, what the cache knows of a file's version is
+    // taken instead of reading it, and what is read is recorded there.
+    static std::vector<Hashed> hash(qsizetype count, const PathOf &pathOf, const SettledCallback &settled,
+                                    const StampOf &stampOf = {}, HashCache *cache = nullptr);
+
+    // Names the fingerprint's computation, for the cache: fingerprints of
+    // another computation cannot be compared with these.
+    static QByteArray fingerprintKind();
 };
 
 } // namespace nuvrel

@@ -2,7 +2,7 @@
 
 #include "platform/FileCatalog.h"
 #include "platform/FreedMemory.h"
-#include "platform/ItemPath.h"
+#include "platform/HashCache.h"
 #include "platform/ScanRoots.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
@@ -12,23 +12,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace nuvrel {
 namespace {
 
 constexpr int kMaxThreads = 4;
 
-CleanableItem duplicateItem(const QByteArray &path, qint64 size)
-{
-    CleanableItem item;
-    item.path = path;
-    item.name = displayName(fileName(path));
-    item.size = size;
-    item.category = Category::largeFile;
-    item.isSelected = false;
-    item.safetyLevel = SafetyLevel::safe;
-    return item;
-}
+using Indexes = std::vector<quint32>;
 
 // A decoding that keeps distinct bytes distinct: bytes that are not UTF-8
 // become private-use characters (U+F780 … U+F7FF), so two different names
@@ -55,22 +46,19 @@ QString lossless(const QByteArray &bytes)
     return text;
 }
 
-// Runs of two or more neighbours that are equal in a sorted list, ordered by
-// their first element (the sort being stable, the smallest index).
-template<typename Equal>
-QList<QList<qsizetype>> runsOfEqual(const QList<qsizetype> &sorted, const Equal &equal)
+// Runs of two or more neighbours that are equal in a sorted list, each
+// handed to found in turn.
+template<typename Equal, typename Found>
+void forEachRunOfEqual(const Indexes &sorted, const Equal &equal, const Found &found)
 {
-    QList<QList<qsizetype>> runs;
-    for (qsizetype start = 0; start < sorted.size();) {
-        qsizetype end = start + 1;
+    for (size_t start = 0; start < sorted.size();) {
+        size_t end = start + 1;
         while (end < sorted.size() && equal(sorted[start], sorted[end]))
             ++end;
         if (end - start > 1)
-            runs.append(sorted.sliced(start, end - start));
+            found(std::span(sorted).subspan(start, end - start));
         start = end;
     }
-    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.first() < b.first(); });
-    return runs;
 }
 
 bool isWhitespaceForTrim(QChar c)
@@ -88,124 +76,232 @@ bool mayHaveCopySuffix(const QString &text)
     return last == u')' || last.isDigit() || last.isSpace() || text.endsWith(u"copy");
 }
 
-// Only files that share their size with another can have a copy: those, by
-// size, each size's files in walk order.
-QList<qsizetype> filesSharingTheirSize(const FileCatalog &files)
+// Only files that share their size with another can have a copy: those, in
+// walk order.
+Indexes filesSharingTheirSize(const FileCatalog &files)
 {
-    QList<qsizetype> bySize(files.count());
-    std::iota(bySize.begin(), bySize.end(), 0);
+    Indexes bySize(size_t(files.count()));
+    std::iota(bySize.begin(), bySize.end(), 0u);
     std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](qsizetype a, qsizetype b) { return files.size(a) < files.size(b); });
-    QList<qsizetype> candidates;
-    for (const QList<qsizetype> &run :
-         runsOfEqual(bySize, [&](qsizetype a, qsizetype b) { return files.size(a) == files.size(b); }))
-        candidates += run;
+                     [&](quint32 a, quint32 b) { return files.size(a) < files.size(b); });
+    std::vector<bool> shares(bySize.size(), false);
+    forEachRunOfEqual(
+        bySize, [&](quint32 a, quint32 b) { return files.size(a) == files.size(b); },
+        [&](std::span<const quint32> run) {
+            for (quint32 i : run)
+                shares[i] = true;
+        });
+    bySize = {};
+    Indexes candidates;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        if (shares[i])
+            candidates.push_back(quint32(i));
+    }
     return candidates;
 }
 
-// Groups of candidates with one content, in the order of their first file,
-// each file in walk order; marks the files grouped. Progress goes from 0.2
-// towards 0.7 every 50 files settled.
-QList<DuplicateGroup> exactGroups(const FileCatalog &files, const QList<qsizetype> &candidates,
-                                  const std::function<void(double)> &report, std::vector<bool> &inExactGroup)
+// A group found, before it is placed among the others.
+struct FoundGroup
 {
-    const qsizetype total = candidates.size();
+    Sha256::Digest digest; // of an exact group's content
+    QString key; // of a similar-name group
+    DuplicateMatchType matchType;
+    std::vector<std::pair<quint32, qint64>> members; // file, size; in walk order
+};
+
+// Groups of candidates with one content, each file in walk order; marks the
+// files grouped. Progress goes from 0.2 towards 0.7 every 50 files settled.
+std::vector<FoundGroup> exactGroups(const FileCatalog &files, const Indexes &candidates, HashCache *cache,
+                                    const std::function<void(double)> &report, std::vector<bool> &inExactGroup)
+{
+    const qsizetype total = qsizetype(candidates.size());
     const std::vector<ContentHasher::Hashed> hashed = ContentHasher::hash(
-        total, [&](qsizetype k) { return files.path(candidates[k]); },
+        total, [&](qsizetype k) { return files.path(candidates[size_t(k)]); },
         [&](int settled) {
             if (settled % 50 == 0)
                 report(std::min(0.69, 0.2 + 0.5 * settled / double(std::max<qsizetype>(total, 1))));
-        });
+        },
+        [&](qsizetype k) { return files.stamp(candidates[size_t(k)]); }, cache);
 
-    const auto digestOf = [&](qsizetype h) -> const Sha256::Digest & { return hashed[size_t(h)].digest.digest; };
-    QList<qsizetype> byDigest(qsizetype(hashed.size()));
-    std::iota(byDigest.begin(), byDigest.end(), 0);
-    std::stable_sort(byDigest.begin(), byDigest.end(), [&](qsizetype a, qsizetype b) { return digestOf(a) < digestOf(b); });
-    QList<DuplicateGroup> groups;
-    for (const QList<qsizetype> &run :
-         runsOfEqual(byDigest, [&](qsizetype a, qsizetype b) { return digestOf(a) == digestOf(b); })) {
-        DuplicateGroup group;
-        group.id = QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(digestOf(run.first())));
-        group.matchType = DuplicateMatchType::exact;
-        group.items.reserve(run.size());
-        for (qsizetype h : run) {
-            const qsizetype file = candidates[hashed[size_t(h)].index];
-            // The size read when hashing: what the digest describes.
-            group.items.append(duplicateItem(files.path(file), hashed[size_t(h)].digest.size));
-            inExactGroup[size_t(file)] = true;
-        }
-        groups.append(group);
-    }
+    const auto digestOf = [&](quint32 h) -> const Sha256::Digest & { return hashed[h].digest.digest; };
+    Indexes byDigest(hashed.size());
+    std::iota(byDigest.begin(), byDigest.end(), 0u);
+    std::stable_sort(byDigest.begin(), byDigest.end(), [&](quint32 a, quint32 b) { return digestOf(a) < digestOf(b); });
+    std::vector<FoundGroup> groups;
+    forEachRunOfEqual(
+        byDigest, [&](quint32 a, quint32 b) { return digestOf(a) == digestOf(b); },
+        [&](std::span<const quint32> run) {
+            FoundGroup group{digestOf(run.front()), {}, DuplicateMatchType::exact, {}};
+            for (quint32 h : run) {
+                const quint32 file = candidates[size_t(hashed[h].index)];
+                group.members.emplace_back(file, hashed[h].digest.size);
+                inExactGroup[file] = true;
+            }
+            groups.push_back(std::move(group));
+        });
     return groups;
 }
 
-QString nameKey(const FileCatalog &files, qsizetype i)
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// normalizedName's rules worked out on the bytes of a printable ASCII name,
+// the common case, without decoding it or running the expressions. Nothing
+// for any other name. (Control characters are left to the expressions:
+// their "$" also matches before a final line feed.)
+std::optional<QByteArray> asciiNameKey(QByteArrayView name)
+{
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        return std::nullopt;
+    QByteArrayView stem = name;
+    if (const qsizetype dot = name.lastIndexOf('.'); dot > 0 && dot < name.size() - 1)
+        stem = name.first(dot);
+    QByteArray text = stem.toByteArray().toLower();
+    const auto skipBack = [&](qsizetype k, auto test) {
+        while (k > 0 && test(text[k - 1]))
+            --k;
+        return k;
+    };
+    qsizetype end = text.size();
+    // \s*\(\d+\)$
+    if (end >= 3 && text[end - 1] == ')') {
+        const qsizetype digits = skipBack(end - 1, isAsciiDigit);
+        if (digits < end - 1 && digits > 0 && text[digits - 1] == '(')
+            end = skipBack(digits - 1, isAsciiSpace);
+    }
+    // \s+\d+$
+    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end && digits > 0 && isAsciiSpace(text[digits - 1]))
+        end = skipBack(digits, isAsciiSpace);
+    // [\s\-_]copy\s*\d*$
+    if (const qsizetype k = skipBack(skipBack(end, isAsciiDigit), isAsciiSpace);
+        k >= 5 && QByteArrayView(text).sliced(k - 4, 4) == "copy"
+        && (isAsciiSpace(text[k - 5]) || text[k - 5] == '-' || text[k - 5] == '_'))
+        end = k - 5;
+    // \s*-\s*\d+$
+    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end) {
+        const qsizetype hyphen = skipBack(digits, isAsciiSpace);
+        if (hyphen > 0 && text[hyphen - 1] == '-')
+            end = skipBack(hyphen - 1, isAsciiSpace);
+    }
+    qsizetype begin = 0;
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString nameKey(const FileCatalog &files, quint32 i)
 {
     const QByteArrayView name = files.name(i);
     return DuplicateScanner::normalizedName(QByteArray::fromRawData(name.data(), name.size()));
+}
+
+// The hash of a name's key: of its UTF-8 bytes, so that both ways of working
+// it out agree.
+size_t nameKeyHash(const FileCatalog &files, quint32 i)
+{
+    if (const std::optional<QByteArray> key = asciiNameKey(files.name(i)))
+        return qHash(*key);
+    return qHash(nameKey(files, i).toUtf8());
 }
 
 // Files outside exact groups whose names agree once copy markers are
 // removed, with their key, each run in walk order. Only the keys' hashes are
 // kept for every file; keys are worked out again for the few files whose
 // hash another shares.
-QList<std::pair<QString, QList<qsizetype>>> similarNameRuns(const FileCatalog &files,
-                                                            const std::vector<bool> &inExactGroup)
+std::vector<FoundGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
 {
-    QList<qsizetype> named;
+    Indexes named;
     for (qsizetype i = 0; i < files.count(); ++i) {
         if (!inExactGroup[size_t(i)])
-            named.append(i);
+            named.push_back(quint32(i));
     }
-    std::vector<size_t> keyHashes(static_cast<size_t>(files.count()));
+    std::vector<size_t> keyHashes(named.size());
     forEachInParallel(
-        named.size(), kMaxThreads, [] { return 0; },
-        [&](qsizetype k, int) { keyHashes[size_t(named[k])] = qHash(nameKey(files, named[k])); });
-    std::stable_sort(named.begin(), named.end(),
-                     [&](qsizetype a, qsizetype b) { return keyHashes[size_t(a)] < keyHashes[size_t(b)]; });
-    QList<std::pair<QString, QList<qsizetype>>> runs; // key, files in walk order
-    for (const QList<qsizetype> &sameHash : runsOfEqual(
-             named, [&](qsizetype a, qsizetype b) { return keyHashes[size_t(a)] == keyHashes[size_t(b)]; })) {
-        std::vector<std::pair<QString, qsizetype>> keyed;
-        for (qsizetype i : sameHash)
-            keyed.emplace_back(nameKey(files, i), i);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (size_t start = 0; start < keyed.size();) {
-            size_t end = start + 1;
-            while (end < keyed.size() && keyed[end].first == keyed[start].first)
-                ++end;
-            if (end - start > 1) {
-                QList<qsizetype> run;
-                for (size_t k = start; k < end; ++k)
-                    run.append(keyed[k].second);
-                runs.append({keyed[start].first, run});
+        qsizetype(named.size()), kMaxThreads, [] { return 0; },
+        [&](qsizetype k, int) { keyHashes[size_t(k)] = nameKeyHash(files, named[size_t(k)]); });
+    Indexes byHash(named.size());
+    std::iota(byHash.begin(), byHash.end(), 0u);
+    std::stable_sort(byHash.begin(), byHash.end(), [&](quint32 a, quint32 b) { return keyHashes[a] < keyHashes[b]; });
+    std::vector<FoundGroup> groups;
+    forEachRunOfEqual(
+        byHash, [&](quint32 a, quint32 b) { return keyHashes[a] == keyHashes[b]; },
+        [&](std::span<const quint32> sameHash) {
+            std::vector<std::pair<QString, quint32>> keyed;
+            for (quint32 k : sameHash)
+                keyed.emplace_back(nameKey(files, named[k]), named[k]);
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (size_t start = 0; start < keyed.size();) {
+                size_t end = start + 1;
+                while (end < keyed.size() && keyed[end].first == keyed[start].first)
+                    ++end;
+                if (end - start > 1) {
+                    FoundGroup group{{}, keyed[start].first, DuplicateMatchType::similarName, {}};
+                    for (size_t k = start; k < end; ++k)
+                        group.members.emplace_back(keyed[k].second, files.size(keyed[k].second));
+                    groups.push_back(std::move(group));
+                }
+                start = end;
             }
-            start = end;
-        }
-    }
-    return runs;
-}
-
-// Groups of files outside exact groups whose names agree once copy markers
-// are removed, in the order of their first file.
-QList<DuplicateGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
-{
-    QList<std::pair<QString, QList<qsizetype>>> runs = similarNameRuns(files, inExactGroup);
-    returnFreedMemory(); // the keys of every file: room for the items
-    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.second.first() < b.second.first(); });
-    QList<DuplicateGroup> groups;
-    groups.reserve(runs.size());
-    for (const auto &[key, run] : runs) {
-        DuplicateGroup group{QStringLiteral("name:") + key, {}, DuplicateMatchType::similarName};
-        group.items.reserve(run.size());
-        for (qsizetype i : run)
-            group.items.append(duplicateItem(files.path(i), files.size(i)));
-        groups.append(group);
-    }
+        });
     return groups;
 }
 
+qint64 wastedSpaceOf(const FoundGroup &group)
+{
+    qint64 total = 0;
+    qint64 largest = 0;
+    for (const auto &[file, size] : group.members) {
+        total += size;
+        largest = std::max(largest, size);
+    }
+    return total - largest;
+}
+
 } // namespace
+
+DuplicateGroup DuplicateFindings::group(qsizetype i) const
+{
+    const Group &found = m_groups[size_t(i)];
+    const quint32 begin = i == 0 ? 0 : m_groups[size_t(i) - 1].membersEnd;
+    // Ids are spelt out only here: 70 characters per group add up.
+    const QString id = found.matchType == DuplicateMatchType::exact
+        ? QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(found.digest))
+        : QStringLiteral("name:") + found.key;
+    DuplicateGroup group{id, {}, found.matchType};
+    group.items.reserve(found.membersEnd - begin);
+    for (quint32 k = begin; k < found.membersEnd; ++k) {
+        const Member &member = m_members[k];
+        CleanableItem item;
+        item.path = m_files.path(member.file);
+        item.name = displayName(fileName(item.path));
+        item.size = member.size;
+        item.category = Category::largeFile;
+        item.isSelected = false;
+        item.safetyLevel = SafetyLevel::safe;
+        item.scanRoot = m_files.root(member.file);
+        item.identity = m_files.identity(member.file);
+        group.items.append(std::move(item));
+    }
+    return group;
+}
+
+QList<DuplicateGroup> DuplicateFindings::groups() const
+{
+    QList<DuplicateGroup> groups;
+    groups.reserve(groupCount());
+    for (qsizetype i = 0; i < groupCount(); ++i)
+        groups.append(group(i));
+    return groups;
+}
 
 DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locations(services.locations) { }
 
@@ -219,6 +315,11 @@ QList<QByteArray> DuplicateScanner::roots() const
 
 QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &progress) const
 {
+    return scan(progress).groups();
+}
+
+DuplicateFindings DuplicateScanner::scan(const ProgressCallback &progress) const
+{
     const auto report = [&progress](double value) {
         if (progress)
             progress(value);
@@ -226,33 +327,53 @@ QList<DuplicateGroup> DuplicateScanner::findDuplicates(const ProgressCallback &p
     const QList<QByteArray> rootPaths = roots();
     report(0.05);
 
-    const FileCatalog files =
+    DuplicateFindings findings;
+    findings.m_files =
         FileCatalog::collect(rootPaths, {.minimumSize = 1, .skipHidden = true, .skipPackageContents = true});
-    const QList<qsizetype> candidates = filesSharingTheirSize(files);
+    const FileCatalog &files = findings.m_files;
+    const Indexes candidates = filesSharingTheirSize(files);
     report(0.2);
 
-    std::vector<bool> inExactGroup(static_cast<size_t>(files.count()), false);
-    QList<DuplicateGroup> groups = exactGroups(files, candidates, report, inExactGroup);
+    std::vector<bool> inExactGroup(size_t(files.count()), false);
+    std::vector<FoundGroup> groups;
+    {
+        HashCache cache(HashCache::folderFor(m_locations), m_locations.systemRoot, ContentHasher::fingerprintKind());
+        groups = exactGroups(files, candidates, &cache, report, inExactGroup);
+    }
     returnFreedMemory(); // what the walk and the reads left behind
     report(0.75);
 
-    groups += similarNameGroups(files, inExactGroup);
-    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup &a, const DuplicateGroup &b) {
-        return a.wastedSpace() > b.wastedSpace();
+    std::vector<FoundGroup> byName = similarNameGroups(files, inExactGroup);
+    returnFreedMemory(); // the keys of every file: room for the findings
+    // In the order of their first file, then biggest waste first.
+    std::move(byName.begin(), byName.end(), std::back_inserter(groups));
+    byName = {};
+    std::vector<std::pair<qint64, quint32>> order; // waste, group
+    for (size_t g = 0; g < groups.size(); ++g)
+        order.emplace_back(wastedSpaceOf(groups[g]), quint32(g));
+    std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return std::pair(groups[a.second].matchType != DuplicateMatchType::exact, groups[a.second].members.front().first)
+            < std::pair(groups[b.second].matchType != DuplicateMatchType::exact, groups[b.second].members.front().first);
     });
-    // What removal checks again: the root each copy was found under and
-    // the file as it is now, for the copies shown only.
-    for (DuplicateGroup &group : groups) {
-        for (CleanableItem &item : group.items) {
-            item.identity = FileIdentity::ofPath(item.path);
-            for (const QByteArray &root : rootPaths) {
-                if (isSameOrInside(item.path, root))
-                    item.scanRoot = root;
-            }
+    // Only the files of the groups are kept, renumbered in group order.
+    std::vector<quint32> kept;
+    for (const auto &[waste, g] : order) {
+        FoundGroup &group = groups[g];
+        for (const auto &[file, size] : group.members) {
+            findings.m_members.push_back({quint32(kept.size()), size});
+            kept.push_back(file);
         }
+        findings.m_groups.push_back(
+            {group.digest, std::move(group.key), group.matchType, quint32(findings.m_members.size()), waste});
+        group.members = {};
     }
+    groups = {};
+    findings.m_files = findings.m_files.subset(kept);
+    returnFreedMemory(); // every file walked: room for the findings
     report(1.0);
-    return groups;
+    return findings;
 }
 
 std::optional<QByteArray> DuplicateScanner::hashFile(const QByteArray &path, const ChunkHook &afterChunk)
@@ -269,6 +390,8 @@ std::optional<QByteArray> DuplicateScanner::hashFile(const QByteArray &path, con
 
 QString DuplicateScanner::normalizedName(const QByteArray &fileName)
 {
+    if (const std::optional<QByteArray> key = asciiNameKey(fileName))
+        return QString::fromLatin1(*key);
     return normalizedName(lossless(fileName));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/model/DuplicateGroup.h"
+#include "platform/FileCatalog.h"
 #include "platform/PlatformServices.h"
+#include "scanners/FileDigest.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +12,40 @@
 #include <optional>
 
 namespace nuvrel {
+
+// The groups a duplicate scan found, held compactly: the catalogue of the
+// files walked and, per group, the indexes of its files. A group becomes
+// findings only when asked for, so a caller that handles one group at a time
+// never holds them all.
+class DuplicateFindings
+{
+public:
+    qsizetype groupCount() const { return qsizetype(m_groups.size()); }
+    // Groups come biggest waste first.
+    DuplicateGroup group(qsizetype i) const;
+    QList<DuplicateGroup> groups() const;
+
+private:
+    struct Member
+    {
+        quint32 file; // in the catalogue
+        qint64 size; // read when hashed: what the digest describes
+    };
+    struct Group
+    {
+        Sha256::Digest digest; // of an exact group's content
+        QString key; // of a similar-name group
+        DuplicateMatchType matchType;
+        quint32 membersEnd; // in m_members; starts where the previous one ends
+        qint64 wastedSpace;
+    };
+
+    FileCatalog m_files;
+    std::vector<Member> m_members;
+    std::vector<Group> m_groups;
+
+    friend class DuplicateScanner;
+};
 
 // Finds copies among the user's personal files: byte-identical files (exact
 // groups, by size and then SHA-256) and files whose names differ only by a
@@ -29,6 +65,8 @@ public:
     // Blocks until the scan is done; run it on a background task. Groups come
     // biggest waste first.
     QList<DuplicateGroup> findDuplicates(const ProgressCallback &progress = {}) const;
+    // The same, compact: for callers that take one group at a time.
+    DuplicateFindings scan(const ProgressCallback &progress = {}) const;
 
     // Downloads, Documents, Desktop, Movies, Music and Pictures of the home.
     QList<QByteArray> roots() const;

@@ -72,6 +72,7 @@ private slots:
     void normalizedNameStripsCopyMarkers_data();
     void normalizedNameStripsCopyMarkers();
     void namesThatAreNotUtf8KeepDistinctKeys();
+    void plainNamesTakeTheSameKeyWithoutTheExpressions();
 
     void hashFileDigestsWholeContent_data();
     void hashFileDigestsWholeContent();
@@ -132,6 +133,20 @@ void DuplicateScannerTest::namesThatAreNotUtf8KeepDistinctKeys()
     const QString b = DuplicateScanner::normalizedName(QByteArray("\xfe.txt"));
     QCOMPARE(DuplicateScanner::normalizedName(QByteArray("\xff.txt")), a);
     QVERIFY(a != b);
+}
+
+void DuplicateScannerTest::plainNamesTakeTheSameKeyWithoutTheExpressions()
+{
+    // Names of raw bytes that are printable ASCII are keyed on the bytes;
+    // text goes through the expressions. Both must agree on every name.
+    const QByteArray alphabet = "aZ (1)9-_. copyCOPY\t";
+    QRandomGenerator random(18);
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray name;
+        for (int length = int(random.bounded(14)); length > 0; --length)
+            name += alphabet[random.bounded(int(alphabet.size()))];
+        QCOMPARE(DuplicateScanner::normalizedName(name), DuplicateScanner::normalizedName(QString::fromLatin1(name)));
+    }
 }
 
 void DuplicateScannerTest::hashFileDigestsWholeContent_data()
