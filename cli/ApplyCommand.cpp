@@ -1,11 +1,9 @@
-#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/PlanFiles.h"
 #include "cli/TextTable.h"
 #include "platform/BoundedFileRead.h"
 #include "platform/FileInfo.h"
-#include "platform/TerminationSignals.h"
 
 #include <QJsonDocument>
 
@@ -54,17 +52,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         listPlan(context, plan);
         return exitSuccess;
     }
-    // A signal now lets the current item finish; the rest stays untouched
-    // and is reported.
-    std::atomic_bool stop{false};
-    PlanReport report;
-    {
-        const DeferredTermination deferred(stop);
-        report = executePlan(plan, context.services.locations, {}, &stop);
-    }
-    RemovalJournal::record(context.services.locations,
-                           RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli apply"),
-                                                      context.services.clock->now()));
+    bool stop = false;
+    const PlanReport report = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli apply"), stop);
     const int status = reportPlanRun(context, report);
     if (!stop)
         return status;

@@ -1,4 +1,3 @@
-#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
 #include "app/model/PreferenceKeys.h"
 #include "cli/Commands.h"
@@ -7,7 +6,6 @@
 #include "cli/PlanFiles.h"
 #include "cli/TextTable.h"
 #include "platform/FileInfo.h"
-#include "platform/TerminationSignals.h"
 #include "scanners/CacheScanner.h"
 
 #include <QJsonDocument>
@@ -84,17 +82,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     // The same executor as "apply" and the window: each item is checked
     // again just before it goes. Freed counts what was really unlinked,
     // also from an item that could only be emptied in part.
-    // A signal now lets the current item finish; the rest stays untouched
-    // and is reported.
-    std::atomic_bool stop{false};
-    PlanReport report;
-    {
-        const DeferredTermination deferred(stop);
-        report = executePlan(plan, context.services.locations, {}, &stop);
-    }
-    RemovalJournal::record(context.services.locations,
-                           RemovalJournal::sessionFor(report, QStringLiteral("nuvrel-cli clean"),
-                                                      context.services.clock->now()));
+    bool stop = false;
+    const PlanReport report = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli clean"), stop);
     QList<CleanableItem> removed;
     QList<const PlanOutcome *> problems;
     for (const PlanOutcome &outcome : report.outcomes) {

@@ -1,10 +1,12 @@
 #include "cli/PlanFiles.h"
 
 #include "app/JsonPath.h"
+#include "app/RemovalJournal.h"
 #include "app/model/ByteCount.h"
 #include "cli/TextTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
+#include "platform/TerminationSignals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,6 +59,20 @@ int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteA
                 << formatByteCount(plan.totalSize(), ByteCountStyle::file) << ") to " << displayName(file)
                 << "; nothing was changed.\n";
     return exitSuccess;
+}
+
+PlanReport runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source, bool &stopped)
+{
+    std::atomic_bool stop{false};
+    PlanReport report;
+    {
+        const DeferredTermination deferred(stop);
+        report = executePlan(plan, context.services.locations, {}, &stop);
+    }
+    RemovalJournal::record(context.services.locations,
+                           RemovalJournal::sessionFor(report, source, context.services.clock->now()));
+    stopped = stop;
+    return report;
 }
 
 int reportPlanRun(CommandContext &context, const PlanReport &report)

@@ -296,9 +296,8 @@ RemovalResult removalNotReached(RemovalStatus status, const QString &why)
     return result;
 }
 
-RemovalResult deletePermanently(const RemovalTarget &target, const Locations &locations)
+std::optional<RemovalResult> resultIfNotOpened(const ConfinedItem &item)
 {
-    const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
     switch (item.status) {
     case ConfinedItem::Status::opened:
         break;
@@ -309,8 +308,16 @@ RemovalResult deletePermanently(const RemovalTarget &target, const Locations &lo
     case ConfinedItem::Status::refused:
         return removalNotReached(RemovalStatus::refused, item.reason);
     case ConfinedItem::Status::failed:
-        return failure(item.reason);
+        return removalNotReached(RemovalStatus::failed, item.reason);
     }
+    return std::nullopt;
+}
+
+RemovalResult deletePermanently(const RemovalTarget &target, const Locations &locations)
+{
+    const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
+    if (std::optional<RemovalResult> notOpened = resultIfNotOpened(item))
+        return *notOpened;
     const int parentFd = item.folder.get();
     const char *name = item.name.constData();
 

@@ -70,5 +70,9 @@ inline RemovalResult deletePermanently(const QByteArray &path)
 
 // The result of an item that could not be reached as scanned.
 RemovalResult removalNotReached(RemovalStatus status, const QString &why);
+struct ConfinedItem;
+// The result for an item that openConfinedItem did not open; nothing when
+// it did.
+std::optional<RemovalResult> resultIfNotOpened(const ConfinedItem &item);
 
 } // namespace nuvrel

@@ -304,18 +304,8 @@ bool sameObject(const struct stat &a, const struct stat &b)
 RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations)
 {
     const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
-    switch (item.status) {
-    case ConfinedItem::Status::opened:
-        break;
-    case ConfinedItem::Status::gone:
-        return removalNotReached(RemovalStatus::gone, item.reason);
-    case ConfinedItem::Status::changed:
-        return removalNotReached(RemovalStatus::changed, item.reason);
-    case ConfinedItem::Status::refused:
-        return removalNotReached(RemovalStatus::refused, item.reason);
-    case ConfinedItem::Status::failed:
-        return failure(item.reason);
-    }
+    if (std::optional<RemovalResult> notOpened = resultIfNotOpened(item))
+        return *notOpened;
     const int folderFd = item.folder.get();
     const struct stat &original = item.now;
     const QByteArray &itemPath = item.realPath;
