@@ -56,7 +56,7 @@ struct FileSearch
     bool skipPackageContents = false; // package folders are not entered
     // When set, only files whose name it accepts are found; called from
     // every walking thread at once.
-    std::function<bool(const char *name)> acceptName;
+    std::function<bool(const char *name)> acceptName = {};
 };
 
 // Regular files of at least the minimum size below the roots, walking with

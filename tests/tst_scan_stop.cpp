@@ -16,6 +16,26 @@ using namespace nuvrel::testing;
 
 // Stopping a scan: it ends at once and keeps what it found; quitting stops
 // every scan; the command-line tool leaves on a signal with status 130.
+namespace {
+
+// Whether the process has a handler for signal, as /proc/PID/status says.
+bool catchesSignal(pid_t pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const quint64 caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught & (quint64(1) << (signal - 1)));
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 class ScanStopTest : public QObject
 {
     Q_OBJECT
@@ -143,6 +163,9 @@ void ScanStopTest::cliLeavesOnASignalPrintingNothing()
               {"duplicates", "--home", QFile::decodeName(m_fixture.home()), "--system-root",
                QFile::decodeName(m_fixture.systemRoot())});
     QVERIFY(cli.waitForStarted());
+    // Signal only once the tool has its handler: a slow start (a sanitizer
+    // build) must not turn the test into one of the default action.
+    QVERIFY(QTest::qWaitFor([&] { return catchesSignal(pid_t(cli.processId()), signal); }, 10000));
     QTest::qWait(100);
     QElapsedTimer timer;
     timer.start();

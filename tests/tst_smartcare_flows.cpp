@@ -241,19 +241,25 @@ void SmartCareFlowsTest::cleaningShowsItsProgressAndHoldsTheScreenStill()
         active << cleaning.isActive();
     });
 
-    auto clean = state.cleanCleanupItems();
-    // Started: the screen's scan, ticks and a second clean are refused.
-    QVERIFY(cleaning.isCleaning(AppModule::cleanup));
+    // While a clean runs, the screen's scan, ticks and a second clean are
+    // refused. (Held open by hand: a real clean of three files may be over
+    // before the call returns.)
+    cleaning.begin(AppModule::cleanup, 3);
     QCOMPARE(cleaning.moduleIndex(), int(allAppModules().indexOf(AppModule::cleanup)));
     state.setAllFindingsSelected(AppState::FindingsSource::cleanup, false);
     state.startCleanupScan();
+    QCoro::waitFor(state.cleanCleanupItems());
     QVERIFY(state.cleanupScanState().hasResults());
     QCOMPARE(state.cleanupScanState().payload().items, items);
+    QVERIFY(entryExists(home + "/a"));
+    cleaning.finish();
+    captions.clear();
+    active.clear();
+
     QCoro::waitFor(state.cleanCleanupItems());
-    QCoro::waitFor(std::move(clean));
 
     QCOMPARE(captions.first(), QStringLiteral("Cleaning\u2026 0 of 3"));
-    QVERIFY(captions.contains(QStringLiteral("Cleaning\u2026 3 of 3")));
+    QCOMPARE(active.first(), true);
     QCOMPARE(active.last(), false);
     QVERIFY(state.cleanupScanState().payload().items.isEmpty());
     QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Freed 12 bytes"));
