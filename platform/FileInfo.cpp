@@ -16,11 +16,6 @@ std::optional<FileInfo> fileInfo(const QByteArray &path)
     return statAt(AT_FDCWD, path.constData());
 }
 
-bool isOwnedByCurrentUser(const FileInfo &info)
-{
-    return info.owner == ::geteuid();
-}
-
 bool pathExists(const QByteArray &path)
 {
     struct stat st {};

@@ -32,8 +32,6 @@ struct FileInfo
 // Attributes of the entry itself (a link is described, not its target);
 // nothing when it cannot be read.
 std::optional<FileInfo> fileInfo(const QByteArray &path);
-// Whether the entry belongs to the user this process runs as.
-bool isOwnedByCurrentUser(const FileInfo &info);
 // Whether anything is there; follows links, as an existence check does.
 bool pathExists(const QByteArray &path);
 // Whether a folder is there; follows links.

@@ -28,6 +28,13 @@ namespace {
 
 constexpr qint64 kBig = 2'000'000; // above the junk floor
 
+// Everything in the fixture, outside the home too, but the journal a run
+// writes and the plan itself.
+QMap<QByteArray, QByteArray> wholeFixture(const HomeAndRoot &fixture)
+{
+    return treeSnapshot(fixture.dir.path(), {"home/.local/share/Nuvrel", "plan.json"});
+}
+
 QByteArray planFile(const HomeAndRoot &fixture)
 {
     return fixture.dir.path() + "/plan.json";
@@ -138,6 +145,7 @@ void RemovalTrustTest::swappedParentNeverLeavesTheScanRoot()
     QCOMPARE(::rename(fixture.inHome(".cache/pip").constData(), fixture.inHome(".cache/pip-moved").constData()), 0);
     QVERIFY(makeLink(fixture.dir.path() + "/outside", fixture.inHome(".cache/pip")));
     const auto outside = treeSnapshot(fixture.dir.path() + "/outside");
+    const auto before = wholeFixture(fixture);
 
     const CliRun run = cli(fixture, {"apply", planFile(fixture), "--yes", "--json"});
     QCOMPARE(run.exitCode, 1);
@@ -147,6 +155,7 @@ void RemovalTrustTest::swappedParentNeverLeavesTheScanRoot()
     QCOMPARE(outcomes.at(0).toObject()["reason"].toString(), QStringLiteral("changed since the scan"));
     QCOMPARE(treeSnapshot(fixture.dir.path() + "/outside"), outside);
     QVERIFY(testing::entryExists(fixture.inHome(".cache/pip-moved/http/blob")));
+    QCOMPARE(wholeFixture(fixture), before);
 }
 
 void RemovalTrustTest::replacedFileIsSkippedAndNotCounted()
@@ -156,12 +165,14 @@ void RemovalTrustTest::replacedFileIsSkippedAndNotCounted()
     QCOMPARE(cli(fixture, {"large", "--plan-out", planFile(fixture)}).exitCode, 0);
     QCOMPARE(::unlink(fixture.inHome("Downloads/video.mkv").constData()), 0);
     QVERIFY(writeFile(fixture.inHome("Downloads/video.mkv"), 90'000'000));
+    const auto before = wholeFixture(fixture);
 
     const CliRun run = cli(fixture, {"apply", planFile(fixture), "--yes", "--json"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(jsonOf(run)["freed"].toInteger(), 0);
     QCOMPARE(jsonOf(run)["outcomes"].toArray().at(0).toObject()["outcome"].toString(), QStringLiteral("skipped"));
     QCOMPARE(ownSize(fixture.inHome("Downloads/video.mkv")), 90'000'000);
+    QCOMPARE(wholeFixture(fixture), before);
 }
 
 void RemovalTrustTest::entryNoLongerOwnedIsSkipped()
@@ -173,10 +184,12 @@ void RemovalTrustTest::entryNoLongerOwnedIsSkipped()
     QVERIFY(writeFile(entry + "/object.o", kBig));
     const RemovalPlan plan = handPlan(entry, fixture.root + "/tmp", PlanEntry::Action::remove);
     QCOMPARE(::lchown(entry.constData(), 65534, 65534), 0);
+    const auto before = wholeFixture(fixture);
 
     const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root));
     QCOMPARE(report.count(PlanOutcome::Kind::skipped), 1);
     QVERIFY(testing::entryExists(entry + "/object.o"));
+    QCOMPARE(wholeFixture(fixture), before);
 }
 
 void RemovalTrustTest::nestedCachesBelongToTheirOwnRow()
