@@ -175,8 +175,8 @@ void AppState::setProtectionScanLabel(const QString &label)
 bool AppState::isScanning() const
 {
     return m_smartCareScanState.isScanning() || m_cleanupScanState.isScanning() || m_clutterScanState.isScanning()
-        || m_photoScanState.isScanning() || m_duplicateScanState.isScanning()
-        || m_protectionScanState.isScanning() || m_applicationsLoading;
+        || m_photoScanState.isScanning() || m_duplicateScanState.isScanning() || m_protectionScanState.isScanning()
+        || m_applicationsLoading;
 }
 
 void AppState::updateDiskSpace()

@@ -181,8 +181,7 @@ public:
     // moderate, and ticked ones that the ticked-removal would move.
     Q_PROPERTY(int protectionHighPriorityCount READ protectionHighPriorityCount NOTIFY protectionScanStateChanged)
     Q_PROPERTY(int protectionToReviewCount READ protectionToReviewCount NOTIFY protectionScanStateChanged)
-    Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount
-                   NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount NOTIFY protectionScanStateChanged)
     // Whether the desktop has a software updater that openSoftwareUpdate opens.
     Q_PROPERTY(bool canOpenSoftwareUpdate READ canOpenSoftwareUpdate CONSTANT)
 public:
@@ -316,7 +315,6 @@ private:
     void updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
 
 public:
-
     // Stops the running scans of a module (its index in declaration order):
     // each ends within moments and keeps what it found so far, shown as
     // "Stopped — partial results". Destroying the state stops every scan.

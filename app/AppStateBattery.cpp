@@ -30,8 +30,7 @@ void AppState::refreshBatteryHealth()
     // Linux reports no rated cycle count: rate against 1000 cycles.
     assign(m_batteryMaxCycles, 1000, &AppState::batteryMaxCyclesChanged);
     assign(m_batteryDesignCapacity, entry->designCapacity.value_or(0), &AppState::batteryDesignCapacityChanged);
-    assign(m_batteryCurrentMaxCapacity, entry->rawMaxCapacity.value_or(0),
-           &AppState::batteryCurrentMaxCapacityChanged);
+    assign(m_batteryCurrentMaxCapacity, entry->rawMaxCapacity.value_or(0), &AppState::batteryCurrentMaxCapacityChanged);
     // Without a design capacity the previous percentage stands.
     if (m_batteryDesignCapacity >= 1) {
         const double health = double(m_batteryCurrentMaxCapacity) / double(m_batteryDesignCapacity) * 100;

@@ -78,8 +78,8 @@ qsizetype indexOfGroup(const QList<DuplicateGroup> &groups, const QString &id)
 
 qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
 {
-    const auto found =
-        std::find_if(items.cbegin(), items.cend(), [&id](const CleanableItem &item) { return item.id == id; });
+    const auto found = std::find_if(items.cbegin(), items.cend(),
+                                    [&id](const CleanableItem &item) { return item.id == id; });
     return found == items.cend() ? -1 : found - items.cbegin();
 }
 
@@ -126,8 +126,8 @@ QCoro::Task<> AppState::scanPhotoLibrary()
     const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::photos);
     setPhotoScanState(PhotoScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
-    const PhotoScanner::ProgressCallback progress =
-        progressOnMainThread(self, &AppState::setPhotoScanProgress, listening);
+    const PhotoScanner::ProgressCallback progress = progressOnMainThread(self, &AppState::setPhotoScanProgress,
+                                                                         listening);
 
     QFuture<QList<CleanableItem>> scan = QtConcurrent::run([scanner = *m_photoScanner, progress, stop] {
         const ScanStopScope scope(stop.get());
@@ -149,8 +149,8 @@ QCoro::Task<> AppState::scanDuplicates()
     const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::duplicates);
     setDuplicateScanState(DuplicateScanState::scanning(0));
     const auto listening = std::make_shared<bool>(true);
-    const DuplicateScanner::ProgressCallback progress =
-        progressOnMainThread(self, &AppState::setDuplicateScanProgress, listening);
+    const DuplicateScanner::ProgressCallback progress = progressOnMainThread(self, &AppState::setDuplicateScanProgress,
+                                                                             listening);
 
     QFuture<QList<DuplicateGroup>> scan = QtConcurrent::run([scanner = *m_duplicateScanner, progress, stop] {
         const ScanStopScope scope(stop.get());
@@ -209,8 +209,8 @@ void AppState::trashSelectedFindings(FindingsSource source)
         return;
     ScanResults results = *current;
     PlanReport moved;
-    const qint64 freed =
-        results.trashSelectedItems([this, &moved](const CleanableItem &item) { return trashItem(item, moved); });
+    const qint64 freed = results.trashSelectedItems(
+        [this, &moved](const CleanableItem &item) { return trashItem(item, moved); });
     results.message = movedMessage(freed);
     setFindings(source, results);
     recordRemoval(moved, sourceName(source));

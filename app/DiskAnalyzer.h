@@ -10,7 +10,7 @@ namespace nuvrel {
 class DiskAnalyzer
 {
 public:
-    explicit DiskAnalyzer(Locations locations) : m_locations(std::move(locations)) { }
+    explicit DiskAnalyzer(Locations locations) : m_locations(std::move(locations)) {}
 
     // (total, available) in bytes; (0, 0) when the volume cannot be read.
     std::pair<qint64, qint64> getDiskSpace() const;

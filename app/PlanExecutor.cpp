@@ -55,8 +55,8 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
         if (entry.identity.owner != ::getuid())
             return outcome(entry, PlanOutcome::Kind::skipped, QStringLiteral("belongs to another user"));
         const QByteArray inShared = *shared + entry.path.mid(entry.scanRoot.size());
-        if (const std::optional<QString> why =
-                reasonToKeepTempEntry(inShared, *shared, locations, QDateTime::currentDateTimeUtc()))
+        if (const std::optional<QString> why = reasonToKeepTempEntry(inShared, *shared, locations,
+                                                                     QDateTime::currentDateTimeUtc()))
             return outcome(entry, PlanOutcome::Kind::skipped, *why);
     }
     if (const std::optional<QString> problem = keptCopyProblem(entry))
@@ -111,7 +111,8 @@ QList<PlanEntry> innermostFirst(const QList<PlanEntry> &entries)
 
 int PlanReport::count(PlanOutcome::Kind kind) const
 {
-    return int(std::count_if(outcomes.begin(), outcomes.end(), [kind](const PlanOutcome &o) { return o.kind == kind; }));
+    return int(
+        std::count_if(outcomes.begin(), outcomes.end(), [kind](const PlanOutcome &o) { return o.kind == kind; }));
 }
 
 qint64 PlanReport::released() const

@@ -227,8 +227,8 @@ bool AppState::exportSystemReviewReport(const QUrl &fileUrl)
         return false;
     // The exact bytes of the name, even when they are not UTF-8.
     const QByteArray path = QByteArray::fromPercentEncoding(fileUrl.path(QUrl::FullyEncoded).toLatin1());
-    const QList<CleanableItem> findings =
-        m_protectionScanState.hasResults() ? m_protectionScanState.payload().items : QList<CleanableItem>();
+    const QList<CleanableItem> findings = m_protectionScanState.hasResults() ? m_protectionScanState.payload().items
+                                                                             : QList<CleanableItem>();
     return exportSystemReviewReport(findings, path);
 }
 
@@ -239,8 +239,7 @@ int AppState::protectionHighPriorityCount() const
 
 int AppState::protectionToReviewCount() const
 {
-    return countProtectionFindings(
-        [](const CleanableItem &item) { return item.safetyLevel == SafetyLevel::moderate; });
+    return countProtectionFindings([](const CleanableItem &item) { return item.safetyLevel == SafetyLevel::moderate; });
 }
 
 int AppState::protectionTickedRemovableCount() const

@@ -112,7 +112,8 @@ QString putBackMessage(const QList<PutBackOutcome> &outcomes)
                 firstReason = outcome.reason;
         }
     }
-    QString message = restored == 1 ? QStringLiteral("Put back 1 item") : QStringLiteral("Put back %1 items").arg(restored);
+    QString message = restored == 1 ? QStringLiteral("Put back 1 item")
+                                    : QStringLiteral("Put back %1 items").arg(restored);
     if (stayed > 0)
         message += QStringLiteral(" \u2014 %1 not put back: %2").arg(stayed).arg(firstReason);
     return message;

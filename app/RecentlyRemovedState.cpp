@@ -47,8 +47,7 @@ QVariantMap sessionMap(const JournalSession &session)
 
 RecentlyRemovedState::RecentlyRemovedState(const Locations &locations, QObject *parent)
     : QObject(parent), m_locations(locations)
-{
-}
+{}
 
 void RecentlyRemovedState::record(const JournalSession &session)
 {

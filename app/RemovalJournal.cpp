@@ -136,7 +136,8 @@ std::optional<QList<JournalSession>> fromJson(const QByteArray &json)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("version")).toInt(-1) != kVersion || !root.value(QStringLiteral("sessions")).isArray())
+    if (root.value(QStringLiteral("version")).toInt(-1) != kVersion
+        || !root.value(QStringLiteral("sessions")).isArray())
         return std::nullopt;
     QList<JournalSession> sessions;
     for (const QJsonValue &value : root.value(QStringLiteral("sessions")).toArray()) {
@@ -161,7 +162,7 @@ std::optional<QList<JournalSession>> fromJson(const QByteArray &json)
 QList<JournalSession> load(const Locations &locations)
 {
     const QByteArray file = filePath(locations);
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(file.constData(), &st) != 0 && errno == ENOENT)
         return {};
     const std::optional<QByteArray> content = readRegularFile(file, kJournalCap);

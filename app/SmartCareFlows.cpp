@@ -57,8 +57,8 @@ RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently,
     RemovalPlan plan;
     for (const bool permanentPass : {true, false}) {
         for (const CleanableItem &item : results.items) {
-            const bool permanently =
-                !junkToTrash && (everythingPermanently || isPermanentDeletionCategory(item.category));
+            const bool permanently = !junkToTrash
+                && (everythingPermanently || isPermanentDeletionCategory(item.category));
             if (!item.isSelected || permanently != permanentPass)
                 continue;
             if (std::optional<PlanEntry> entry = planEntryFor(
@@ -151,7 +151,8 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     const auto progress = [cleaning](int done, int) {
         if (QCoreApplication *application = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
-                application, [cleaning, done] {
+                application,
+                [cleaning, done] {
                     if (cleaning)
                         cleaning->advance(done);
                 },
@@ -162,14 +163,13 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     // responsive while large caches go.
     // Quitting stops it after the current item; the rest stays untouched.
     const std::shared_ptr<std::atomic_bool> stop = m_removalStop;
-    QFuture<PlanReport> run =
-        QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress, stop] {
-            return executePlan(plan, locations, progress, stop.get());
-        });
+    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress,
+                                                 stop] { return executePlan(plan, locations, progress, stop.get()); });
     PlanReport report = co_await run;
     if (self) {
         m_cleaning->finish();
-        recordRemoval(report, module == AppModule::smartCare ? QStringLiteral("Smart Care") : QStringLiteral("Cleanup"));
+        recordRemoval(report,
+                      module == AppModule::smartCare ? QStringLiteral("Smart Care") : QStringLiteral("Cleanup"));
     }
     co_return report;
 }
@@ -180,8 +180,8 @@ QCoro::Task<> AppState::cleanSmartCareItems()
         co_return;
     QPointer<AppState> self(this);
     const bool junkToTrash = m_services.preferences && m_services.preferences->boolValue(PreferenceKeys::junkToTrash);
-    const PlanReport report =
-        co_await executeCleaning(cleaningPlan(m_smartCareScanState.payload(), false, junkToTrash), AppModule::smartCare);
+    const PlanReport report = co_await executeCleaning(cleaningPlan(m_smartCareScanState.payload(), false, junkToTrash),
+                                                       AppModule::smartCare);
     if (!self || !m_smartCareScanState.hasResults())
         co_return;
     setSmartCareScanState(ScanState::results(withoutTicked(m_smartCareScanState.payload(), report, junkToTrash)));
@@ -222,8 +222,8 @@ QCoro::Task<> AppState::cleanCleanupItems()
         co_return;
     QPointer<AppState> self(this);
     const bool junkToTrash = m_services.preferences && m_services.preferences->boolValue(PreferenceKeys::junkToTrash);
-    const PlanReport report =
-        co_await executeCleaning(cleaningPlan(m_cleanupScanState.payload(), true, junkToTrash), AppModule::cleanup);
+    const PlanReport report = co_await executeCleaning(cleaningPlan(m_cleanupScanState.payload(), true, junkToTrash),
+                                                       AppModule::cleanup);
     if (!self || !m_cleanupScanState.hasResults())
         co_return;
     setCleanupScanState(ScanState::results(withoutTicked(m_cleanupScanState.payload(), report, junkToTrash)));

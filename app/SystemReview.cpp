@@ -61,8 +61,7 @@ QString protectionSummaryMessage(const QList<CleanableItem> &findings)
     return QStringLiteral("Found ") + parts.join(QStringLiteral(" and ")) + QLatin1Char('.');
 }
 
-QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount,
-                               const QDateTime &generated)
+QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated)
 {
     QString text;
     text += line(QStringLiteral("Nuvrel System Review Report"));
@@ -74,8 +73,7 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
     text += rule(QLatin1Char('-'), 30);
     text += line(QStringLiteral("Total findings: ") + QString::number(findings.size()));
     text += line(QStringLiteral("  High priority: ") + QString::number(countAt(findings, SafetyLevel::caution)));
-    text += line(QStringLiteral("  Review recommended: ")
-                 + QString::number(countAt(findings, SafetyLevel::moderate)));
+    text += line(QStringLiteral("  Review recommended: ") + QString::number(countAt(findings, SafetyLevel::moderate)));
     text += line(QStringLiteral("  Safe: ") + QString::number(countAt(findings, SafetyLevel::safe)));
     text += line(QStringLiteral("  Ignored: ") + QString::number(ignoredCount));
     text += line({});
@@ -86,11 +84,11 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
                      [category](const CleanableItem &item) { return item.category == category; });
         if (section.isEmpty())
             continue;
-        text += line(rawValue(category) + QStringLiteral(" (") + QString::number(section.size())
-                     + QLatin1Char(')'));
+        text += line(rawValue(category) + QStringLiteral(" (") + QString::number(section.size()) + QLatin1Char(')'));
         text += rule(QLatin1Char('-'), 30);
         for (const CleanableItem &item : section) {
-            text += line(QStringLiteral("  [") + rawValue(item.safetyLevel) + QStringLiteral("] ") + singleLine(item.name));
+            text += line(QStringLiteral("  [") + rawValue(item.safetyLevel) + QStringLiteral("] ")
+                         + singleLine(item.name));
             text += line(QStringLiteral("    ") + singleLine(item.detail));
             if (!item.path.isEmpty())
                 text += line(QStringLiteral("    Path: ") + pathText(item.path));

@@ -63,10 +63,13 @@ int main(int argc, char **argv)
         }
         std::fputc(0, stdout);
     }
-    std::fprintf(stderr, "%d exact groups, %lld groups of %lld files in all; walk %lld ms, contents %lld ms, names %lld ms\n",
+    std::fprintf(stderr,
+                 "%d exact groups, %lld groups of %lld files in all; walk %lld ms, contents %lld ms, names %lld ms\n",
                  exact, static_cast<long long>(groups.size()), static_cast<long long>(items), phases.value(0),
                  phases.value(1) - phases.value(0), phases.value(2) - phases.value(1));
-    std::fprintf(stderr, "peak memory after the walk %lld KiB, the contents %lld KiB, the names %lld KiB, the findings %lld KiB\n",
-                 peaks.value(0), peaks.value(1), peaks.value(2), peakKib());
+    std::fprintf(
+        stderr,
+        "peak memory after the walk %lld KiB, the contents %lld KiB, the names %lld KiB, the findings %lld KiB\n",
+        peaks.value(0), peaks.value(1), peaks.value(2), peakKib());
     return 0;
 }

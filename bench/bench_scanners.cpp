@@ -47,8 +47,9 @@ QList<ScanTarget> walkedTargets(const Locations &locations)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_scanners junk|children|targets HOME [ROOT]\n"
-                         "       bench_scanners large HOME MINIMUM\n");
+    std::fprintf(stderr,
+                 "usage: bench_scanners junk|children|targets HOME [ROOT]\n"
+                 "       bench_scanners large HOME MINIMUM\n");
     return 2;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/FileInfo.h"
 #include "scanners/AppScanner.h"
 
-
 namespace nuvrel::cli {
 namespace {
 
@@ -26,8 +25,7 @@ QString applicationsTable(const QList<CleanableItem> &applications)
 
 int run(CommandContext &context, const ParsedArguments &)
 {
-    const QList<CleanableItem> applications =
-        withoutExcluded(AppScanner(context.services).scanApplications(), context);
+    const QList<CleanableItem> applications = withoutExcluded(AppScanner(context.services).scanApplications(), context);
     if (context.json) {
         JsonStream json(context.out);
         writeFindings(json, applications);
@@ -42,7 +40,12 @@ int run(CommandContext &context, const ParsedArguments &)
 
 Command appsCommand()
 {
-    return {"apps", QStringLiteral("Installed applications (bundles, AppImages, Flatpak applications) with the space each takes"), {}, {}, run};
+    return {
+        "apps",
+        QStringLiteral("Installed applications (bundles, AppImages, Flatpak applications) with the space each takes"),
+        {},
+        {},
+        run};
 }
 
 } // namespace nuvrel::cli

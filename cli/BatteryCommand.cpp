@@ -37,14 +37,17 @@ int run(CommandContext &context, const ParsedArguments &)
     const auto line = [&](const char *label, const QString &value) {
         context.out << QString::fromLatin1(label).leftJustified(17) << value << '\n';
     };
-    line("Charge", QString::number(state.batteryLevel()) + QStringLiteral(" %")
-                       + (state.batteryIsCharging() ? QStringLiteral(", charging") : QString()));
-    line("Cycle count", english.toString(state.batteryCycleCount()) + QStringLiteral(" of ")
-                            + english.toString(state.batteryMaxCycles()));
+    line("Charge",
+         QString::number(state.batteryLevel()) + QStringLiteral(" %")
+             + (state.batteryIsCharging() ? QStringLiteral(", charging") : QString()));
+    line("Cycle count",
+         english.toString(state.batteryCycleCount()) + QStringLiteral(" of ")
+             + english.toString(state.batteryMaxCycles()));
     line("Design capacity", english.toString(state.batteryDesignCapacity()) + QStringLiteral(" mAh"));
     line("Full charge", english.toString(state.batteryCurrentMaxCapacity()) + QStringLiteral(" mAh"));
-    line("Health", QString::number(state.batteryHealthPercent(), 'f', 1) + QStringLiteral(" % (")
-                       + rawValue(state.batteryHealthRating()) + QLatin1Char(')'));
+    line("Health",
+         QString::number(state.batteryHealthPercent(), 'f', 1) + QStringLiteral(" % (")
+             + rawValue(state.batteryHealthRating()) + QLatin1Char(')'));
     return exitSuccess;
 }
 
@@ -52,11 +55,8 @@ int run(CommandContext &context, const ParsedArguments &)
 
 Command batteryCommand()
 {
-    return {"battery",
-            QStringLiteral("Charge, cycle count, capacities and health of the internal battery"),
-            {},
-            {},
-            run};
+    return {
+        "battery", QStringLiteral("Charge, cycle count, capacities and health of the internal battery"), {}, {}, run};
 }
 
 } // namespace nuvrel::cli

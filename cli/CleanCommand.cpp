@@ -55,10 +55,10 @@ RemovalPlan junkPlan(const QList<CleanableItem> &chosen, bool toTrash)
 
 int run(CommandContext &context, const ParsedArguments &arguments)
 {
-    const QList<CleanableItem> chosen =
-        chosenItems(withoutExcluded(CacheScanner(context.services).scanJunk(), context), arguments.value("--category"));
-    const bool toTrash =
-        context.services.preferences && context.services.preferences->boolValue(PreferenceKeys::junkToTrash);
+    const QList<CleanableItem> chosen = chosenItems(withoutExcluded(CacheScanner(context.services).scanJunk(), context),
+                                                    arguments.value("--category"));
+    const bool toTrash = context.services.preferences
+        && context.services.preferences->boolValue(PreferenceKeys::junkToTrash);
     const RemovalPlan plan = junkPlan(chosen, toTrash);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, plan, *planFile);

@@ -16,12 +16,12 @@ enum ExitCode { exitSuccess = 0, exitFailure = 1, exitUsage = 2, exitStopped = 1
 class UsageError : public std::runtime_error
 {
 public:
-    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 struct OptionSpec
 {
-    QByteArray name;      // "--min-size"
+    QByteArray name; // "--min-size"
     QByteArray valueName; // "BYTES"; empty for a flag
     QString help;
 };

@@ -36,8 +36,8 @@ int run(CommandContext &context, const ParsedArguments &)
     TextTable table({QString(), QStringLiteral("Size"), QStringLiteral("Bytes")},
                     {Align::left, Align::right, Align::right});
     table.addRow({QStringLiteral("Total"), formatByteCount(total, ByteCountStyle::file), english.toString(total)});
-    table.addRow({QStringLiteral("Available"), formatByteCount(available, ByteCountStyle::file),
-                  english.toString(available)});
+    table.addRow(
+        {QStringLiteral("Available"), formatByteCount(available, ByteCountStyle::file), english.toString(available)});
     context.out << "Volume holding " << displayName(home) << "\n\n" << table.render();
     return exitSuccess;
 }

@@ -7,7 +7,6 @@
 #include "cli/ProgressBar.h"
 #include "scanners/DuplicateScanner.h"
 
-
 namespace nuvrel::cli {
 namespace {
 
@@ -23,8 +22,9 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         // The scanner reports from its threads one call at a time, while this
         // thread waits for it: the bar is never drawn from two places at once.
         ProgressBar bar(context.err);
-        findings = DuplicateScanner(context.services).scan(
-            [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for duplicates")); });
+        findings = DuplicateScanner(context.services).scan([&bar](double progress) {
+            bar.update(progress, QStringLiteral("Looking for duplicates"));
+        });
     }
 
     // Groups become findings one at a time, as they are printed; a group
@@ -75,8 +75,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         ++shownCount;
         wasted += group.wastedSpace();
         context.out << rawValue(group.matchType) << ", " << group.items.size() << " files, "
-                    << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted (" << group.id
-                    << ")\n"
+                    << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted (" << group.id << ")\n"
                     << findingsTable(group.items) << '\n';
     }
     context.out << shownCount << " groups, " << formatByteCount(wasted, ByteCountStyle::file) << " wasted\n";

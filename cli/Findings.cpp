@@ -18,9 +18,10 @@ QJsonObject findingToJson(const CleanableItem &item)
     object.insert(QStringLiteral("safetyLevel"), caseName(item.safetyLevel));
     object.insert(QStringLiteral("detail"), item.detail);
     object.insert(QStringLiteral("isSelected"), item.isSelected);
-    object.insert(QStringLiteral("lastAccessed"), item.lastAccessed && item.lastAccessed->isValid()
-                                                      ? QJsonValue(item.lastAccessed->toUTC().toString(Qt::ISODate))
-                                                      : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("lastAccessed"),
+                  item.lastAccessed && item.lastAccessed->isValid()
+                      ? QJsonValue(item.lastAccessed->toUTC().toString(Qt::ISODate))
+                      : QJsonValue(QJsonValue::Null));
     return object;
 }
 

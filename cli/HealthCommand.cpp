@@ -53,8 +53,9 @@ int run(CommandContext &context, const ParsedArguments &)
     line(QStringLiteral("Battery health"),
          hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
     line(QStringLiteral("Recommendation"), verdict.recommendation.message);
-    line(QString(), verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
-                 + QLatin1Char(')'));
+    line(QString(),
+         verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)
+             + QLatin1Char(')'));
     return exitSuccess;
 }
 

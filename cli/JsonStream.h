@@ -14,7 +14,7 @@ namespace nuvrel::cli {
 class JsonStream
 {
 public:
-    explicit JsonStream(QTextStream &out) : m_out(out) { }
+    explicit JsonStream(QTextStream &out) : m_out(out) {}
 
     void beginArray();
     void beginObject();

@@ -5,7 +5,6 @@
 #include "cli/JsonStream.h"
 #include "scanners/CacheScanner.h"
 
-
 namespace nuvrel::cli {
 namespace {
 
@@ -27,8 +26,8 @@ int run(CommandContext &context, const ParsedArguments &)
 
 Command junkCommand()
 {
-    return {"junk", QStringLiteral("Caches, logs, temporary files and other regenerable junk, largest first"), {}, {},
-            run};
+    return {
+        "junk", QStringLiteral("Caches, logs, temporary files and other regenerable junk, largest first"), {}, {}, run};
 }
 
 } // namespace nuvrel::cli

@@ -6,7 +6,6 @@
 #include "cli/PlanFiles.h"
 #include "scanners/FileScanner.h"
 
-
 namespace nuvrel::cli {
 namespace {
 
@@ -16,8 +15,7 @@ constexpr qint64 kDefaultMinimum = 50'000'000;
 int run(CommandContext &context, const ParsedArguments &arguments)
 {
     const qint64 minimum = arguments.number("--min").value_or(kDefaultMinimum);
-    const QList<CleanableItem> items =
-        withoutExcluded(FileScanner(context.services).findLargeFiles(minimum), context);
+    const QList<CleanableItem> items = withoutExcluded(FileScanner(context.services).findLargeFiles(minimum), context);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
         return writePlanFile(context, trashPlan(items), *planFile);
     if (context.json) {

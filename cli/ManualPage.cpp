@@ -55,8 +55,7 @@ void writeOptions(QString &page, const QList<OptionSpec> &options)
 
 } // namespace
 
-QByteArray manualPage(const QList<Command> &commands, const QList<OptionSpec> &commonOptions,
-                      const QString &version)
+QByteArray manualPage(const QList<Command> &commands, const QList<OptionSpec> &commonOptions, const QString &version)
 {
     QString page;
     page += QStringLiteral(".TH NUVREL\\-CLI 1 \"\" \"Nuvrel %1\" \"User Commands\"\n").arg(roffText(version));

@@ -15,7 +15,7 @@ class CollectingNotifier final : public Notifier
 public:
     const QList<NotificationMonitor::Notification> &posted() const { return m_posted; }
 
-    void requestAuthorization() override { }
+    void requestAuthorization() override {}
     void post(const QString &identifier, const QString &title, const QString &body) override
     {
         m_posted.append({identifier, title, body});
@@ -51,8 +51,7 @@ int run(CommandContext &context, const ParsedArguments &)
         return exitSuccess;
     }
     for (const NotificationMonitor::Notification &notification : collected->posted())
-        context.out << notification.title << "\n  " << notification.body << "\n  [" << notification.identifier
-                    << "]\n";
+        context.out << notification.title << "\n  " << notification.body << "\n  [" << notification.identifier << "]\n";
     return exitSuccess;
 }
 

@@ -45,12 +45,14 @@ int run(CommandContext &context, const ParsedArguments &)
     const auto line = [&](const char *label, const QString &value) {
         context.out << QString::fromLatin1(label).leftJustified(11) << value << '\n';
     };
-    line("Processor", percent(monitor.cpuUsage()) + QStringLiteral(" over the last ")
-                          + QString::number(monitor.timer()->interval() / 1000) + QStringLiteral(" s (")
-                          + percent(sinceBoot) + QStringLiteral(" since boot)"));
-    line("Memory", formatByteCount(monitor.memoryUsed(), ByteCountStyle::memory) + QStringLiteral(" of ")
-                       + formatByteCount(monitor.memoryTotal(), ByteCountStyle::memory) + QStringLiteral(" used (")
-                       + percent(monitor.memoryUsage()) + QLatin1Char(')'));
+    line("Processor",
+         percent(monitor.cpuUsage()) + QStringLiteral(" over the last ")
+             + QString::number(monitor.timer()->interval() / 1000) + QStringLiteral(" s (") + percent(sinceBoot)
+             + QStringLiteral(" since boot)"));
+    line("Memory",
+         formatByteCount(monitor.memoryUsed(), ByteCountStyle::memory) + QStringLiteral(" of ")
+             + formatByteCount(monitor.memoryTotal(), ByteCountStyle::memory) + QStringLiteral(" used (")
+             + percent(monitor.memoryUsage()) + QLatin1Char(')'));
     line("Pressure", monitor.memoryPressure());
     return exitSuccess;
 }

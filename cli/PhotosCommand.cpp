@@ -7,7 +7,6 @@
 #include "cli/ProgressBar.h"
 #include "scanners/PhotoScanner.h"
 
-
 namespace nuvrel::cli {
 namespace {
 
@@ -16,8 +15,9 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     QList<CleanableItem> photos;
     {
         ProgressBar bar(context.err);
-        photos = PhotoScanner(context.services).scanPhotos(
-            [&bar](double progress) { bar.update(progress, QStringLiteral("Looking for photos")); });
+        photos = PhotoScanner(context.services).scanPhotos([&bar](double progress) {
+            bar.update(progress, QStringLiteral("Looking for photos"));
+        });
     }
     photos = withoutExcluded(photos, context);
     if (const std::optional<QByteArray> planFile = arguments.value("--plan-out"))
@@ -36,9 +36,11 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 
 Command photosCommand()
 {
-    return {"photos", QStringLiteral("Image files of the personal folders and the photo library, by source"),
+    return {"photos",
+            QStringLiteral("Image files of the personal folders and the photo library, by source"),
             {planOutOption()},
-            {}, run};
+            {},
+            run};
 }
 
 } // namespace nuvrel::cli

@@ -37,8 +37,8 @@ RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups)
         if (group.matchType != DuplicateMatchType::exact || kept < 0 || !group.items[kept].identity)
             continue;
         for (qsizetype i = 0; i < group.items.size(); ++i) {
-            std::optional<PlanEntry> entry =
-                i == kept ? std::nullopt : planEntryFor(group.items[i], PlanEntry::Action::trash);
+            std::optional<PlanEntry> entry = i == kept ? std::nullopt
+                                                       : planEntryFor(group.items[i], PlanEntry::Action::trash);
             if (!entry)
                 continue;
             entry->keptCopy = group.items[kept].path;
@@ -111,16 +111,14 @@ int reportPlanRun(CommandContext &context, const PlanReport &report)
                     {Align::left, Align::left, Align::right, Align::left, Align::left});
     for (const PlanOutcome &outcome : report.outcomes) {
         table.addRow({outcomeName(outcome.kind), actionName(outcome.entry.action),
-                      formatByteCount(outcome.entry.size, ByteCountStyle::file), outcome.entry.path,
-                      outcome.reason});
+                      formatByteCount(outcome.entry.size, ByteCountStyle::file), outcome.entry.path, outcome.reason});
     }
     context.out << table.render() << '\n'
                 << "Freed " << formatByteCount(report.freed, ByteCountStyle::file) << ": "
-                << report.count(PlanOutcome::Kind::removed) << " removed, "
-                << report.count(PlanOutcome::Kind::trashed) << " moved to the Trash, "
-                << report.count(PlanOutcome::Kind::gone) << " already gone, "
-                << report.count(PlanOutcome::Kind::skipped) << " skipped, "
-                << report.count(PlanOutcome::Kind::failed) << " failed\n";
+                << report.count(PlanOutcome::Kind::removed) << " removed, " << report.count(PlanOutcome::Kind::trashed)
+                << " moved to the Trash, " << report.count(PlanOutcome::Kind::gone) << " already gone, "
+                << report.count(PlanOutcome::Kind::skipped) << " skipped, " << report.count(PlanOutcome::Kind::failed)
+                << " failed\n";
     if (!report.notStarted.isEmpty())
         context.out << report.notStarted.size() << " items were not started and are untouched\n";
     return status;

@@ -12,9 +12,11 @@ constexpr int barWidth = 30;
 
 } // namespace
 
-ProgressBar::ProgressBar(QTextStream &err) : ProgressBar(err, standardErrorIsTerminal()) { }
+ProgressBar::ProgressBar(QTextStream &err) : ProgressBar(err, standardErrorIsTerminal())
+{}
 
-ProgressBar::ProgressBar(QTextStream &err, bool enabled) : m_err(err), m_enabled(enabled) { }
+ProgressBar::ProgressBar(QTextStream &err, bool enabled) : m_err(err), m_enabled(enabled)
+{}
 
 ProgressBar::~ProgressBar()
 {
@@ -25,9 +27,9 @@ QString ProgressBar::render(double fraction, const QString &label)
 {
     const double clamped = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     const int filled = static_cast<int>(std::floor(clamped * barWidth));
-    QString text = QLatin1Char('[') + QString(filled, QLatin1Char('#'))
-        + QString(barWidth - filled, QLatin1Char('-')) + QStringLiteral("] ")
-        + QString::number(static_cast<int>(std::floor(clamped * 100))).rightJustified(3) + QLatin1Char('%');
+    QString text = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('-'))
+        + QStringLiteral("] ") + QString::number(static_cast<int>(std::floor(clamped * 100))).rightJustified(3)
+        + QLatin1Char('%');
     if (!label.isEmpty())
         text += QLatin1Char(' ') + label;
     return text;

@@ -51,8 +51,7 @@ void listSession(CommandContext &context, const JournalSession &session)
         table.addRow({journalItemStateText(journalItemState(item)), formatByteCount(item.size, ByteCountStyle::file),
                       displayName(item.path)});
     }
-    context.out << table.render() << '\n'
-                << "Run again with --yes to put back what is in the Trash.\n";
+    context.out << table.render() << '\n' << "Run again with --yes to put back what is in the Trash.\n";
 }
 
 int reportPutBack(CommandContext &context, const QList<PutBackOutcome> &outcomes)

@@ -20,15 +20,14 @@ QString sectionsText(const QList<CleanableItem> &findings)
     using Align = TextTable::Align;
     QString text;
     for (Category category : securityCategories()) {
-        TextTable table({QStringLiteral("Level"), QStringLiteral("Name"), QStringLiteral("Detail"),
-                         QStringLiteral("Path")},
-                        {Align::left, Align::left, Align::left, Align::left});
+        TextTable table(
+            {QStringLiteral("Level"), QStringLiteral("Name"), QStringLiteral("Detail"), QStringLiteral("Path")},
+            {Align::left, Align::left, Align::left, Align::left});
         int count = 0;
         for (const CleanableItem &item : findings) {
             if (item.category != category)
                 continue;
-            table.addRow({rawValue(item.safetyLevel), item.name, item.detail,
-                          pathText(item.path)});
+            table.addRow({rawValue(item.safetyLevel), item.name, item.detail, pathText(item.path)});
             ++count;
         }
         if (count > 0)

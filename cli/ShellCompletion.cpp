@@ -109,10 +109,11 @@ QByteArray bashCompletion(const QList<Command> &commands, const QList<OptionSpec
                         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
                         "    if ((COMP_CWORD == 1)); then\n"
                         "        COMPREPLY=($(compgen -W '"
-        + names.join(' ') + " --help' -- \"$cur\"))\n"
-                            "        return\n"
-                            "    fi\n"
-                            "    case $prev in\n";
+        + names.join(' ')
+        + " --help' -- \"$cur\"))\n"
+          "        return\n"
+          "    fi\n"
+          "    case $prev in\n";
     if (!folderOptions.isEmpty())
         script += "        " + alternatives(folderOptions) + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
     if (!fileOptions.isEmpty())

@@ -63,7 +63,8 @@ int run(CommandContext &context, const ParsedArguments &)
     context.out << results.message << '\n';
     for (const QList<CleanableItem> &group : byCategory(results.items)) {
         context.out << '\n'
-                    << rawValue(group.first().category) << ": " << group.size() << (group.size() == 1 ? " item, " : " items, ")
+                    << rawValue(group.first().category) << ": " << group.size()
+                    << (group.size() == 1 ? " item, " : " items, ")
                     << formatByteCount(totalSize(group), ByteCountStyle::file) << '\n'
                     << findingsTable(group);
     }

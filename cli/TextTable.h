@@ -27,9 +27,9 @@ public:
     // One cell: text, or bytes such as a path.
     struct Cell
     {
-        Cell(const QString &text) : text(terminalText(text)) { }
-        Cell(const char *text) : Cell(QString::fromUtf8(text)) { }
-        Cell(const QByteArray &bytes) : text(terminalText(QByteArrayView(bytes))) { }
+        Cell(const QString &text) : text(terminalText(text)) {}
+        Cell(const char *text) : Cell(QString::fromUtf8(text)) {}
+        Cell(const QByteArray &bytes) : text(terminalText(QByteArrayView(bytes))) {}
         QString text;
     };
 

@@ -44,8 +44,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         object.insert(QStringLiteral("height"), thumbnail.height());
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        context.out << thumbnail.width() << " x " << thumbnail.height() << " written to " << displayName(*out)
-                    << '\n';
+        context.out << thumbnail.width() << " x " << thumbnail.height() << " written to " << displayName(*out) << '\n';
     }
     return exitSuccess;
 }

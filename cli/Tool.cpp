@@ -13,8 +13,7 @@ const QList<OptionSpec> &commonOptions()
         {"--home", "DIR",
          QStringLiteral("look at DIR instead of the current user's home folder; settings are then read from "
                         "DIR/.config/Nuvrel/Nuvrel.conf")},
-        {"--system-root", "DIR",
-         QStringLiteral("look up system locations (/tmp, /proc, ...) under DIR instead of /")},
+        {"--system-root", "DIR", QStringLiteral("look up system locations (/tmp, /proc, ...) under DIR instead of /")},
         {"--json", {}, QStringLiteral("print machine-readable JSON instead of a table")},
         {"--help", {}, QStringLiteral("show this help")},
     };
@@ -122,13 +121,12 @@ int runCommand(const Command &command, const QList<QByteArray> &arguments, QText
             printCommandHelp(out, command);
             return exitSuccess;
         }
-        const ParsedArguments parsed =
-            parseArguments(arguments, command.options + commonOptions(), !command.positionalName.isEmpty());
+        const ParsedArguments parsed = parseArguments(arguments, command.options + commonOptions(),
+                                                      !command.positionalName.isEmpty());
         CommandContext context{servicesFor(parsed), parsed.isSet("--json"), out, err};
         return command.run(context, parsed);
     } catch (const UsageError &error) {
-        err << prefix << QString::fromStdString(error.what()) << " (see nuvrel-cli " << command.name
-            << " --help)\n";
+        err << prefix << QString::fromStdString(error.what()) << " (see nuvrel-cli " << command.name << " --help)\n";
         return exitUsage;
     } catch (const std::exception &error) {
         err << prefix << QString::fromStdString(error.what()) << '\n';

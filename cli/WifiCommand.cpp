@@ -31,8 +31,8 @@ QString asTable(const WiFiMonitor &wifi)
     using Align = TextTable::Align;
     TextTable table({QStringLiteral("Wi-Fi"), QString()}, {Align::left, Align::left});
     table.addRow({QStringLiteral("Network"), *wifi.ssid()});
-    table.addRow({QStringLiteral("Signal"),
-                  QStringLiteral("%1 dBm (%2)").arg(wifi.signalStrength()).arg(wifi.signalQuality())});
+    table.addRow(
+        {QStringLiteral("Signal"), QStringLiteral("%1 dBm (%2)").arg(wifi.signalStrength()).arg(wifi.signalQuality())});
     table.addRow({QStringLiteral("Transmit rate"), english.toString(wifi.linkSpeed()) + QStringLiteral(" Mbit/s")});
     const QString channel = QString::number(wifi.channel());
     table.addRow({QStringLiteral("Channel"),

@@ -71,12 +71,8 @@ std::optional<QByteArray> trashedAppName(const QByteArray &entryName)
 } // namespace
 
 NotificationMonitor::NotificationMonitor(const PlatformServices &services, QObject *parent)
-    : QObject(parent),
-      m_defaults(services.preferences),
-      m_locations(services.locations),
-      m_notifier(services.notifier),
-      m_clock(services.clock ? services.clock : std::make_shared<Clock>()),
-      m_volumeQuery(volumeSpace)
+    : QObject(parent), m_defaults(services.preferences), m_locations(services.locations), m_notifier(services.notifier),
+      m_clock(services.clock ? services.clock : std::make_shared<Clock>()), m_volumeQuery(volumeSpace)
 {
     if (m_notifier) {
         m_notifier->setActivationHandler([self = QPointer<NotificationMonitor>(this)](const QString &identifier) {
@@ -331,8 +327,8 @@ QList<NotificationMonitor::BluetoothDevice> NotificationMonitor::bluetoothDevice
 {
     QList<BluetoothDevice> devices;
     for (const DeviceBattery &battery : deviceBatteries(m_locations)) {
-        const QString name =
-            battery.modelName.isEmpty() ? QStringLiteral("Bluetooth Device") : displayName(battery.modelName);
+        const QString name = battery.modelName.isEmpty() ? QStringLiteral("Bluetooth Device")
+                                                         : displayName(battery.modelName);
         devices.append({name, battery.percent});
     }
     return devices;
@@ -364,8 +360,8 @@ void NotificationMonitor::checkSmartCareReminder()
     const std::optional<qint64> elapsed = wholeDaysBetween(lastScan, now());
     if (elapsed && *elapsed < period)
         return;
-    const QString elapsedText =
-        elapsed ? QString::number(*elapsed) + QStringLiteral(" days") : QStringLiteral("a while");
+    const QString elapsedText = elapsed ? QString::number(*elapsed) + QStringLiteral(" days")
+                                        : QStringLiteral("a while");
     post({QStringLiteral("nuvrel.smartCareReminder"), QStringLiteral("Time for Smart Care"),
           QStringLiteral("It's been ") + elapsedText + QStringLiteral(" since your last Smart Care scan.")});
 }

@@ -17,8 +17,7 @@ QString memoryPressureFor(double memoryPercent)
 
 PerformanceMonitor::PerformanceMonitor(const PlatformServices &services, QObject *parent)
     : QObject(parent), m_locations(services.locations)
-{
-}
+{}
 
 template<typename T>
 void PerformanceMonitor::assign(T &field, const T &value, void (PerformanceMonitor::*changed)())

@@ -19,13 +19,11 @@ void WiFiMonitor::assign(T &field, const T &value, void (WiFiMonitor::*changed)(
 
 WiFiMonitor::WiFiMonitor(const PlatformServices &services, QObject *parent)
     : WiFiMonitor(std::make_unique<NetworkManagerWifiSource>(QDBusConnection::systemBus(), services.locations), parent)
-{
-}
+{}
 
 WiFiMonitor::WiFiMonitor(std::unique_ptr<WifiSource> source, QObject *parent)
     : QObject(parent), m_source(std::move(source))
-{
-}
+{}
 
 WiFiMonitor::~WiFiMonitor() = default;
 

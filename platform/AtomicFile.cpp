@@ -60,7 +60,7 @@ bool writeFileAtomically(const QByteArray &path, const QByteArray &content)
     if (!fd.isValid())
         return false;
 
-    struct stat existing {};
+    struct stat existing = {};
     const bool keepMode = ::lstat(path.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     const bool ok = writeAll(fd.get(), content) && (!keepMode || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
         && ::fsync(fd.get()) == 0;

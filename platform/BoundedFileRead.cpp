@@ -36,9 +36,10 @@ std::optional<QByteArray> readRegularFile(const QByteArray &path, qint64 maxByte
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const UniqueFd file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
-        return failed(problem, errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileReadProblem::missing
-                                                                                      : FileReadProblem::unreadable);
-    struct stat status {};
+        return failed(problem,
+                      errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileReadProblem::missing
+                                                                            : FileReadProblem::unreadable);
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0)
         return failed(problem, FileReadProblem::unreadable);
     if (!S_ISREG(status.st_mode))

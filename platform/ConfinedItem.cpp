@@ -38,7 +38,7 @@ ConfinedItem endedByErrno(int error)
 // does in one call, for kernels without it and for paths longer than it takes.
 int openStepByStep(int rootFd, const QList<QByteArray> &components, int &error)
 {
-    struct stat rootStat {};
+    struct stat rootStat = {};
     if (::fstat(rootFd, &rootStat) != 0) {
         error = errno;
         return -1;
@@ -47,7 +47,7 @@ int openStepByStep(int rootFd, const QList<QByteArray> &components, int &error)
     UniqueFd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
     for (const QByteArray &component : components) {
         UniqueFd next(::openat(current.get(), component.constData(), kFolderFlags | O_NOFOLLOW));
-        struct stat st {};
+        struct stat st = {};
         if (!next.isValid()) {
             error = errno;
             return -1;
@@ -69,7 +69,7 @@ int openBelow(int rootFd, const QList<QByteArray> &components, int &error)
         return ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
     const QByteArray relative = components.join('/');
     if (relative.size() < PATH_MAX) {
-        open_how how {};
+        open_how how{};
         how.flags = kFolderFlags;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
         const long fd = ::syscall(SYS_openat2, rootFd, relative.constData(), &how, sizeof how);

@@ -25,7 +25,7 @@ struct ConfinedItem
     QString reason; // for every status but opened
     UniqueFd folder; // the item's folder
     QByteArray name; // the item's name in it
-    struct stat now {}; // the item as it is (lstat)
+    struct stat now = {}; // the item as it is (lstat)
     QByteArray realPath; // folder's path as the kernel names it, plus name
 
     bool isOpen() const { return status == Status::opened; }

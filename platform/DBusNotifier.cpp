@@ -30,8 +30,7 @@ class NotificationActionListener : public QObject
 public:
     explicit NotificationActionListener(std::function<void(uint, const QString &)> handler)
         : m_handler(std::move(handler))
-    {
-    }
+    {}
 
 public slots:
     void actionInvoked(uint id, const QString &actionKey) { m_handler(id, actionKey); }
@@ -40,12 +39,12 @@ private:
     std::function<void(uint, const QString &)> m_handler;
 };
 
-DBusNotifier::DBusNotifier() : DBusNotifier(QDBusConnection::sessionBus()) { }
+DBusNotifier::DBusNotifier() : DBusNotifier(QDBusConnection::sessionBus())
+{}
 
 DBusNotifier::DBusNotifier(const QDBusConnection &bus)
-    : m_bus(bus),
-      m_actionListener(std::make_unique<NotificationActionListener>(
-          [this](uint id, const QString &actionKey) { actionInvoked(id, actionKey); }))
+    : m_bus(bus), m_actionListener(std::make_unique<NotificationActionListener>(
+                      [this](uint id, const QString &actionKey) { actionInvoked(id, actionKey); }))
 {
     if (m_bus.isConnected())
         m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), m_actionListener.get(),

@@ -46,13 +46,13 @@ struct Identity
     dev_t device = 0;
     ino_t inode = 0;
 
-    static Identity of(const struct stat &st) { return { st.st_dev, st.st_ino }; }
+    static Identity of(const struct stat &st) { return {st.st_dev, st.st_ino}; }
     bool operator==(const Identity &) const = default;
 };
 
 std::optional<Identity> identityOfPath(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
         return std::nullopt;
     return Identity::of(st);
@@ -90,12 +90,13 @@ class TreeRemover
 {
 public:
     TreeRemover(int parentFd, quint64 mountId, dev_t device)
-        : m_parentFd(parentFd), m_mountId(mountId), m_device(device) { }
+        : m_parentFd(parentFd), m_mountId(mountId), m_device(device)
+    {}
 
     // Empties and removes the folder name, which must still be expected.
     void removeFolder(const QByteArray &name, const Identity &expected)
     {
-        struct stat st {};
+        struct stat st = {};
         UniqueFd current = openFolder(m_parentFd, name, st);
         if (!current.isValid())
             return;
@@ -153,7 +154,7 @@ private:
         UniqueFd current(::fcntl(m_parentFd, F_DUPFD_CLOEXEC, 0));
         for (const Frame &frame : m_frames) {
             UniqueFd next(::openat(current.get(), frame.name.constData(), kStrictFolderFlags));
-            struct stat st {};
+            struct stat st = {};
             if (!next.isValid() || ::fstat(next.get(), &st) != 0 || !(Identity::of(st) == frame.identity))
                 return UniqueFd();
             current = std::move(next);
@@ -164,7 +165,7 @@ private:
     Frame frameFor(int fd, const QByteArray &name, const struct stat &st)
     {
         int error = 0;
-        Frame frame { name, Identity::of(st), readNames(fd, error) };
+        Frame frame{name, Identity::of(st), readNames(fd, error)};
         if (error)
             record(error);
         return frame;
@@ -209,7 +210,7 @@ private:
 
     void removeEntry(int parentFd, const QByteArray &name)
     {
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 record(errno);
@@ -231,7 +232,7 @@ private:
 
     void removeEmptyFolder(int parentFd, const Frame &folder)
     {
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(parentFd, folder.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 record(errno);
@@ -321,10 +322,11 @@ RemovalResult deletePermanently(const RemovalTarget &target, const Locations &lo
     const int parentFd = item.folder.get();
     const char *name = item.name.constData();
 
-    struct statx stx {};
+    struct statx stx
+    {};
     if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &stx) != 0)
         return errno == ENOENT ? removalNotReached(RemovalStatus::gone, errorText(errno)) : failure(errorText(errno));
-    const Identity identity { makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino };
+    const Identity identity{makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
     if (!(identity == Identity::of(item.now)))
         return removalNotReached(RemovalStatus::changed, changedSinceScanText());
     if (isProtectedFolder(identity, item.realPath))
@@ -349,7 +351,7 @@ RemovalResult deletePermanently(const RemovalTarget &target, const Locations &lo
     TreeRemover remover(parentFd, (stx.stx_mask & STATX_MNT_ID) ? stx.stx_mnt_id : 0, identity.device);
     remover.removeFolder(item.name, identity);
     result.bytesRemoved = remover.bytesRemoved();
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         result.ok = true;
         result.status = RemovalStatus::done;

@@ -23,14 +23,15 @@ class Walker
 {
 public:
     Walker(const WalkOptions &options, const std::function<WalkAction(const WalkEntry &)> &visit)
-        : m_options(options), m_visit(visit) { }
+        : m_options(options), m_visit(visit)
+    {}
 
     void walkRoot(const QByteArray &root)
     {
         const int fd = openRootFolder(root);
         if (fd < 0)
             return;
-        struct stat st {};
+        struct stat st = {};
         if (::fstat(fd, &st) != 0) {
             ::close(fd);
             return;
@@ -83,12 +84,12 @@ private:
         const int childFd = ::openat(parentFd, entry.name.constData(), kDirectoryFlags);
         if (childFd < 0)
             return parentFd;
-        struct stat st {};
+        struct stat st = {};
         // The folder must still be the one just reported (not swapped for a
         // link or another folder), and on the root's mount (bind mounts share
         // st_dev).
-        const bool same = ::fstat(childFd, &st) == 0 && st.st_dev == entry.info.device
-            && st.st_ino == entry.info.inode && (m_rootMount == 0 || mountIdOf(childFd) == m_rootMount);
+        const bool same = ::fstat(childFd, &st) == 0 && st.st_dev == entry.info.device && st.st_ino == entry.info.inode
+            && (m_rootMount == 0 || mountIdOf(childFd) == m_rootMount);
         if (!same) {
             ::close(childFd);
             return parentFd;
@@ -100,7 +101,7 @@ private:
                 ::close(after);
             return parentFd;
         }
-        struct stat parentStat {};
+        struct stat parentStat = {};
         if (::fstat(parentFd, &parentStat) != 0) {
             ::close(childFd);
             return parentFd;
@@ -111,7 +112,7 @@ private:
             return -1;
         const int back = ::openat(after, "..", kDirectoryFlags);
         ::close(after);
-        struct stat backStat {};
+        struct stat backStat = {};
         if (back < 0 || ::fstat(back, &backStat) != 0 || backStat.st_dev != parentStat.st_dev
             || backStat.st_ino != parentStat.st_ino) {
             if (back >= 0)

@@ -61,8 +61,8 @@ QHash<QByteArray, InstalledPackage> parseDpkgStatus(const QByteArray &status)
 
 QHash<QByteArray, InstalledPackage> installedPackages(const Locations &locations)
 {
-    const std::optional<QByteArray> status =
-        readRegularFile(locations.inSystem("/var/lib/dpkg/status"), maxStatusBytes);
+    const std::optional<QByteArray> status = readRegularFile(locations.inSystem("/var/lib/dpkg/status"),
+                                                             maxStatusBytes);
     return status ? parseDpkgStatus(*status) : QHash<QByteArray, InstalledPackage>{};
 }
 

@@ -7,7 +7,7 @@ namespace nuvrel {
 
 bool isExecutableFile(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
 }
 

@@ -45,7 +45,7 @@ qint64 nanoseconds(const struct timespec &time)
 class CatalogVisitor : public FolderVisitor
 {
 public:
-    explicit CatalogVisitor(const FileSearch &search) : m_search(search) { }
+    explicit CatalogVisitor(const FileSearch &search) : m_search(search) {}
 
     void enter(const WalkFolder &folder) override
     {
@@ -61,7 +61,7 @@ public:
             return mayEnter(name);
         if (type != DT_REG && type != DT_UNKNOWN)
             return false; // links, devices, pipes, sockets: never examined
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false; // vanished or unreadable: passed over
         if (S_ISDIR(st.st_mode))

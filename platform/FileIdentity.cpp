@@ -7,10 +7,10 @@ FileIdentity FileIdentity::fromStat(const struct stat &st)
     FileIdentity identity;
     identity.device = st.st_dev;
     identity.inode = st.st_ino;
-    identity.type = S_ISREG(st.st_mode)   ? EntryType::regular
-                    : S_ISDIR(st.st_mode) ? EntryType::directory
-                    : S_ISLNK(st.st_mode) ? EntryType::symlink
-                                          : EntryType::other;
+    identity.type = S_ISREG(st.st_mode) ? EntryType::regular
+        : S_ISDIR(st.st_mode)           ? EntryType::directory
+        : S_ISLNK(st.st_mode)           ? EntryType::symlink
+                                        : EntryType::other;
     identity.owner = st.st_uid;
     identity.size = st.st_size;
     identity.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -24,7 +24,7 @@ FileIdentity FileIdentity::fromInfo(const FileInfo &info)
 
 std::optional<FileIdentity> FileIdentity::ofPath(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
         return std::nullopt;
     return fromStat(st);

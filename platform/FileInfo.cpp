@@ -18,13 +18,13 @@ std::optional<FileInfo> fileInfo(const QByteArray &path)
 
 bool pathExists(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.constData(), &st) == 0;
 }
 
 bool isDirectoryPath(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -67,10 +67,10 @@ QString displayName(const QByteArray &bytes)
 bool isPackageName(const QByteArray &name)
 {
     static const QSet<QByteArray> extensions{
-        "app", "appex", "bundle", "framework", "plugin", "kext", "photoslibrary", "musiclibrary",
-        "tvlibrary", "imovielibrary", "fcpbundle", "logicx", "band", "pages", "numbers", "key",
-        "rtfd", "xcodeproj", "xcworkspace", "xcarchive", "playground", "prefpane", "qlgenerator",
-        "mdimporter", "saver", "component", "vst", "vst3"};
+        "app",          "appex",       "bundle",        "framework", "plugin",      "kext",      "photoslibrary",
+        "musiclibrary", "tvlibrary",   "imovielibrary", "fcpbundle", "logicx",      "band",      "pages",
+        "numbers",      "key",         "rtfd",          "xcodeproj", "xcworkspace", "xcarchive", "playground",
+        "prefpane",     "qlgenerator", "mdimporter",    "saver",     "component",   "vst",       "vst3"};
     const qsizetype dot = name.lastIndexOf('.');
     if (dot <= 0 || dot == name.size() - 1)
         return false;

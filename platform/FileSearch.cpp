@@ -19,7 +19,8 @@ QDateTime timeFrom(const statx_timestamp &ts)
 // statx rather than stat: it says when a file system keeps no access time.
 std::optional<FileInfo> describe(int dirFd, const char *name)
 {
-    struct statx stx {};
+    struct statx stx
+    {};
     const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME | STATX_UID;
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &stx) != 0)
         return std::nullopt;
@@ -50,7 +51,7 @@ struct Found
 class FileVisitor : public FolderVisitor
 {
 public:
-    explicit FileVisitor(const FileSearch &search) : m_search(search) { }
+    explicit FileVisitor(const FileSearch &search) : m_search(search) {}
 
     bool visit(const WalkFolder &folder, const char *name, unsigned char type, quint32 position) override
     {
@@ -64,7 +65,8 @@ public:
             type = info->isDirectory() ? DT_DIR : info->isRegular() ? DT_REG : DT_UNKNOWN;
         }
         if (type == DT_DIR)
-            return !(m_search.skipPackageContents && isPackageName(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))));
+            return !(m_search.skipPackageContents
+                     && isPackageName(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))));
         if (type != DT_REG)
             return false; // links, devices, pipes, sockets: never examined further
         if (m_search.acceptName && !m_search.acceptName(name))

@@ -17,11 +17,11 @@ constexpr size_t kSubfoldersPerBatch = 128;
 class SizeVisitor : public FolderVisitor
 {
 public:
-    explicit SizeVisitor(size_t slotCount) : m_totals(slotCount, 0) { }
+    explicit SizeVisitor(size_t slotCount) : m_totals(slotCount, 0) {}
 
     bool visit(const WalkFolder &folder, const char *name, unsigned char, quint32) override
     {
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false; // vanished: it no longer takes space
         m_totals[size_t(folder.slot)] += st.st_size;
@@ -54,7 +54,7 @@ std::vector<qint64> sizesBelow(std::vector<WalkFolder> folders, size_t slotCount
 
 qint64 totalApparentSize(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.constData(), &st) != 0)
         return 0;
     if (!S_ISDIR(st.st_mode))
@@ -82,7 +82,7 @@ std::optional<QList<ChildSize>> measureChildren(const QByteArray &folder)
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         ChildSize child{QByteArray(name), 0};
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode))
                 subfolders.push_back(int(children.size()));

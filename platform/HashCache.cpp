@@ -82,8 +82,8 @@ bool isCorruption(int code)
 
 HashCache::HashCache(const QByteArray &folder, const QByteArray &systemRoot, const QByteArray &fingerprintKind,
                      std::optional<qint64> today)
-    : m_path(folder + '/' + kFileName), m_fingerprintKind(fingerprintKind),
-      m_volumes(VolumeKeys::read(systemRoot)), m_today(today.value_or(QDateTime::currentSecsSinceEpoch() / 86400))
+    : m_path(folder + '/' + kFileName), m_fingerprintKind(fingerprintKind), m_volumes(VolumeKeys::read(systemRoot)),
+      m_today(today.value_or(QDateTime::currentSecsSinceEpoch() / 86400))
 {
     if (!QDir().mkpath(QFile::decodeName(folder)))
         return;
@@ -261,10 +261,12 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
         if (volume)
             wanted.push_back({quint64(stamp.inode), quint32(*volume), quint32(i)});
     }
-    std::sort(wanted.begin(), wanted.end(),
-              [](const Wanted &a, const Wanted &b) { return std::tie(a.volume, a.inode) < std::tie(b.volume, b.inode); });
-    Statement rows(m_db, "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256 FROM files "
-                         "WHERE volume = ?1 AND inode >= ?2 ORDER BY inode");
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted &a, const Wanted &b) {
+        return std::tie(a.volume, a.inode) < std::tie(b.volume, b.inode);
+    });
+    Statement rows(m_db,
+                   "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256 FROM files "
+                   "WHERE volume = ?1 AND inode >= ?2 ORDER BY inode");
     if (rows.prepared() != SQLITE_OK) {
         fail(rows.prepared());
         return;
@@ -344,8 +346,9 @@ bool HashCache::beginWriting()
         return false;
     }
     m_write = std::make_unique<Statement>(
-        m_db, "INSERT OR REPLACE INTO files(volume, inode, size, modified_ns, changed_ns, seen_day, fingerprint, "
-              "sha256) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        m_db,
+        "INSERT OR REPLACE INTO files(volume, inode, size, modified_ns, changed_ns, seen_day, fingerprint, "
+        "sha256) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     if (m_write->prepared() != SQLITE_OK) {
         fail(m_write->prepared());
         return false;

@@ -10,7 +10,7 @@ namespace nuvrel {
 struct ItemPath
 {
     QByteArray folder; // absolute, "/" for an item at the root
-    QByteArray name;   // one component: never empty, "." or ".."
+    QByteArray name; // one component: never empty, "." or ".."
 };
 
 // Nothing for a relative path, for "/" itself and for a path whose last

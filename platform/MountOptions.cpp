@@ -27,7 +27,8 @@ std::optional<dev_t> parseDevice(const QByteArray &field)
 std::optional<quint64> mountIdAt(const QByteArray &path)
 {
 #ifdef STATX_MNT_ID
-    struct statx stx {};
+    struct statx stx
+    {};
     if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) == 0
         && (stx.stx_mask & STATX_MNT_ID))
         return stx.stx_mnt_id;
@@ -62,8 +63,8 @@ QList<MountAccessDates> parseMountAccessDates(const QByteArray &mountinfo)
 
 AccessDateMounts AccessDateMounts::read(const Locations &locations)
 {
-    const std::optional<QByteArray> table
-        = readSmallSystemFile(locations.inSystem("/proc/self/mountinfo"), kMountinfoLimit);
+    const std::optional<QByteArray> table = readSmallSystemFile(locations.inSystem("/proc/self/mountinfo"),
+                                                                kMountinfoLimit);
     return AccessDateMounts(table ? parseMountAccessDates(*table) : QList<MountAccessDates>());
 }
 

@@ -32,7 +32,7 @@ public:
     // The mount table under the system root. When it cannot be read no
     // access date is trusted.
     static AccessDateMounts read(const Locations &locations);
-    explicit AccessDateMounts(QList<MountAccessDates> mounts) : m_mounts(std::move(mounts)) { }
+    explicit AccessDateMounts(QList<MountAccessDates> mounts) : m_mounts(std::move(mounts)) {}
 
     // The mount is found by its id where the kernel gives one and the table
     // lists it (bind mounts share a device but not their options); otherwise

@@ -56,10 +56,10 @@ struct MountKey
 
 std::optional<MountKey> mountOf(int fd)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
-    return MountKey { mountIdOf(fd), st.st_dev };
+    return MountKey{mountIdOf(fd), st.st_dev};
 }
 
 std::optional<MountKey> mountOfPath(const QByteArray &path)
@@ -146,9 +146,8 @@ struct TrashFolder
 // real folder of the user's own.
 UniqueFd sharedMountTrash(int topFd, const QByteArray &userFolder)
 {
-    struct stat st {};
-    if (::fstatat(topFd, ".Trash", &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-        || !(st.st_mode & S_ISVTX))
+    struct stat st = {};
+    if (::fstatat(topFd, ".Trash", &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & S_ISVTX))
         return UniqueFd();
     const UniqueFd shared(::openat(topFd, ".Trash", kStrictFolderFlags));
     if (!shared.isValid())
@@ -170,7 +169,7 @@ UniqueFd privateMountTrash(int topFd, const QByteArray &name, int &error)
         return fd;
     if (created)
         ::fchmod(fd.get(), 0700); // the umask may have taken bits we need
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 0777) != 0700) {
         error = EPERM;
         return UniqueFd();
@@ -179,8 +178,8 @@ UniqueFd privateMountTrash(int topFd, const QByteArray &name, int &error)
 }
 
 // Finds (and creates where needed) the Trash on the item's own mount.
-std::optional<TrashFolder> trashFor(const QByteArray &itemFolder, const MountKey &itemMount,
-                                    const Locations &locations, int &error)
+std::optional<TrashFolder> trashFor(const QByteArray &itemFolder, const MountKey &itemMount, const Locations &locations,
+                                    int &error)
 {
     TrashFolder folder;
     const QByteArray homeTrash = locations.dataHome + "/Trash";
@@ -248,7 +247,7 @@ QByteArray candidateName(const QByteArray &name, int attempt)
 QByteArray localDeletionDate()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char text[32];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
@@ -260,8 +259,7 @@ QByteArray trashInfo(const QByteArray &itemPath, const QByteArray &pathBase)
     QByteArray recorded = itemPath;
     if (!pathBase.isEmpty() && isSameOrInside(itemPath, pathBase))
         recorded = itemPath.mid(pathBase == "/" ? 1 : pathBase.size() + 1);
-    return "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate="
-        + localDeletionDate() + '\n';
+    return "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate=" + localDeletionDate() + '\n';
 }
 
 // Writes, flushes to disk and closes; 0 or the errno of the first failure.
@@ -339,7 +337,7 @@ RemovalResult moveToTrash(const RemovalTarget &target, const Locations &location
             return failure(errno);
         }
         const auto dropInfo = [&] { ::unlinkat(trash->info.get(), infoName.constData(), 0); };
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(trash->files.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             dropInfo(); // an entry in files/ whose info went missing keeps its name
             continue;
@@ -348,13 +346,12 @@ RemovalResult moveToTrash(const RemovalTarget &target, const Locations &location
             dropInfo();
             return failure(writeError);
         }
-        if (::fstatat(folderFd, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-            || !sameObject(st, original)) {
+        if (::fstatat(folderFd, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameObject(st, original)) {
             dropInfo();
             return removalNotReached(RemovalStatus::changed, changedSinceScanText());
         }
-        const int renameError = renameWithoutReplacing(folderFd, item.name.constData(),
-                                                       trash->files.get(), name.constData());
+        const int renameError = renameWithoutReplacing(folderFd, item.name.constData(), trash->files.get(),
+                                                       name.constData());
         if (renameError == 0) {
             RemovalResult result;
             result.ok = true;

@@ -73,7 +73,8 @@ QCoro::Task<std::optional<QVariantMap>> properties(QDBusConnection bus, QString 
 
 QCoro::Task<QList<QDBusObjectPath>> devicePaths(QDBusConnection bus)
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(service, managerPath, service, QStringLiteral("GetDevices"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(service, managerPath, service,
+                                                             QStringLiteral("GetDevices"));
     const QDBusPendingCall pending = bus.asyncCall(call, callTimeoutMs);
     const QDBusMessage reply = co_await pending;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
@@ -124,7 +125,8 @@ QCoro::Task<Scan> scan(QDBusConnection bus, QByteArray procNetWireless)
         co_return result;
 
     // The device in use, else the first one.
-    const auto inUse = std::find_if(wifi.cbegin(), wifi.cend(), [](const Device &d) { return isObject(d.accessPoint); });
+    const auto inUse = std::find_if(wifi.cbegin(), wifi.cend(),
+                                    [](const Device &d) { return isObject(d.accessPoint); });
     const Device device = inUse != wifi.cend() ? *inUse : wifi.constFirst();
     result.reading.hasInterface = true;
     result.activated = device.state == deviceStateActivated;
@@ -154,8 +156,7 @@ QCoro::Task<Scan> scan(QDBusConnection bus, QByteArray procNetWireless)
 NetworkManagerWifiSource::NetworkManagerWifiSource(const QDBusConnection &bus, const Locations &locations,
                                                    QObject *parent)
     : WifiSource(parent), m_bus(bus), m_procNetWireless(locations.inSystem("/proc/net/wireless"))
-{
-}
+{}
 
 QCoro::Task<WifiReading> NetworkManagerWifiSource::read()
 {

@@ -61,7 +61,8 @@ signals:
     void done();
 };
 
-PackageKit::PackageKit(const QDBusConnection &bus) : m_bus(bus) { }
+PackageKit::PackageKit(const QDBusConnection &bus) : m_bus(bus)
+{}
 
 QCoro::Task<PackageKitResult> PackageKit::resolveInstalled(const QStringList &names) const
 {
@@ -85,8 +86,7 @@ QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantLi
     PackageKitResult result;
     if (!bus.isConnected())
         co_return result;
-    const QDBusMessage create =
-        QDBusMessage::createMethodCall(service, daemonPath, daemonInterface, createTransaction);
+    const QDBusMessage create = QDBusMessage::createMethodCall(service, daemonPath, daemonInterface, createTransaction);
     const QDBusPendingReply<QDBusObjectPath> created = co_await bus.asyncCall(create, callTimeoutMs);
     if (created.isError())
         co_return result;
@@ -94,12 +94,9 @@ QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantLi
     const QString path = created.value().path();
 
     PackageKitTransactionListener listener;
-    bus.connect(service, path, transactionInterface, packageSignal, &listener,
-                SLOT(package(uint, QString, QString)));
-    bus.connect(service, path, transactionInterface, errorCodeSignal, &listener,
-                SLOT(errorCode(uint, QString)));
-    bus.connect(service, path, transactionInterface, finishedSignal, &listener,
-                SLOT(finished(uint, uint)));
+    bus.connect(service, path, transactionInterface, packageSignal, &listener, SLOT(package(uint, QString, QString)));
+    bus.connect(service, path, transactionInterface, errorCodeSignal, &listener, SLOT(errorCode(uint, QString)));
+    bus.connect(service, path, transactionInterface, finishedSignal, &listener, SLOT(finished(uint, uint)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, transactionInterface, method);
     call.setArguments(arguments);
@@ -115,10 +112,8 @@ QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantLi
     }
     bus.disconnect(service, path, transactionInterface, packageSignal, &listener,
                    SLOT(package(uint, QString, QString)));
-    bus.disconnect(service, path, transactionInterface, errorCodeSignal, &listener,
-                   SLOT(errorCode(uint, QString)));
-    bus.disconnect(service, path, transactionInterface, finishedSignal, &listener,
-                   SLOT(finished(uint, uint)));
+    bus.disconnect(service, path, transactionInterface, errorCodeSignal, &listener, SLOT(errorCode(uint, QString)));
+    bus.disconnect(service, path, transactionInterface, finishedSignal, &listener, SLOT(finished(uint, uint)));
     co_return result;
 }
 

@@ -13,7 +13,7 @@ namespace nuvrel {
 struct PackageKitPackage
 {
     uint info = 0; // PackageKit's info enumeration (installed, removing, …)
-    QString id;    // "name;version;architecture;data"
+    QString id; // "name;version;architecture;data"
     QString summary;
 
     QString name() const { return id.section(QLatin1Char(';'), 0, 0); }

@@ -26,7 +26,7 @@ size_t qHash(const FileIdentity &identity, size_t seed = 0)
 
 std::optional<FileIdentity> identityOf(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.constData(), &st) != 0)
         return std::nullopt;
     return FileIdentity{st.st_dev, st.st_ino};
@@ -64,8 +64,8 @@ void forEachPackageList(const Locations &locations, const PackageListLimits &lim
             continue;
         if (++lists > limits.maxLists || totalBytes >= limits.maxTotalBytes)
             break;
-        const std::optional<QByteArray> content =
-            readRegularFile(infoFolder + '/' + name, std::min(limits.maxListBytes, limits.maxTotalBytes - totalBytes));
+        const std::optional<QByteArray> content = readRegularFile(
+            infoFolder + '/' + name, std::min(limits.maxListBytes, limits.maxTotalBytes - totalBytes));
         if (!content)
             continue;
         totalBytes += content->size();

@@ -36,7 +36,9 @@ int openSubfolderWithoutOpenat2(int parentFd, const char *name)
     if (fd < 0)
         return -1;
     const quint64 parentMount = mountIdOf(parentFd);
-    struct stat parent {}, child {};
+    struct stat parent
+    {
+    }, child{};
     const bool sameMount = parentMount != 0
         ? mountIdOf(fd) == parentMount
         : ::fstat(parentFd, &parent) == 0 && ::fstat(fd, &child) == 0 && parent.st_dev == child.st_dev;
@@ -64,7 +66,7 @@ class Walk;
 class Worker
 {
 public:
-    Worker(Walk &walk, FolderVisitor &visitor) : m_walk(walk), m_visitor(visitor) { }
+    Worker(Walk &walk, FolderVisitor &visitor) : m_walk(walk), m_visitor(visitor) {}
 
     void run();
 
@@ -85,8 +87,8 @@ class Walk
 {
 public:
     Walk(std::vector<WalkFolder> roots, int workers, const ParallelWalkOptions &options)
-        : m_queue(std::make_move_iterator(roots.begin()), std::make_move_iterator(roots.end())),
-          m_workers(workers), m_options(options)
+        : m_queue(std::make_move_iterator(roots.begin()), std::make_move_iterator(roots.end())), m_workers(workers),
+          m_options(options)
     {
         m_queued = int(m_queue.size());
     }
@@ -202,7 +204,7 @@ bool Worker::walkFolder(WalkFolder &folder)
 // parent through "..", checking that it is still the same folder.
 bool Worker::walkDeep(WalkFolder &parent, WalkFolder &child)
 {
-    struct stat before {};
+    struct stat before = {};
     if (::fstat(parent.fd, &before) != 0) {
         ::close(child.fd);
         return true;
@@ -213,7 +215,7 @@ bool Worker::walkDeep(WalkFolder &parent, WalkFolder &child)
         return false;
     const int back = ::openat(child.fd, "..", kDirectoryFlags);
     ::close(child.fd);
-    struct stat after {};
+    struct stat after = {};
     if (back < 0 || ::fstat(back, &after) != 0 || after.st_dev != before.st_dev || after.st_ino != before.st_ino) {
         if (back >= 0)
             ::close(back);
@@ -293,7 +295,7 @@ int walkWorkerCount()
 int openSubfolder(int parentFd, const char *name)
 {
     if (!g_openat2Missing.load(std::memory_order_relaxed)) {
-        open_how how {};
+        open_how how{};
         how.flags = kDirectoryFlags;
         how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const long fd = ::syscall(SYS_openat2, parentFd, name, &how, sizeof how);

@@ -24,7 +24,7 @@ public:
     virtual ~FolderVisitor() = default;
     // Called before the entries of a folder are visited, on the same worker;
     // visits that follow belong to this folder until the next call.
-    virtual void enter(const WalkFolder &) { }
+    virtual void enter(const WalkFolder &) {}
     // type is the listing's d_type (DT_UNKNOWN when the file system does not
     // say); position counts the folder's entries in listing order. Returns
     // whether the entry is a folder to enter.

@@ -12,7 +12,7 @@ struct PowerSupplyEntry
 {
     QByteArray path;
     QByteArray name;
-    QByteArray type;  // "Battery", "Mains", "USB", …
+    QByteArray type; // "Battery", "Mains", "USB", …
     QByteArray scope; // "System", "Device", or empty when the driver gives none
 };
 
@@ -24,7 +24,7 @@ QList<PowerSupplyEntry> powerSupplies(const Locations &locations);
 struct PowerSourceDescription
 {
     std::optional<int> currentCapacity; // percent
-    int maxCapacity = 100;              // the kernel always reports percent
+    int maxCapacity = 100; // the kernel always reports percent
     std::optional<bool> isCharging;
 };
 

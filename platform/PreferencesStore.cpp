@@ -39,7 +39,7 @@ enum class FileState { absent, readable, refused };
 // and blocking: only a regular file (a link to one is fine) within the cap.
 FileState stateOf(const QString &filePath)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(QFile::encodeName(filePath).constData(), &status) != 0)
         return errno == ENOENT ? FileState::absent : FileState::refused;
     return S_ISREG(status.st_mode) && status.st_size <= PreferencesStore::maxFileBytes ? FileState::readable

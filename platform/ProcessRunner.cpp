@@ -85,7 +85,7 @@ struct Spawn
     int start(pid_t &pid, const QByteArray &program, const QList<QByteArray> &arguments,
               const QList<QByteArray> &environment)
     {
-        QList<QByteArray> argv { program };
+        QList<QByteArray> argv{program};
         argv.append(arguments);
         std::vector<char *> argumentPointers = pointersTo(argv);
         std::vector<char *> environmentPointers = pointersTo(environment);
@@ -142,7 +142,7 @@ int milliseconds(std::chrono::steady_clock::duration duration)
 int waitForStatus(pid_t pid)
 {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -198,8 +198,7 @@ ProcessResult SystemProcessRunner::run(const QByteArray &program, const QList<QB
             stopped = true;
             break;
         }
-        pollfd fds[3] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
-                          { exitFd.get(), POLLIN, 0 } };
+        pollfd fds[3] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}, {exitFd.get(), POLLIN, 0}};
         if (::poll(fds, 3, remaining) < 0) {
             if (errno == EINTR)
                 continue;

@@ -13,7 +13,7 @@ constexpr qsizetype maxProcessOutputBytes = 16 * 1024 * 1024;
 
 struct ProcessResult
 {
-    bool started = false;       // false: not installed or could not be started
+    bool started = false; // false: not installed or could not be started
     // false: crashed, or killed when the wait ran out or its output passed
     // maxProcessOutputBytes; either way its result could not be checked.
     bool exitedNormally = false;

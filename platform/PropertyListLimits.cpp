@@ -24,7 +24,7 @@ qsizetype endOfSkippedConstruct(const QByteArray &document, qsizetype open)
 class BinaryPropertyList
 {
 public:
-    explicit BinaryPropertyList(const QByteArray &document) : m_bytes(document) { }
+    explicit BinaryPropertyList(const QByteArray &document) : m_bytes(document) {}
 
     bool readTrailer()
     {
@@ -57,7 +57,7 @@ public:
     struct Object
     {
         std::vector<qsizetype> children; // keys and values for a dictionary
-        quint64 payloadBytes = 0;        // the bytes of a string or data
+        quint64 payloadBytes = 0; // the bytes of a string or data
     };
 
     // What a container refers to, or the size of a string or data; nothing

@@ -28,7 +28,7 @@ RegularFile::RegularFile(const QByteArray &path)
     const auto [fd, statusFlags] = openWithoutTouchingAccessTime(path.constData());
     if (fd < 0)
         return;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return;
@@ -102,7 +102,7 @@ std::optional<QByteArray> RegularFile::readAll(qint64 maxSize) const
 
 std::optional<qint64> RegularFile::currentSize() const
 {
-    struct stat st {};
+    struct stat st = {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return std::nullopt;
     return st.st_size;

@@ -12,8 +12,8 @@ namespace {
 // them either. /var/tmp alone is a place for users' own files.
 const QList<QByteArray> &systemFolders()
 {
-    static const QList<QByteArray> folders{"/usr", "/etc", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
-                                           "/boot", "/dev", "/proc", "/sys", "/var", "/opt", "/srv", "/root"};
+    static const QList<QByteArray> folders{"/usr",  "/etc", "/bin",  "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                                           "/boot", "/dev", "/proc", "/sys",  "/var", "/opt",   "/srv",   "/root"};
     return folders;
 }
 
@@ -47,7 +47,7 @@ const QList<QByteArray> &personalFolderNames()
 
 std::optional<QString> scanRootRefusal(const QByteArray &root, const Locations &locations)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(root.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return std::nullopt; // a real folder, or nothing there: the walk itself copes
     const QByteArray real = resolvedPath(root);

@@ -12,7 +12,8 @@ constexpr int kActivateTimeoutMs = 5000;
 
 } // namespace
 
-SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) { }
+SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+{}
 
 SingleInstance::~SingleInstance()
 {

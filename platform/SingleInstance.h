@@ -19,9 +19,9 @@ public:
     static constexpr char objectPath[] = "/org/nuvrel/Nuvrel";
 
     enum class Claim {
-        claimed,       // this process is the one
+        claimed, // this process is the one
         heldByAnother, // another Nuvrel runs in this session
-        unavailable,   // no session bus, or it refused the object: nothing to coordinate with
+        unavailable, // no session bus, or it refused the object: nothing to coordinate with
     };
 
     explicit SingleInstance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);

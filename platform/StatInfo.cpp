@@ -42,7 +42,7 @@ FileInfo fileInfoFromStat(const struct stat &st)
 
 std::optional<FileInfo> statAt(int dirFd, const char *name)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return fileInfoFromStat(st);
@@ -51,7 +51,8 @@ std::optional<FileInfo> statAt(int dirFd, const char *name)
 quint64 mountIdOf(int fd)
 {
 #ifdef STATX_MNT_ID
-    struct statx stx {};
+    struct statx stx
+    {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) == 0 && (stx.stx_mask & STATX_MNT_ID))
         return stx.stx_mnt_id;
 #else

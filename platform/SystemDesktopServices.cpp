@@ -23,15 +23,13 @@ QString fileUrlFor(const QByteArray &path)
     return QString::fromLatin1("file://" + path.toPercentEncoding("/"));
 }
 
-SystemDesktopServices::SystemDesktopServices(std::shared_ptr<ProcessRunner> runner)
-    : m_runner(std::move(runner))
-{
-}
+SystemDesktopServices::SystemDesktopServices(std::shared_ptr<ProcessRunner> runner) : m_runner(std::move(runner))
+{}
 
 void SystemDesktopServices::revealInFileBrowser(const QByteArray &path)
 {
     const auto openFolder = [runner = m_runner, folder = folderOf(path)] {
-        runner->startDetached("xdg-open", { folder });
+        runner->startDetached("xdg-open", {folder});
     };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -41,7 +39,7 @@ void SystemDesktopServices::revealInFileBrowser(const QByteArray &path)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList { fileUrlFor(path) } << QString();
+    call << QStringList{fileUrlFor(path)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kRevealTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [openFolder](QDBusPendingCallWatcher *finished) {
@@ -54,7 +52,7 @@ void SystemDesktopServices::revealInFileBrowser(const QByteArray &path)
 void SystemDesktopServices::openUrl(const QUrl &url)
 {
     if (url.isValid() && !url.isRelative())
-        m_runner->startDetached("xdg-open", { url.toEncoded() });
+        m_runner->startDetached("xdg-open", {url.toEncoded()});
 }
 
 } // namespace nuvrel

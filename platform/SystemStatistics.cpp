@@ -63,11 +63,11 @@ MemoryStatistics readMemoryStatistics(const Locations &locations)
         if (colon < 0)
             continue;
         const QByteArray key = line.left(colon);
-        std::optional<qint64> *target = key == "MemTotal"       ? &statistics.physicalMemory
-                                       : key == "MemFree"        ? &free
-                                       : key == "Inactive(file)" ? &inactive
-                                       : key == "SReclaimable"   ? &purgeable
-                                                                 : nullptr;
+        std::optional<qint64> *target = key == "MemTotal" ? &statistics.physicalMemory
+            : key == "MemFree"                            ? &free
+            : key == "Inactive(file)"                     ? &inactive
+            : key == "SReclaimable"                       ? &purgeable
+                                                          : nullptr;
         if (target && !*target)
             *target = meminfoBytes(line.mid(colon + 1));
     }

@@ -48,7 +48,7 @@ int openFolder(int parentFd, const char *name)
 class AgeWalk
 {
 public:
-    AgeWalk(qint64 cutoff, dev_t device) : m_cutoff(cutoff), m_device(device) { }
+    AgeWalk(qint64 cutoff, dev_t device) : m_cutoff(cutoff), m_device(device) {}
 
     // The entry named name in parentFd, whose lstat is st, and everything
     // below it.
@@ -65,7 +65,7 @@ public:
         const int fd = openFolder(parentFd, name);
         if (fd < 0)
             return errno == ENOENT ? Age::old : Age::unreadable;
-        struct stat opened {};
+        struct stat opened = {};
         if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
             ::close(fd); // replaced since it was looked at: it is in use
             return Age::recent;
@@ -92,7 +92,7 @@ private:
                 age = Age::unreadable;
                 break;
             }
-            struct stat st {};
+            struct stat st = {};
             if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno == ENOENT)
                     continue; // removed while we looked: its folder's times show it
@@ -144,13 +144,11 @@ QString ageText(qint64 milliseconds)
 
 TempEntryCheck::TempEntryCheck(const Locations &locations)
     : TempEntryCheck(locations, readTempFolderAges(locations), PathsInUse::read(locations))
-{
-}
+{}
 
 TempEntryCheck::TempEntryCheck(const Locations &locations, const TempFolderAges &ages, PathsInUse pathsInUse)
     : m_locations(locations), m_ages(ages), m_pathsInUse(std::move(pathsInUse))
-{
-}
+{}
 
 std::optional<QString> TempEntryCheck::reasonToKeep(const QByteArray &path, const QByteArray &sharedTempFolder,
                                                     const QDateTime &now) const
@@ -169,8 +167,8 @@ std::optional<QString> TempEntryCheck::reasonToKeep(const QByteArray &path, cons
         return notShared;
 
     const UniqueFd folder(::open(sharedTempFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat folderStat {};
-    struct stat st {};
+    struct stat folderStat = {};
+    struct stat st = {};
     if (!folder.isValid() || ::fstat(folder.get(), &folderStat) != 0)
         return QStringLiteral("could not check every file in it");
     if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

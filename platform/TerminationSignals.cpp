@@ -44,7 +44,8 @@ void quitOnTerminationSignals()
         [[maybe_unused]] const ssize_t read = ::read(fd, &byte, 1);
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -54,7 +55,8 @@ void quitOnTerminationSignals()
 
 void exitOnTerminationSignals()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignalExit;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

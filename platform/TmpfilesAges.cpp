@@ -20,15 +20,34 @@ std::optional<double> unitMilliseconds(const QByteArray &unit)
     constexpr double second = 1000, minute = 60 * second, hour = 60 * minute, day = 24 * hour;
     static const QHash<QByteArray, double> units{
         {"", second}, // a bare number is seconds
-        {"us", 0.001}, {"usec", 0.001},
-        {"ms", 1}, {"msec", 1},
-        {"s", second}, {"sec", second}, {"second", second}, {"seconds", second},
-        {"m", minute}, {"min", minute}, {"minute", minute}, {"minutes", minute},
-        {"h", hour}, {"hr", hour}, {"hour", hour}, {"hours", hour},
-        {"d", day}, {"day", day}, {"days", day},
-        {"w", 7 * day}, {"week", 7 * day}, {"weeks", 7 * day},
-        {"M", 30.4375 * day}, {"month", 30.4375 * day}, {"months", 30.4375 * day},
-        {"y", 365.25 * day}, {"year", 365.25 * day}, {"years", 365.25 * day},
+        {"us", 0.001},
+        {"usec", 0.001},
+        {"ms", 1},
+        {"msec", 1},
+        {"s", second},
+        {"sec", second},
+        {"second", second},
+        {"seconds", second},
+        {"m", minute},
+        {"min", minute},
+        {"minute", minute},
+        {"minutes", minute},
+        {"h", hour},
+        {"hr", hour},
+        {"hour", hour},
+        {"hours", hour},
+        {"d", day},
+        {"day", day},
+        {"days", day},
+        {"w", 7 * day},
+        {"week", 7 * day},
+        {"weeks", 7 * day},
+        {"M", 30.4375 * day},
+        {"month", 30.4375 * day},
+        {"months", 30.4375 * day},
+        {"y", 365.25 * day},
+        {"year", 365.25 * day},
+        {"years", 365.25 * day},
     };
     const auto found = units.constFind(unit);
     if (found == units.constEnd())
@@ -95,7 +114,8 @@ std::optional<qint64> parseTmpfilesAge(const QByteArray &field)
     // "abcmABCM:10d" names the times to compare; every one counts here.
     if (const qsizetype colon = text.indexOf(':'); colon >= 0) {
         const QByteArray by = text.left(colon);
-        if (by.isEmpty() || !std::all_of(by.begin(), by.end(), [](char c) { return QByteArray("abcmABCM").contains(c); }))
+        if (by.isEmpty()
+            || !std::all_of(by.begin(), by.end(), [](char c) { return QByteArray("abcmABCM").contains(c); }))
             return std::nullopt;
         text = text.mid(colon + 1);
     }

@@ -47,7 +47,7 @@ bool isStillInTrash(const QByteArray &trashFolder, const QByteArray &name)
 {
     if (!isPlainName(name))
         return false;
-    struct stat st {};
+    struct stat st = {};
     const QByteArray path = trashFolder + "/files/" + name;
     return ::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -57,7 +57,7 @@ PutBackResult putBackFromTrash(const QByteArray &trashFolder, const QByteArray &
     if (!isPlainName(name) || !originalPath.startsWith('/') || originalPath.contains('\0'))
         return result(PutBackStatus::failed, QStringLiteral("not a Trash entry"));
     const UniqueFd files(::open((trashFolder + "/files").constData(), kFolderFlags | O_NOFOLLOW));
-    struct stat st {};
+    struct stat st = {};
     if (!files.isValid() || ::fstatat(files.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (files.isValid() && errno != ENOENT)
             return result(PutBackStatus::failed, errorText(errno));

@@ -15,8 +15,8 @@ QByteArray parentOf(const QByteArray &path)
 // A folder only tells when the next level is created or moved in.
 constexpr uint32_t parentMask = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 // Any change of the entries, and the folder's own removal.
-constexpr uint32_t contentsMask =
-    IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t contentsMask = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF
+    | IN_ONLYDIR;
 
 } // namespace
 

@@ -13,8 +13,9 @@ namespace {
 
 bool isNetworkType(const QByteArray &type)
 {
-    static const QList<QByteArray> types{"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "ceph", "glusterfs",
-                                         "afs", "fuse.sshfs", "fuse.rclone", "davfs", "fuse.davfs2"};
+    static const QList<QByteArray> types{"nfs",         "nfs4",  "cifs",       "smb3", "smbfs",
+                                         "9p",          "ceph",  "glusterfs",  "afs",  "fuse.sshfs",
+                                         "fuse.rclone", "davfs", "fuse.davfs2"};
     return types.contains(type);
 }
 
@@ -45,7 +46,7 @@ VolumeKeys VolumeKeys::read(const QByteArray &systemRoot)
     QHash<dev_t, QByteArray> uuids;
     const QDir links(QFile::decodeName(root + "/dev/disk/by-uuid"));
     for (const QString &name : links.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        struct stat st {};
+        struct stat st = {};
         if (::stat(QFile::encodeName(links.filePath(name)).constData(), &st) == 0 && S_ISBLK(st.st_mode))
             uuids.insert(st.st_rdev, QFile::encodeName(name));
     }

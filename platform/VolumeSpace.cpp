@@ -6,7 +6,8 @@ namespace nuvrel {
 
 std::optional<VolumeSpace> volumeSpace(const QByteArray &path)
 {
-    struct statvfs info {};
+    struct statvfs info
+    {};
     if (statvfs(path.constData(), &info) != 0)
         return std::nullopt;
     // f_bavail: what an unprivileged user may still write, as df reports it.

@@ -49,7 +49,7 @@ struct WifiReading
     bool hasInterface = false;
     // None when not associated or when the network name is withheld.
     std::optional<QString> ssid;
-    int rssi = 0;            // dBm
+    int rssi = 0; // dBm
     double transmitRate = 0; // Mbit/s
     std::optional<WifiChannel> channel;
     int security = WifiSecurityCode::none;

@@ -40,8 +40,7 @@ bool isAppImageName(const QByteArray &name)
 
 AppScanner::AppScanner(const PlatformServices &services)
     : m_locations(services.locations), m_processRunner(services.processRunner)
-{
-}
+{}
 
 QList<QByteArray> AppScanner::roots() const
 {
@@ -80,7 +79,8 @@ QList<CleanableItem> AppScanner::listApplications(const QByteArray &folder) cons
         // name is not an application, and moving a link would free nothing.
         if (!entry.info.isDirectory() || !entry.name.endsWith(".app"))
             return WalkAction::proceed;
-        applications.append(applicationItem(entry.path, displayName(entry.name.chopped(4)), 0, ApplicationKind::bundle));
+        applications.append(
+            applicationItem(entry.path, displayName(entry.name.chopped(4)), 0, ApplicationKind::bundle));
         // Applications inside an application are part of it.
         return WalkAction::skipDescendants;
     });
@@ -136,7 +136,7 @@ QList<CleanableItem> AppScanner::listAppImages(const QByteArray &folder)
         if (!info || !info->isRegular())
             continue;
         applications.append(applicationItem(path, displayName(name.chopped(kAppImageExtension.size())), info->size,
-                                        ApplicationKind::appImage));
+                                            ApplicationKind::appImage));
     }
     return applications;
 }

@@ -21,9 +21,8 @@ QString applicationDetail(ApplicationKind kind)
 
 ApplicationKind applicationKind(const CleanableItem &application)
 {
-    for (const ApplicationKind kind :
-         {ApplicationKind::appImage, ApplicationKind::flatpak, ApplicationKind::systemFlatpak,
-          ApplicationKind::debianPackage}) {
+    for (const ApplicationKind kind : {ApplicationKind::appImage, ApplicationKind::flatpak,
+                                       ApplicationKind::systemFlatpak, ApplicationKind::debianPackage}) {
         if (application.detail == applicationDetail(kind))
             return kind;
     }

@@ -9,9 +9,9 @@ namespace nuvrel {
 // An application item carries its kind as its detail text, the words the
 // Applications screen shows.
 enum class ApplicationKind {
-    bundle,        // a *.app folder: moved to the Trash
-    appImage,      // a single *.AppImage file: moved to the Trash
-    flatpak,       // per-user Flatpak installation: uninstalled by flatpak
+    bundle, // a *.app folder: moved to the Trash
+    appImage, // a single *.AppImage file: moved to the Trash
+    flatpak, // per-user Flatpak installation: uninstalled by flatpak
     systemFlatpak, // system-wide Flatpak installation: not removed by us
     debianPackage, // an installed Debian package: removed through PackageKit
 };

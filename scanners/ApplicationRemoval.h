@@ -23,7 +23,7 @@ bool removeApplication(const CleanableItem &application, const PlatformServices 
 // the package manager itself says before anything happens.
 struct PackageRemovalPlan
 {
-    QStringList packageIds;   // what the removal is asked for
+    QStringList packageIds; // what the removal is asked for
     QStringList packageNames; // everything it would remove, dependants included
     // Not empty when the removal is refused, and why.
     QString refusal;

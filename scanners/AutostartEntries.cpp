@@ -68,7 +68,7 @@ std::optional<QString> programOf(const std::optional<QStringList> &command, cons
 const QList<QByteArray> &unitSearchPath()
 {
     static const QList<QByteArray> folders{"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
-                                           "/usr/bin",        "/sbin",           "/bin"};
+                                           "/usr/bin",        "/sbin",          "/bin"};
     return folders;
 }
 
@@ -78,8 +78,7 @@ QList<QByteArray> vendorUnitFolders(bool userUnits)
 {
     if (userUnits)
         return {"/etc/systemd/user", "/run/systemd/user", "/usr/local/lib/systemd/user", "/usr/lib/systemd/user"};
-    return {"/run/systemd/system", "/usr/local/lib/systemd/system", "/usr/lib/systemd/system",
-            "/lib/systemd/system"};
+    return {"/run/systemd/system", "/usr/local/lib/systemd/system", "/usr/lib/systemd/system", "/lib/systemd/system"};
 }
 
 // The two specifiers that matter for a command of a user unit: %h (the home
@@ -123,8 +122,7 @@ class UnitReader
 public:
     UnitReader(QList<AutostartEntry> &entries, bool userUnits, const Locations &locations)
         : m_entries(entries), m_userUnits(userUnits), m_locations(locations)
-    {
-    }
+    {}
 
     void readFolder(const QByteArray &folder)
     {
@@ -215,8 +213,8 @@ private:
     std::optional<ServiceUnit> vendorUnit(const QByteArray &name) const
     {
         for (const QByteArray &folder : vendorUnitFolders(m_userUnits)) {
-            const std::optional<QByteArray> content =
-                readRegularFile(m_locations.inSystem(folder + '/' + name), maxAutostartFileBytes);
+            const std::optional<QByteArray> content = readRegularFile(m_locations.inSystem(folder + '/' + name),
+                                                                      maxAutostartFileBytes);
             if (content)
                 return parseServiceUnit(*content);
         }
@@ -262,8 +260,7 @@ void appendDesktopEntries(QList<AutostartEntry> &entries, const QByteArray &fold
         }
         if (!entry->startsIn(desktops))
             continue;
-        AutostartEntry found{path, entry->name.isEmpty() ? displayName(name) : entry->name, std::nullopt,
-                             std::nullopt};
+        AutostartEntry found{path, entry->name.isEmpty() ? displayName(name) : entry->name, std::nullopt, std::nullopt};
         if (entry->exec)
             found.program = programOf(execArguments(*entry->exec), executableSearchPath(), locations);
         entries.append(std::move(found));

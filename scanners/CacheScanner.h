@@ -11,8 +11,8 @@ namespace nuvrel {
 class CacheScanner
 {
 public:
-    explicit CacheScanner(const PlatformServices &services)
-        : m_locations(services.locations), m_clock(services.clock) { }
+    explicit CacheScanner(const PlatformServices &services) : m_locations(services.locations), m_clock(services.clock)
+    {}
 
     // All findings, largest first (equal sizes in the order found), leaving
     // out Nuvrel's own folders and whatever holds one. Blocks while it

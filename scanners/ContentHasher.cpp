@@ -57,7 +57,7 @@ Fingerprint fingerprint(const RegularFile &file, char *buffer)
 class SettledCounter
 {
 public:
-    explicit SettledCounter(const ContentHasher::SettledCallback &callback) : m_callback(callback) { }
+    explicit SettledCounter(const ContentHasher::SettledCallback &callback) : m_callback(callback) {}
 
     void add()
     {
@@ -81,8 +81,7 @@ class Opener
 public:
     Opener(const ContentHasher::PathOf &pathOf, const ContentHasher::StampOf &stampOf)
         : m_pathOf(pathOf), m_stampOf(stampOf)
-    {
-    }
+    {}
 
     std::unique_ptr<RegularFile> open(qsizetype i) const
     {
@@ -190,8 +189,8 @@ QByteArray ContentHasher::fingerprintKind()
 {
     // The hash function may differ between processors (Qt picks one that
     // the processor speeds up): its answer for a fixed text tells them apart.
-    return "edges " + QByteArray::number(kEdgeSize) + ", whole up to " + QByteArray::number(kReadWholeUpTo)
-        + ", qHash " + QByteArray::number(quint64(qHash(QByteArrayView("Nuvrel"))), 16);
+    return "edges " + QByteArray::number(kEdgeSize) + ", whole up to " + QByteArray::number(kReadWholeUpTo) + ", qHash "
+        + QByteArray::number(quint64(qHash(QByteArrayView("Nuvrel"))), 16);
 }
 
 std::vector<ContentHasher::Hashed> ContentHasher::hash(qsizetype count, const PathOf &pathOf,

@@ -82,12 +82,10 @@ bool DesktopEntry::startsIn(const QStringList &desktops) const
     if (!desktops.isEmpty()) {
         // The desktop specification: any listed desktop in OnlyShowIn shows
         // it, any in NotShowIn hides it.
-        const bool onlyShown = !onlyShowIn || std::any_of(desktops.begin(), desktops.end(), [&](const QString &d) {
-            return onlyShowIn->contains(d);
-        });
-        const bool notShown = std::any_of(desktops.begin(), desktops.end(), [&](const QString &d) {
-            return notShowIn.contains(d);
-        });
+        const bool onlyShown = !onlyShowIn
+            || std::any_of(desktops.begin(), desktops.end(), [&](const QString &d) { return onlyShowIn->contains(d); });
+        const bool notShown = std::any_of(desktops.begin(), desktops.end(),
+                                          [&](const QString &d) { return notShowIn.contains(d); });
         const bool gnomeOff = gnomeAutostartDisabled
             && std::any_of(desktops.begin(), desktops.end(),
                            [](const QString &d) { return gnomeSessionDesktops().contains(d); });

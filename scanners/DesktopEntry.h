@@ -23,8 +23,8 @@ struct DesktopEntry
     // Whether a session whose $XDG_CURRENT_DESKTOP lists desktops starts the
     // entry. With no desktop known: whether any desktop at all would.
     bool startsIn(const QStringList &desktops) const;
-    QString type;        // "Application", "Link", "Directory"
-    QString icon;        // a name in the icon theme, or an absolute file
+    QString type; // "Application", "Link", "Directory"
+    QString icon; // a name in the icon theme, or an absolute file
     bool noDisplay = false; // NoDisplay=true: not shown in menus
 };
 

@@ -82,8 +82,7 @@ Indexes filesSharingTheirSize(const FileCatalog &files)
 {
     Indexes bySize(size_t(files.count()));
     std::iota(bySize.begin(), bySize.end(), 0u);
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](quint32 a, quint32 b) { return files.size(a) < files.size(b); });
+    std::stable_sort(bySize.begin(), bySize.end(), [&](quint32 a, quint32 b) { return files.size(a) < files.size(b); });
     std::vector<bool> shares(bySize.size(), false);
     forEachRunOfEqual(
         bySize, [&](quint32 a, quint32 b) { return files.size(a) == files.size(b); },
@@ -177,11 +176,12 @@ std::optional<QByteArray> asciiNameKey(QByteArrayView name)
             end = skipBack(digits - 1, isAsciiSpace);
     }
     // \s+\d+$
-    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end && digits > 0 && isAsciiSpace(text[digits - 1]))
+    if (const qsizetype digits = skipBack(end, isAsciiDigit);
+        digits < end && digits > 0 && isAsciiSpace(text[digits - 1]))
         end = skipBack(digits, isAsciiSpace);
     // [\s\-_]copy\s*\d*$
-    if (const qsizetype k = skipBack(skipBack(end, isAsciiDigit), isAsciiSpace);
-        k >= 5 && QByteArrayView(text).sliced(k - 4, 4) == "copy"
+    if (const qsizetype k = skipBack(skipBack(end, isAsciiDigit), isAsciiSpace); k >= 5
+        && QByteArrayView(text).sliced(k - 4, 4) == "copy"
         && (isAsciiSpace(text[k - 5]) || text[k - 5] == '-' || text[k - 5] == '_'))
         end = k - 5;
     // \s*-\s*\d+$
@@ -238,7 +238,8 @@ std::vector<FoundGroup> similarNameGroups(const FileCatalog &files, const std::v
             std::vector<std::pair<QString, quint32>> keyed;
             for (quint32 k : sameHash)
                 keyed.emplace_back(nameKey(files, named[k]), named[k]);
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
             for (size_t start = 0; start < keyed.size();) {
                 size_t end = start + 1;
                 while (end < keyed.size() && keyed[end].first == keyed[start].first)
@@ -303,7 +304,8 @@ QList<DuplicateGroup> DuplicateFindings::groups() const
     return groups;
 }
 
-DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locations(services.locations) { }
+DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locations(services.locations)
+{}
 
 QList<QByteArray> DuplicateScanner::roots() const
 {
@@ -328,8 +330,8 @@ DuplicateFindings DuplicateScanner::scan(const ProgressCallback &progress) const
     report(0.05);
 
     DuplicateFindings findings;
-    findings.m_files =
-        FileCatalog::collect(rootPaths, {.minimumSize = 1, .skipHidden = true, .skipPackageContents = true});
+    findings.m_files = FileCatalog::collect(rootPaths,
+                                            {.minimumSize = 1, .skipHidden = true, .skipPackageContents = true});
     const FileCatalog &files = findings.m_files;
     const Indexes candidates = filesSharingTheirSize(files);
     report(0.2);
@@ -354,8 +356,10 @@ DuplicateFindings DuplicateScanner::scan(const ProgressCallback &progress) const
     std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
         if (a.first != b.first)
             return a.first > b.first;
-        return std::pair(groups[a.second].matchType != DuplicateMatchType::exact, groups[a.second].members.front().first)
-            < std::pair(groups[b.second].matchType != DuplicateMatchType::exact, groups[b.second].members.front().first);
+        return std::pair(groups[a.second].matchType != DuplicateMatchType::exact,
+                         groups[a.second].members.front().first)
+            < std::pair(groups[b.second].matchType != DuplicateMatchType::exact,
+                        groups[b.second].members.front().first);
     });
     // Only the files of the groups are kept, renumbered in group order.
     std::vector<quint32> kept;

@@ -40,8 +40,7 @@ QByteArray Sha256::toHex(const Digest &digest)
     return QByteArray(reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size())).toHex();
 }
 
-std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer,
-                                          const std::function<void()> &afterChunk)
+std::optional<FileDigest> digestWholeFile(RegularFile &file, char *buffer, const std::function<void()> &afterChunk)
 {
     // A file written to while it is read has no single content to compare:
     // the bytes read must be exactly its size when opened. Asking for one

@@ -10,7 +10,7 @@ namespace nuvrel {
 class FileScanner
 {
 public:
-    explicit FileScanner(const PlatformServices &services) : m_locations(services.locations) { }
+    explicit FileScanner(const PlatformServices &services) : m_locations(services.locations) {}
 
     // Regular files of at least minimumSize bytes, largest first (equal sizes
     // in the order found). Hidden entries and package contents are left out.

@@ -109,8 +109,8 @@ QList<FlatpakApplication> parseFlatpakList(const QByteArray &output)
         if (!isFlatpakIdentifier(identifier) || !size || (installation != "user" && installation != "system"))
             continue;
         const QString name = QString::fromUtf8(columns[1].trimmed());
-        applications.append({identifier, name.isEmpty() ? QString::fromLatin1(identifier) : name, *size,
-                             installation == "user"});
+        applications.append(
+            {identifier, name.isEmpty() ? QString::fromLatin1(identifier) : name, *size, installation == "user"});
     }
     return applications;
 }

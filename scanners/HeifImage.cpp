@@ -11,7 +11,10 @@ template<auto release>
 struct Releaser
 {
     template<typename T>
-    void operator()(T *object) const { release(object); }
+    void operator()(T *object) const
+    {
+        release(object);
+    }
 };
 
 using Context = std::unique_ptr<heif_context, Releaser<heif_context_free>>;
@@ -88,7 +91,8 @@ QImage decodeHeifThumbnail(QByteArrayView data, int maxSide, qint64 maxPixels)
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return {};
     const Handle handle(rawHandle);
-    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get()))
+        * heif_image_handle_get_height(handle.get());
     if (pixels <= 0)
         return {};
     if (pixels <= maxPixels)
@@ -96,8 +100,9 @@ QImage decodeHeifThumbnail(QByteArrayView data, int maxSide, qint64 maxPixels)
     // Too large to decode whole (libheif holds about ten bytes a pixel at
     // its peak): the preview a camera stores beside it will do.
     const Handle preview = largestPreview(handle.get());
-    const qint64 previewPixels =
-        preview ? qint64(heif_image_handle_get_width(preview.get())) * heif_image_handle_get_height(preview.get()) : 0;
+    const qint64 previewPixels = preview
+        ? qint64(heif_image_handle_get_width(preview.get())) * heif_image_handle_get_height(preview.get())
+        : 0;
     if (previewPixels <= 0 || previewPixels > maxPixels)
         return {};
     return decodeToThumbnail(preview.get(), maxSide);

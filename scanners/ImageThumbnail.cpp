@@ -64,8 +64,7 @@ QImage decodeWithQt(const QByteArray &content, int maxSide)
         return {};
     const qint64 pixels = qint64(stored.width()) * stored.height();
     const QSize target = fittedSize(stored, maxSide);
-    const bool shrinksWhileDecoding =
-        jpeg && !jpeg->progressive && reader.supportsOption(QImageIOHandler::ScaledSize);
+    const bool shrinksWhileDecoding = jpeg && !jpeg->progressive && reader.supportsOption(QImageIOHandler::ScaledSize);
     const int denominator = shrinksWhileDecoding ? jpegScaleDenominator(stored, target) : 1;
     if (pixels > kMaxPixelsScaledDecode || pixels / (qint64(denominator) * denominator) > kMaxDecodedPixels)
         return {};

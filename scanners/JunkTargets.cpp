@@ -68,13 +68,16 @@ QList<ScanTarget> junkTargets(const Locations &locations)
         {home("Library/Caches/Homebrew"), Category::packageManager, SafetyLevel::safe,
          QStringLiteral("Homebrew download cache"), true},
         {home(".npm/_cacache"), Category::packageManager, SafetyLevel::safe, QStringLiteral("npm package cache"), true},
-        {home("Library/Caches/pip"), Category::packageManager, SafetyLevel::safe, QStringLiteral("pip package cache"), true},
+        {home("Library/Caches/pip"), Category::packageManager, SafetyLevel::safe, QStringLiteral("pip package cache"),
+         true},
         {home("Library/Caches/CocoaPods"), Category::packageManager, SafetyLevel::safe,
          QStringLiteral("CocoaPods cache"), true},
         {home("Library/Caches/org.carthage.CarthageKit"), Category::packageManager, SafetyLevel::safe,
          QStringLiteral("Carthage build cache"), true},
-        {home("Library/Caches/Yarn"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Yarn package cache"), true},
-        {home(".gradle/caches"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Gradle build cache"), true},
+        {home("Library/Caches/Yarn"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Yarn package cache"),
+         true},
+        {home(".gradle/caches"), Category::packageManager, SafetyLevel::safe, QStringLiteral("Gradle build cache"),
+         true},
     };
     targets += linuxJunkTargets(locations);
     return targets;

@@ -19,17 +19,17 @@ QByteArray lowerCaseExtension(const QByteArray &name)
 } // namespace
 
 PhotoScanner::PhotoScanner(const PlatformServices &services)
-    : m_locations(services.locations),
-      m_imageExtensions{"heic", "jpg", "jpeg", "png", "gif", "webp", "tiff", "bmp", "raw", "cr2", "nef", "arw"}
-{
-}
+    : m_locations(services.locations), m_imageExtensions{"heic", "jpg", "jpeg", "png", "gif", "webp",
+                                                         "tiff", "bmp", "raw",  "cr2", "nef", "arw"}
+{}
 
 QList<PhotoScanner::Source> PhotoScanner::sources() const
 {
     QList<Source> sources;
     for (const QByteArray &folder : personalFolderNames())
         sources.append({m_locations.inHome(folder), QString::fromLatin1(folder)});
-    sources.append({m_locations.inHome("Pictures/Photos Library.photoslibrary/originals"), QStringLiteral("Photos App")});
+    sources.append(
+        {m_locations.inHome("Pictures/Photos Library.photoslibrary/originals"), QStringLiteral("Photos App")});
     return sources;
 }
 

@@ -177,19 +177,17 @@ bool isOwnLoginItem(const AutostartEntry &entry, const Locations &locations)
 } // namespace
 
 SecurityScanner::SecurityScanner(const PlatformServices &services)
-    : m_locations(services.locations),
-      m_processRunner(services.processRunner),
+    : m_locations(services.locations), m_processRunner(services.processRunner),
       m_clock(services.clock ? services.clock : std::make_shared<Clock>()),
       m_knownSafePrefixes{
-          QStringLiteral("com.apple."),   QStringLiteral("com.google."),        QStringLiteral("com.microsoft."),
-          QStringLiteral("com.adobe."),   QStringLiteral("com.docker."),        QStringLiteral("com.jetbrains."),
-          QStringLiteral("com.spotify."), QStringLiteral("com.dropbox."),       QStringLiteral("com.objective-see."),
-          QStringLiteral("com.logi."),    QStringLiteral("com.logitech."),      QStringLiteral("com.1password."),
-          QStringLiteral("com.sonos."),   QStringLiteral("com.zoom."),          QStringLiteral("com.valvesoftware."),
+          QStringLiteral("com.apple."),   QStringLiteral("com.google."),   QStringLiteral("com.microsoft."),
+          QStringLiteral("com.adobe."),   QStringLiteral("com.docker."),   QStringLiteral("com.jetbrains."),
+          QStringLiteral("com.spotify."), QStringLiteral("com.dropbox."),  QStringLiteral("com.objective-see."),
+          QStringLiteral("com.logi."),    QStringLiteral("com.logitech."), QStringLiteral("com.1password."),
+          QStringLiteral("com.sonos."),   QStringLiteral("com.zoom."),     QStringLiteral("com.valvesoftware."),
           QStringLiteral("org.mozilla."),
       }
-{
-}
+{}
 
 QList<CleanableItem> SecurityScanner::scan(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const
 {
@@ -281,7 +279,7 @@ std::optional<CleanableItem> SecurityScanner::launchAgentFinding(const QByteArra
         return std::nullopt;
     const QVariant labelValue = plist->value(QStringLiteral("Label"));
     const QString label = labelValue.typeId() == QMetaType::QString ? labelValue.toString()
-                                                                     : displayName(fileName(plistPath));
+                                                                    : displayName(fileName(plistPath));
     if (hasKnownSafePrefix(label))
         return std::nullopt;
     const Assessment assessment = assess(programPath(*plist));
@@ -305,9 +303,9 @@ SecurityScanner::Assessment SecurityScanner::assess(const std::optional<QString>
         issues << QStringLiteral("Binary does not exist");
         assessment.level = SafetyLevel::caution;
     }
-    const bool inTemporaryLocation =
-        std::any_of(temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
-                    [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
+    const bool inTemporaryLocation = std::any_of(
+        temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
+        [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
     if (inTemporaryLocation) {
         issues << QStringLiteral("Binary in temp location");
         assessment.level = SafetyLevel::caution;
@@ -332,9 +330,8 @@ std::optional<QString> SecurityScanner::programPath(const QVariantMap &propertyL
     const QVariant arguments = propertyList.value(QStringLiteral("ProgramArguments"));
     if (arguments.typeId() == QMetaType::QVariantList) {
         const QVariantList list = arguments.toList();
-        const bool allStrings = std::all_of(list.begin(), list.end(), [](const QVariant &value) {
-            return value.typeId() == QMetaType::QString;
-        });
+        const bool allStrings = std::all_of(list.begin(), list.end(),
+                                            [](const QVariant &value) { return value.typeId() == QMetaType::QString; });
         if (!list.isEmpty() && allStrings)
             return list.first().toString();
     }
@@ -428,8 +425,8 @@ std::optional<QString> SecurityScanner::chromeExtensionName(const QByteArray &ex
     if (versions.isEmpty())
         return std::nullopt;
     std::sort(versions.begin(), versions.end());
-    const std::optional<QJsonObject> manifest =
-        readJsonObject(joined(joined(extensionFolder, versions.last()), "manifest.json"));
+    const std::optional<QJsonObject> manifest = readJsonObject(
+        joined(joined(extensionFolder, versions.last()), "manifest.json"));
     if (!manifest)
         return std::nullopt;
     const QJsonValue name = manifest->value(QLatin1String("name"));

@@ -7,8 +7,7 @@
 
 namespace nuvrel {
 
-ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize)
-    : m_maxEntries(maxEntries), m_defaultSize(defaultSize)
+ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize) : m_maxEntries(maxEntries), m_defaultSize(defaultSize)
 {
     // Decoding must not slow down what the user is doing, nor take much of
     // its memory: each decode may hold a few hundred megabytes at its peak

@@ -52,8 +52,8 @@ void AccessDatesTest::mountTableIsParsedRobustly()
                          .arg(major(mount.device))
                          .arg(minor(mount.device))
                          .arg(mount.recordsAccess ? "records" : "does not record");
-    QCOMPARE(described, (QStringList{"21 8:1 records", "22 8:1 does not record", "23 8:2 records",
-                                     "24 0:40 does not record"}));
+    QCOMPARE(described,
+             (QStringList{"21 8:1 records", "22 8:1 does not record", "23 8:2 records", "24 0:40 does not record"}));
     QVERIFY(parseMountAccessDates(QByteArray(1000, '\n') + QByteArray(5000, 'x')).isEmpty());
 }
 
@@ -64,8 +64,8 @@ void AccessDatesTest::mountIsFoundByIdThenByDevice_data()
     QTest::addColumn<bool>("records");
     QTest::newRow("relatime mount by id") << std::optional<quint64>(21) << makedev(8, 1) << true;
     QTest::newRow("noatime bind mount by id") << std::optional<quint64>(22) << makedev(8, 1) << false;
-    QTest::newRow("id unknown: any noatime mount of the device") << std::optional<quint64>(99) << makedev(8, 1)
-                                                                 << false;
+    QTest::newRow("id unknown: any noatime mount of the device")
+        << std::optional<quint64>(99) << makedev(8, 1) << false;
     QTest::newRow("no id: strictatime device") << std::optional<quint64>() << makedev(8, 2) << true;
     QTest::newRow("read-only mount") << std::optional<quint64>(24) << makedev(0, 40) << false;
     QTest::newRow("on no listed mount") << std::optional<quint64>() << makedev(9, 9) << false;

@@ -22,7 +22,7 @@ qint64 writeFile(const QString &path, qint64 size)
 
 qint64 ownSize(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_size : -1;
 }
 
@@ -31,7 +31,11 @@ struct Fixture
     QTemporaryDir dir;
     PlatformServices services;
 
-    Fixture() { services.locations = Locations::at(QFile::encodeName(dir.filePath("home")), QFile::encodeName(dir.filePath("root"))); }
+    Fixture()
+    {
+        services.locations = Locations::at(QFile::encodeName(dir.filePath("home")),
+                                           QFile::encodeName(dir.filePath("root")));
+    }
     QString path(const QString &relative) const { return dir.filePath(relative); }
     QStringList scan() const
     {
@@ -68,9 +72,10 @@ void AppScannerTest::bundlesAreFoundAtAnyDepthButNotInsideBundles()
     writeFile(fixture.path("home/Downloads/Elsewhere.app/exe"), 90);
     QStringList found = fixture.scan();
     found.sort();
-    QCOMPARE(found, (QStringList{"home/Applications/Outer.app", "root/Applications/Frame.framework/Apps/Embedded.app",
-                                 "root/Applications/Outer.app", "root/Applications/Utilities/Terminal.app",
-                                 "root/System/Applications/Notes.app"}));
+    QCOMPARE(found,
+             (QStringList{"home/Applications/Outer.app", "root/Applications/Frame.framework/Apps/Embedded.app",
+                          "root/Applications/Outer.app", "root/Applications/Utilities/Terminal.app",
+                          "root/System/Applications/Notes.app"}));
 }
 
 void AppScannerTest::itemDescribesTheBundle()

@@ -119,7 +119,9 @@ void AppStateTest::permissionAskedOnce()
 void AppStateTest::diskFiguresOfTheHomeVolume()
 {
     const QByteArray home = m_platform->home();
-    struct statvfs before {}, after {};
+    struct statvfs before
+    {
+    }, after{};
     QCOMPARE(statvfs(home.constData(), &before), 0);
     const AppState state(m_platform->services());
     QCOMPARE(statvfs(home.constData(), &after), 0);
@@ -162,35 +164,34 @@ void AppStateTest::notifiesOnlyOnRealChange_data()
                                              << QByteArray(SIGNAL(selectedModuleChanged())) << false << false;
     QTest::newRow("isDarkMode") << StateChange([](AppState &s) { s.setIsDarkMode(true); })
                                 << QByteArray(SIGNAL(isDarkModeChanged())) << false << false;
-    QTest::newRow("smartCare scanning")
-        << StateChange([](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0.3)); })
-        << QByteArray(SIGNAL(smartCareScanStateChanged())) << false << true;
+    QTest::newRow("smartCare scanning") << StateChange(
+        [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0.3)); })
+                                        << QByteArray(SIGNAL(smartCareScanStateChanged())) << false << true;
     QTest::newRow("smartCare NaN progress")
         << StateChange([nan](AppState &s) { s.setSmartCareScanState(ScanState::scanning(nan)); })
         << QByteArray(SIGNAL(smartCareScanStateChanged())) << true << true;
-    QTest::newRow("cleanup results")
-        << StateChange([results](AppState &s) { s.setCleanupScanState(ScanState::results(results)); })
-        << QByteArray(SIGNAL(cleanupScanStateChanged())) << false << false;
-    QTest::newRow("protection scanning")
-        << StateChange([](AppState &s) { s.setProtectionScanState(ScanState::scanning(0.1)); })
-        << QByteArray(SIGNAL(protectionScanStateChanged())) << false << true;
-    QTest::newRow("clutter results")
-        << StateChange([results](AppState &s) { s.setClutterScanState(ScanState::results(results)); })
-        << QByteArray(SIGNAL(clutterScanStateChanged())) << false << false;
-    QTest::newRow("photo scanning")
-        << StateChange([](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.9)); })
-        << QByteArray(SIGNAL(photoScanStateChanged())) << false << true;
-    QTest::newRow("duplicate results")
-        << StateChange([groups](AppState &s) { s.setDuplicateScanState(DuplicateScanState::results(groups)); })
-        << QByteArray(SIGNAL(duplicateScanStateChanged())) << false << false;
-    QTest::newRow("applications")
-        << StateChange([results](AppState &s) { s.setApplications(results.items); })
-        << QByteArray(SIGNAL(applicationsChanged())) << false << false;
+    QTest::newRow("cleanup results") << StateChange(
+        [results](AppState &s) { s.setCleanupScanState(ScanState::results(results)); })
+                                     << QByteArray(SIGNAL(cleanupScanStateChanged())) << false << false;
+    QTest::newRow("protection scanning") << StateChange(
+        [](AppState &s) { s.setProtectionScanState(ScanState::scanning(0.1)); })
+                                         << QByteArray(SIGNAL(protectionScanStateChanged())) << false << true;
+    QTest::newRow("clutter results") << StateChange(
+        [results](AppState &s) { s.setClutterScanState(ScanState::results(results)); })
+                                     << QByteArray(SIGNAL(clutterScanStateChanged())) << false << false;
+    QTest::newRow("photo scanning") << StateChange(
+        [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.9)); })
+                                    << QByteArray(SIGNAL(photoScanStateChanged())) << false << true;
+    QTest::newRow("duplicate results") << StateChange(
+        [groups](AppState &s) { s.setDuplicateScanState(DuplicateScanState::results(groups)); })
+                                       << QByteArray(SIGNAL(duplicateScanStateChanged())) << false << false;
+    QTest::newRow("applications") << StateChange([results](AppState &s) { s.setApplications(results.items); })
+                                  << QByteArray(SIGNAL(applicationsChanged())) << false << false;
     QTest::newRow("applicationsLoading") << StateChange([](AppState &s) { s.setApplicationsLoading(true); })
                                          << QByteArray(SIGNAL(applicationsLoadingChanged())) << false << true;
-    QTest::newRow("protectionScanLabel")
-        << StateChange([](AppState &s) { s.setProtectionScanLabel("Checking launch agents..."); })
-        << QByteArray(SIGNAL(protectionScanLabelChanged())) << false << false;
+    QTest::newRow("protectionScanLabel") << StateChange(
+        [](AppState &s) { s.setProtectionScanLabel("Checking launch agents..."); })
+                                         << QByteArray(SIGNAL(protectionScanLabelChanged())) << false << false;
 }
 
 void AppStateTest::notifiesOnlyOnRealChange()
@@ -246,29 +247,45 @@ void AppStateTest::isScanning_data()
     const auto row = [](const char *name, StateChange change, bool expected) {
         QTest::newRow(name) << change << expected;
     };
-    row("smart care", [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0)); }, true);
-    row("cleanup", [](AppState &s) { s.setCleanupScanState(ScanState::scanning(0.5)); }, true);
-    row("protection", [](AppState &s) { s.setProtectionScanState(ScanState::scanning(1)); }, true);
-    row("clutter", [](AppState &s) { s.setClutterScanState(ScanState::scanning(0.2)); }, true);
-    row("photos", [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.2)); }, true);
-    row("duplicates", [](AppState &s) { s.setDuplicateScanState(DuplicateScanState::scanning(0.2)); }, true);
-    row("only the application list", [](AppState &s) { s.setApplicationsLoading(true); }, true);
-    row("results everywhere", [](AppState &s) {
-        s.setSmartCareScanState(ScanState::results({}));
-        s.setCleanupScanState(ScanState::results({}));
-        s.setProtectionScanState(ScanState::results({}));
-        s.setClutterScanState(ScanState::results({}));
-        s.setPhotoScanState(PhotoScanState::results({}));
-        s.setDuplicateScanState(DuplicateScanState::results({}));
-    }, false);
-    row("scan finished", [](AppState &s) {
-        s.setClutterScanState(ScanState::scanning(0.99));
-        s.setClutterScanState(ScanState::results({}));
-    }, false);
-    row("list loaded", [](AppState &s) {
-        s.setApplicationsLoading(true);
-        s.setApplicationsLoading(false);
-    }, false);
+    row(
+        "smart care", [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0)); }, true);
+    row(
+        "cleanup", [](AppState &s) { s.setCleanupScanState(ScanState::scanning(0.5)); }, true);
+    row(
+        "protection", [](AppState &s) { s.setProtectionScanState(ScanState::scanning(1)); }, true);
+    row(
+        "clutter", [](AppState &s) { s.setClutterScanState(ScanState::scanning(0.2)); }, true);
+    row(
+        "photos", [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.2)); }, true);
+    row(
+        "duplicates", [](AppState &s) { s.setDuplicateScanState(DuplicateScanState::scanning(0.2)); }, true);
+    row(
+        "only the application list", [](AppState &s) { s.setApplicationsLoading(true); }, true);
+    row(
+        "results everywhere",
+        [](AppState &s) {
+            s.setSmartCareScanState(ScanState::results({}));
+            s.setCleanupScanState(ScanState::results({}));
+            s.setProtectionScanState(ScanState::results({}));
+            s.setClutterScanState(ScanState::results({}));
+            s.setPhotoScanState(PhotoScanState::results({}));
+            s.setDuplicateScanState(DuplicateScanState::results({}));
+        },
+        false);
+    row(
+        "scan finished",
+        [](AppState &s) {
+            s.setClutterScanState(ScanState::scanning(0.99));
+            s.setClutterScanState(ScanState::results({}));
+        },
+        false);
+    row(
+        "list loaded",
+        [](AppState &s) {
+            s.setApplicationsLoading(true);
+            s.setApplicationsLoading(false);
+        },
+        false);
 }
 
 void AppStateTest::isScanning()

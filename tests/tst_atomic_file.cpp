@@ -44,7 +44,7 @@ void AtomicFileTest::replacesAndKeepsPermissions()
     QVERIFY(writeFileAtomically(path, "new"));
 
     QCOMPARE(testing::readFile(path), "new");
-    struct stat st {};
+    struct stat st = {};
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, 0640u);
     QCOMPARE(testing::namesIn(m_folder), QList<QByteArray>{"report.txt"});

@@ -35,8 +35,8 @@ struct BatteryFigures
 
 BatteryFigures figuresOf(const AppState &state)
 {
-    return {state.batteryLevel(),         state.batteryIsCharging(),         state.batteryCycleCount(),
-            state.batteryMaxCycles(),     state.batteryDesignCapacity(),     state.batteryCurrentMaxCapacity(),
+    return {state.batteryLevel(),         state.batteryIsCharging(),     state.batteryCycleCount(),
+            state.batteryMaxCycles(),     state.batteryDesignCapacity(), state.batteryCurrentMaxCapacity(),
             state.batteryHealthPercent(), state.batteryHealthRating()};
 }
 
@@ -127,26 +127,21 @@ void BatteryTest::figuresFromSupplies_data()
     QTest::addColumn<Supplies>("supplies");
     QTest::addColumn<BatteryFigures>("figures");
 
-    QTest::newRow("laptop, charge in µAh") << laptop << BatteryFigures{90, true, 200, 1000, 5000, 4600, 92.0,
-                                                                         BatteryHealthRating::excellent};
+    QTest::newRow("laptop, charge in µAh")
+        << laptop << BatteryFigures{90, true, 200, 1000, 5000, 4600, 92.0, BatteryHealthRating::excellent};
     QTest::newRow("laptop, energy in µWh")
-        << Supplies{{"BAT1/type", "Battery"},
-                    {"BAT1/scope", "System"},
-                    {"BAT1/capacity", "55"},
-                    {"BAT1/status", "Discharging"},
-                    {"BAT1/cycle_count", "300"},
-                    {"BAT1/energy_full_design", "57000000"},
-                    {"BAT1/energy_full", "51300000"},
-                    {"BAT1/voltage_min_design", "11400000"}}
+        << Supplies{{"BAT1/type", "Battery"},         {"BAT1/scope", "System"},
+                    {"BAT1/capacity", "55"},          {"BAT1/status", "Discharging"},
+                    {"BAT1/cycle_count", "300"},      {"BAT1/energy_full_design", "57000000"},
+                    {"BAT1/energy_full", "51300000"}, {"BAT1/voltage_min_design", "11400000"}}
         << BatteryFigures{55, false, 300, 1000, 5000, 4500, 90.0, BatteryHealthRating::good};
     QTest::newRow("desktop, mains only") << Supplies{{"AC/type", "Mains"}, {"AC/online", "1"}} << BatteryFigures{};
     QTest::newRow("desktop, no power supplies") << Supplies{} << BatteryFigures{};
-    QTest::newRow("only a mouse's battery")
-        << Supplies{{"hid-mouse-battery/type", "Battery"},
-                    {"hid-mouse-battery/scope", "Device"},
-                    {"hid-mouse-battery/capacity", "40"},
-                    {"hid-mouse-battery/status", "Charging"}}
-        << BatteryFigures{};
+    QTest::newRow("only a mouse's battery") << Supplies{{"hid-mouse-battery/type", "Battery"},
+                                                        {"hid-mouse-battery/scope", "Device"},
+                                                        {"hid-mouse-battery/capacity", "40"},
+                                                        {"hid-mouse-battery/status", "Charging"}}
+                                            << BatteryFigures{};
     QTest::newRow("a mouse's battery listed first")
         << Supplies{{"hid-mouse-battery/type", "Battery"},
                     {"hid-mouse-battery/scope", "Device"},
@@ -158,12 +153,9 @@ void BatteryTest::figuresFromSupplies_data()
                     {"macsmc-battery/charge_full", "3000000"}}
         << BatteryFigures{77, false, 950, 1000, 4000, 3000, 75.0, BatteryHealthRating::poor};
     QTest::newRow("garbage in every file")
-        << Supplies{{"BAT0/type", "Battery"},
-                    {"BAT0/capacity", "full"},
-                    {"BAT0/status", "\x01\xff"},
-                    {"BAT0/cycle_count", "-3"},
-                    {"BAT0/charge_full_design", "5e6"},
-                    {"BAT0/charge_full", "99999999999999999999999"}}
+        << Supplies{{"BAT0/type", "Battery"},           {"BAT0/capacity", "full"},
+                    {"BAT0/status", "\x01\xff"},        {"BAT0/cycle_count", "-3"},
+                    {"BAT0/charge_full_design", "5e6"}, {"BAT0/charge_full", "99999999999999999999999"}}
         << BatteryFigures{0, false, 0, 1000, 0, 0, 100.0, BatteryHealthRating::excellent};
     QTest::newRow("files missing") << Supplies{{"BAT0/type", "Battery"}}
                                    << BatteryFigures{0, false, 0, 1000, 0, 0, 100.0, BatteryHealthRating::excellent};
@@ -181,12 +173,12 @@ void BatteryTest::figuresFromSupplies_data()
                     {"BAT0/energy_full_design", "57000000"},
                     {"BAT0/energy_full", "51300000"}}
         << BatteryFigures{100, false, 0, 1000, 0, 0, 100.0, BatteryHealthRating::excellent};
-    QTest::newRow("worn, not capped")
-        << Supplies{{"BAT0/type", "Battery"},
-                    {"BAT0/capacity", "3"},
-                    {"BAT0/charge_full_design", "4000000"},
-                    {"BAT0/charge_full", "4200000"}}
-        << BatteryFigures{3, false, 0, 1000, 4000, 4200, 105.0, BatteryHealthRating::excellent};
+    QTest::newRow("worn, not capped") << Supplies{{"BAT0/type", "Battery"},
+                                                  {"BAT0/capacity", "3"},
+                                                  {"BAT0/charge_full_design", "4000000"},
+                                                  {"BAT0/charge_full", "4200000"}}
+                                      << BatteryFigures{3,    false, 0,     1000,
+                                                        4000, 4200,  105.0, BatteryHealthRating::excellent};
 }
 
 void BatteryTest::figuresFromSupplies()
@@ -252,16 +244,28 @@ void BatteryTest::notifiesOnlyWhatChanged()
     };
 
     state.refreshBattery();
-    QCOMPARE(counts(), (QMap<QByteArray, int>{{"level", 0}, {"charging", 0}, {"cycles", 0}, {"max cycles", 0},
-                                              {"design capacity", 0}, {"current max capacity", 0}, {"health", 0},
-                                              {"rating", 0}}));
+    QCOMPARE(counts(),
+             (QMap<QByteArray, int>{{"level", 0},
+                                    {"charging", 0},
+                                    {"cycles", 0},
+                                    {"max cycles", 0},
+                                    {"design capacity", 0},
+                                    {"current max capacity", 0},
+                                    {"health", 0},
+                                    {"rating", 0}}));
 
     // 300 cycles: the rating drops to good, the health stays.
     QVERIFY(writeSupplies(fixture, {{"BAT0/capacity", "91"}, {"BAT0/cycle_count", "300"}}));
     state.refreshBattery();
-    QCOMPARE(counts(), (QMap<QByteArray, int>{{"level", 1}, {"charging", 0}, {"cycles", 1}, {"max cycles", 0},
-                                              {"design capacity", 0}, {"current max capacity", 0}, {"health", 0},
-                                              {"rating", 1}}));
+    QCOMPARE(counts(),
+             (QMap<QByteArray, int>{{"level", 1},
+                                    {"charging", 0},
+                                    {"cycles", 1},
+                                    {"max cycles", 0},
+                                    {"design capacity", 0},
+                                    {"current max capacity", 0},
+                                    {"health", 0},
+                                    {"rating", 1}}));
     QCOMPARE(state.batteryHealthRating(), BatteryHealthRating::good);
 }
 

@@ -87,7 +87,7 @@ void CacheScannerTest::targetListFollowsXcode()
     QStringList actual;
     for (const ScanTarget &target : targets) {
         const QByteArray path = target.path.startsWith(fixture.home) ? "~" + target.path.mid(fixture.home.size())
-                                                                    : target.path.mid(fixture.root.size());
+                                                                     : target.path.mid(fixture.root.size());
         actual << QStringLiteral("%1|%2|%3|%4|%5")
                       .arg(QString::fromUtf8(path), caseName(target.category), caseName(target.safetyLevel),
                            target.detail, target.requiresExistence ? "true" : "false");
@@ -119,9 +119,11 @@ void CacheScannerTest::targetListFollowsXcode()
         "~/.cache/yarn|packageManager|safe|Yarn package cache|true",
         "~/.cargo/registry/cache|packageManager|safe|Cargo crate cache|true",
         "~/go/pkg/mod/cache/download|packageManager|safe|Go module download cache|true",
-        QStringLiteral("~/.m2/repository|packageManager|moderate|Maven repository \u2014 downloaded again when needed|true"),
+        QStringLiteral(
+            "~/.m2/repository|packageManager|moderate|Maven repository \u2014 downloaded again when needed|true"),
         QStringLiteral("~/.cache/go-build|developerCache|safe|Go build cache \u2014 rebuilt on next build|true"),
-        QStringLiteral("~/.cache/JetBrains|developerCache|moderate|IDE caches and indexes \u2014 rebuilt on next start|true"),
+        QStringLiteral(
+            "~/.cache/JetBrains|developerCache|moderate|IDE caches and indexes \u2014 rebuilt on next start|true"),
     };
     if (rows == 21)
         expected.remove(5, 4);
@@ -179,20 +181,20 @@ void CacheScannerTest::findingsAreSortedTickedAndUnderTheirOwnRow()
     const QList<CleanableItem> items = scanner.scanJunk();
     QCOMPARE(describe(items, fixture.home),
              (QStringList{
-                 "~/Library/Developer/CoreSimulator/Caches/dyld 9000000 developerCache safe ticked",
-                 "~/Library/Developer/Xcode/DerivedData/App-abc 8000000 developerCache safe ticked",
-                 "~/Library/Developer/Xcode/iOS DeviceSupport/17.0 7000000 developerCache moderate unticked",
-                 "~/Library/Developer/Xcode/Archives/old.xcarchive 6000000 developerCache moderate unticked",
-                 "~/Library/Logs/app.log 5000000 logs safe ticked",
-                 "/tmp/scratch 5000000 temp safe ticked",
-                 "~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf 4000000 mailAttachments "
-                 "moderate unticked",
-                 // A package manager's folder belongs to its own row, not
-                 // also to the caches row that holds it.
-                 "~/Library/Caches/Homebrew/bottle.tar.gz 3000000 packageManager safe ticked",
-                 "~/.gradle/caches/modules 2000001 packageManager safe ticked",
-                 "~/Library/Caches/pip/wheel 2000000 packageManager safe ticked",
-             })
+                  "~/Library/Developer/CoreSimulator/Caches/dyld 9000000 developerCache safe ticked",
+                  "~/Library/Developer/Xcode/DerivedData/App-abc 8000000 developerCache safe ticked",
+                  "~/Library/Developer/Xcode/iOS DeviceSupport/17.0 7000000 developerCache moderate unticked",
+                  "~/Library/Developer/Xcode/Archives/old.xcarchive 6000000 developerCache moderate unticked",
+                  "~/Library/Logs/app.log 5000000 logs safe ticked",
+                  "/tmp/scratch 5000000 temp safe ticked",
+                  "~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf 4000000 mailAttachments "
+                  "moderate unticked",
+                  // A package manager's folder belongs to its own row, not
+                  // also to the caches row that holds it.
+                  "~/Library/Caches/Homebrew/bottle.tar.gz 3000000 packageManager safe ticked",
+                  "~/.gradle/caches/modules 2000001 packageManager safe ticked",
+                  "~/Library/Caches/pip/wheel 2000000 packageManager safe ticked",
+              })
                  .replaceInStrings("/tmp/", QString::fromUtf8(fixture.root) + "/tmp/"));
     for (const CleanableItem &item : items) {
         QVERIFY(!item.lastAccessed);
@@ -320,7 +322,7 @@ void CacheScannerTest::thousandsOfSubfoldersAreAllMeasured()
         QVERIFY(writeFile(fixture.root + "/tmp/session-" + QByteArray::number(i) + "/data", kMB + 1 + i));
     QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     // Far fewer descriptors than subfolders.
-    rlimit saved {};
+    rlimit saved{};
     QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
     rlimit reduced = saved;
     reduced.rlim_cur = 256;
@@ -339,8 +341,7 @@ void CacheScannerTest::scansOnBackgroundTasksDoNotInterfere()
     for (int i = 0; i < 30; ++i) {
         QVERIFY(writeFile(fixture.inHome("Library/Caches/app%1/x/y/data").replace("%1", QByteArray::number(i)),
                           kMB + i * 1000));
-        QVERIFY(writeFile(fixture.inHome("Documents/d%1/film").replace("%1", QByteArray::number(i)),
-                          kMB + i * 1000));
+        QVERIFY(writeFile(fixture.inHome("Documents/d%1/film").replace("%1", QByteArray::number(i)), kMB + i * 1000));
     }
     const PlatformServices services = fixture.services();
     const CacheScanner cacheScanner(services);
@@ -378,8 +379,8 @@ void CacheScannerTest::mountInsideCacheFolderIsNotEntered()
     QVERIFY(writeFile(source + "/mounted-data", 40 * kMB));
     QVERIFY(testing::makeFolder(app + "/mnt"));
     QVERIFY(testing::makeFolder(fixture.inHome("Library/Caches/direct")));
-    testing::ScopedMount mount
-        = bind ? testing::ScopedMount::bind(source, app + "/mnt") : testing::ScopedMount::tmpfs(app + "/mnt");
+    testing::ScopedMount mount = bind ? testing::ScopedMount::bind(source, app + "/mnt")
+                                      : testing::ScopedMount::tmpfs(app + "/mnt");
     if (!mount.isMounted())
         QSKIP("mounting is not permitted here");
     if (!bind)
@@ -426,8 +427,9 @@ void CacheScannerTest::nuvrelsOwnFoldersAreNeverOffered()
     QCOMPARE(paths, QStringList{"/.cache/other-app"});
     QList<QByteArray> own = nuvrelOwnFolders(Locations::at(fixture.home, fixture.root));
     std::sort(own.begin(), own.end());
-    QCOMPARE(own, (QList<QByteArray>{fixture.inHome(".cache/Nuvrel"), fixture.inHome(".cache/nuvrel-cli"),
-                                     fixture.inHome(".config/Nuvrel"), fixture.inHome(".local/share/Nuvrel")}));
+    QCOMPARE(own,
+             (QList<QByteArray>{fixture.inHome(".cache/Nuvrel"), fixture.inHome(".cache/nuvrel-cli"),
+                                fixture.inHome(".config/Nuvrel"), fixture.inHome(".local/share/Nuvrel")}));
 
     // A cache home inside ~/.cache: the folder that holds Nuvrel's cache is
     // not offered whole.

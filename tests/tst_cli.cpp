@@ -219,9 +219,10 @@ void CliTest::textTable()
     TextTable table({"Name", "Size"}, {TextTable::Align::left, TextTable::Align::right});
     table.addRow({"a", "1 KB"});
     table.addRow({"longer name", "12.5 MB"});
-    QCOMPARE(table.render(), "Name            Size\n"
-                             "a               1 KB\n"
-                             "longer name  12.5 MB\n");
+    QCOMPARE(table.render(),
+             "Name            Size\n"
+             "a               1 KB\n"
+             "longer name  12.5 MB\n");
 }
 
 void CliTest::terminalText_data()
@@ -230,13 +231,18 @@ void CliTest::terminalText_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << QByteArray("Caf\xc3\xa9 notes.txt") << QStringLiteral("Caf\u00e9 notes.txt");
     QTest::newRow("line break and tab") << QByteArray("a\nb\tc\rd") << QStringLiteral("a\\nb\\tc\\rd");
-    QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;title\x07") << QStringLiteral("\\x1b[2J\\x1b]0;title\\x07");
+    QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;title\x07")
+                                     << QStringLiteral("\\x1b[2J\\x1b]0;title\\x07");
     QTest::newRow("backslash cannot fake an escape") << QByteArray("\\x1b") << QStringLiteral("\\\\x1b");
     QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe.bin") << QStringLiteral("\\xff\\xfe.bin");
     QTest::newRow("cut sequence") << QByteArray("a\xc3") << QStringLiteral("a\\xc3");
     QTest::newRow("overlong NUL") << QByteArray("\xc0\x80") << QStringLiteral("\\xc0\\x80");
-    QTest::newRow("C1 control (CSI)") << QByteArray("\xc2\x9b" "31m") << QStringLiteral("\\u009b31m");
-    QTest::newRow("right-to-left override") << QByteArray("gpj.\xe2\x80\xae" "exe") << QStringLiteral("gpj.\\u202eexe");
+    QTest::newRow("C1 control (CSI)") << QByteArray("\xc2\x9b"
+                                                    "31m")
+                                      << QStringLiteral("\\u009b31m");
+    QTest::newRow("right-to-left override") << QByteArray("gpj.\xe2\x80\xae"
+                                                          "exe")
+                                            << QStringLiteral("gpj.\\u202eexe");
     QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << QStringLiteral("a\\x00b\\x7f");
     QTest::newRow("emoji") << QByteArray("\xf0\x9f\x93\xb7.jpg") << QString::fromUtf8("\xf0\x9f\x93\xb7.jpg");
 }
@@ -256,8 +262,8 @@ void CliTest::forgedNamesStayInTheirRow()
     // A name that draws a fake row and sends escape codes to the terminal.
     const QByteArray forged = "x\n  9.9 GB  cache  safe  fake row\x1b]0;pwned\x07\x1b[2J";
     QVERIFY(testing::writeFile(m_platform->home() + "/.cache/" + forged, QByteArray(1'100'000, 'x')));
-    const BinaryRun run =
-        runCliBinary({"junk", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    const BinaryRun run = runCliBinary(
+        {"junk", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.out.contains('\x1b') && !run.out.contains('\x07'), run.out.constData());
     QVERIFY2(!run.out.contains("\n  9.9 GB"), run.out.constData());
@@ -301,8 +307,7 @@ void CliTest::help_data()
     QTest::newRow("help word") << QList<QByteArray>{"help"} << QByteArray("Exit status");
     QTest::newRow("command") << QList<QByteArray>{"disk", "--help"} << QByteArray("--system-root DIR");
     QTest::newRow("help command") << QList<QByteArray>{"help", "disk"} << QByteArray("Usage: nuvrel-cli disk");
-    QTest::newRow("help beats bad options") << QList<QByteArray>{"disk", "--bogus", "--help"}
-                                            << QByteArray("--json");
+    QTest::newRow("help beats bad options") << QList<QByteArray>{"disk", "--bogus", "--help"} << QByteArray("--json");
 }
 
 void CliTest::help()
@@ -358,8 +363,9 @@ void CliTest::perfOnFixture()
     // 16 GiB with 4 GiB available; the counters stand still between samples.
     const QByteArray root = m_platform->systemRoot();
     QVERIFY(testing::writeFile(root + "/proc/stat", "cpu  100 20 30 800 40 5 5 0 0 0\n"));
-    QVERIFY(testing::writeFile(root + "/proc/meminfo", "MemTotal: 16777216 kB\nMemFree: 2097152 kB\n"
-                                                       "Inactive(file): 1048576 kB\nSReclaimable: 1048576 kB\n"));
+    QVERIFY(testing::writeFile(root + "/proc/meminfo",
+                               "MemTotal: 16777216 kB\nMemFree: 2097152 kB\n"
+                               "Inactive(file): 1048576 kB\nSReclaimable: 1048576 kB\n"));
     const QList<QByteArray> fixture{"--home", m_platform->home(), "--system-root", root};
 
     const BinaryRun json = runCliBinary(QList<QByteArray>{"perf", "--json"} + fixture);
@@ -376,15 +382,16 @@ void CliTest::perfOnFixture()
 
     const BinaryRun text = runCliBinary(QList<QByteArray>{"perf"} + fixture);
     QCOMPARE(text.exitCode, 0);
-    QCOMPARE(text.out, QByteArray("Processor  0.0 % over the last 2 s (16.0 % since boot)\n"
-                                  "Memory     12 GB of 16 GB used (75.0 %)\n"
-                                  "Pressure   Medium\n"));
+    QCOMPARE(text.out,
+             QByteArray("Processor  0.0 % over the last 2 s (16.0 % since boot)\n"
+                        "Memory     12 GB of 16 GB used (75.0 %)\n"
+                        "Pressure   Medium\n"));
 }
 
 void CliTest::perfWithoutReadings()
 {
-    const BinaryRun run =
-        runCliBinary({"perf", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    const BinaryRun run = runCliBinary(
+        {"perf", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("nuvrel-cli perf: cannot read"), run.err.constData());
@@ -441,8 +448,9 @@ void CliTest::makeReviewFixture()
                                "<key>Program</key><string>/opt/gone</string></dict></plist>"));
     QVERIFY(testing::writeFile(home + "/Library/LaunchAgents/bare.plist",
                                "<plist><dict><key>Label</key><string>com.example.bare</string></dict></plist>"));
-    QVERIFY(testing::writeFile(home + "/Library/Application Support/Google/Chrome/Default/Extensions/abc/1.0/"
-                                      "manifest.json",
+    QVERIFY(testing::writeFile(home
+                                   + "/Library/Application Support/Google/Chrome/Default/Extensions/abc/1.0/"
+                                     "manifest.json",
                                R"({"name": "Helper"})"));
     PreferencesStore(QFile::decodeName(home + "/.config/Nuvrel/Nuvrel.conf"))
         .setStringList(PreferenceKeys::protectionIgnoredPaths,
@@ -477,8 +485,8 @@ void CliTest::reviewWithIgnoredPathAndReport()
 void CliTest::reviewJson()
 {
     makeReviewFixture();
-    const BinaryRun run =
-        runCliBinary({"review", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    const BinaryRun run = runCliBinary(
+        {"review", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 0);
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
@@ -508,9 +516,9 @@ void CliTest::reviewOfALinuxDesktop()
 {
     const QByteArray entry = m_platform->home() + "/.config/autostart/updater.desktop";
     QVERIFY(testing::writeFile(entry, "[Desktop Entry]\nName=Updater\nExec=/opt/gone --daemon\n"));
-    QVERIFY(testing::writeFile(m_platform->systemRoot() + "/var/lib/clamav/daily.cvd",
-                               QByteArray("ClamAV-VDB:14 Mar 2026 07-42 -0400:27213:2065981:90:md5:sig:builder")
-                                   .leftJustified(4096, ' ')));
+    QVERIFY(testing::writeFile(
+        m_platform->systemRoot() + "/var/lib/clamav/daily.cvd",
+        QByteArray("ClamAV-VDB:14 Mar 2026 07-42 -0400:27213:2065981:90:md5:sig:builder").leftJustified(4096, ' ')));
     const QByteArray report = m_platform->root() + "/report.txt";
     const BinaryRun run = runCliBinary(
         {"review", "--home", m_platform->home(), "--system-root", m_platform->systemRoot(), "--report", report});

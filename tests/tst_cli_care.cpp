@@ -81,8 +81,9 @@ void CliCareTest::smartCareIsReadOnly()
     QStringList found;
     for (const QJsonValue &value : object["findings"].toArray())
         found << value["path"].toString().mid(dir.path().size() + 1) + " " + value["category"].toString();
-    QCOMPARE(found, (QStringList{"home/Library/Caches/app cache", "root/tmp/scratch temp",
-                                 "home/Library/Logs/tool logs", "home/Movies/film.mkv largeFile"}));
+    QCOMPARE(found,
+             (QStringList{"home/Library/Caches/app cache", "root/tmp/scratch temp", "home/Library/Logs/tool logs",
+                          "home/Movies/film.mkv largeFile"}));
 
     const CliRun text = runCliIn(dir.path(), {"smartcare"});
     QCOMPARE(text.exitCode, 0);
@@ -108,9 +109,8 @@ void CliCareTest::cleanDeletesExactlyTheChosenJunk_data()
     QTest::newRow("chosen categories") << QList<QByteArray>{"clean", "--category", "logs,temp", "--yes"}
                                        << QStringList{"home/Library/Logs/tool", "root/tmp/scratch"}
                                        << "Freed 2.7 MB (2 of 2 items)";
-    QTest::newRow("a category with no findings")
-        << QList<QByteArray>{"clean", "--category", "developerCache", "--yes"} << QStringList{}
-        << "Freed Zero KB (0 of 0 items)";
+    QTest::newRow("a category with no findings") << QList<QByteArray>{"clean", "--category", "developerCache", "--yes"}
+                                                 << QStringList{} << "Freed Zero KB (0 of 0 items)";
 }
 
 void CliCareTest::cleanDeletesExactlyTheChosenJunk()

@@ -83,7 +83,8 @@ void CliClutterTest::photosAreListedWithTheirSource()
 
 void CliClutterTest::appsAreListedWithTheirSize()
 {
-    QVERIFY(testing::writeFile(m_platform->systemRoot() + "/Applications/Tool.app/Contents/bin", QByteArray(5000, 'b')));
+    QVERIFY(
+        testing::writeFile(m_platform->systemRoot() + "/Applications/Tool.app/Contents/bin", QByteArray(5000, 'b')));
     const BinaryRun run = runCliBinary(
         {"apps", "--json", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(run.exitCode, 0);

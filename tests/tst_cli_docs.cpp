@@ -84,7 +84,8 @@ QStringList CliDocsTest::bashCompletions(const QStringList &words) const
     bash.setWorkingDirectory(m_dir.path());
     bash.start(QStringLiteral("bash"),
                {QStringLiteral("--norc"), QStringLiteral("-c"),
-                QStringLiteral(". '%1' && COMP_WORDS=(%2) && COMP_CWORD=%3 && _nuvrel_cli && printf '%s\\n' \"${COMPREPLY[@]}\"")
+                QStringLiteral(
+                    ". '%1' && COMP_WORDS=(%2) && COMP_CWORD=%3 && _nuvrel_cli && printf '%s\\n' \"${COMPREPLY[@]}\"")
                     .arg(script, quoted.join(u' '))
                     .arg(words.size() - 1)});
     if (!bash.waitForFinished(10000) || bash.exitCode() != 0)
@@ -150,9 +151,9 @@ void CliDocsTest::bashCompletesFoldersAndFiles()
     QCOMPARE(bashCompletions({QStringLiteral("nuvrel-cli"), QStringLiteral("thumbnail"), QStringLiteral("some")}),
              (QStringList{QStringLiteral("somefile.png"), QStringLiteral("somefolder")}));
     // A number: nothing to offer.
-    QCOMPARE(bashCompletions({QStringLiteral("nuvrel-cli"), QStringLiteral("large"), QStringLiteral("--min"),
-                              QString()}),
-             QStringList());
+    QCOMPARE(
+        bashCompletions({QStringLiteral("nuvrel-cli"), QStringLiteral("large"), QStringLiteral("--min"), QString()}),
+        QStringList());
 }
 
 void CliDocsTest::zshCompletionIsValidAndComplete()
@@ -175,7 +176,8 @@ void CliDocsTest::zshCompletionIsValidAndComplete()
 void CliDocsTest::aNewCommandInTheTableIsDocumented()
 {
     QList<Command> commands = allCommands();
-    commands.append(Command{"restore-all", QStringLiteral("Puts back what was removed; it's a test"),
+    commands.append(Command{"restore-all",
+                            QStringLiteral("Puts back what was removed; it's a test"),
                             {{"--from", "DIR", QStringLiteral("where the copies are [kept]")}},
                             {},
                             {}});

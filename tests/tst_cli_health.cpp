@@ -55,18 +55,24 @@ void CliHealthTest::verdict_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("module");
 
-    QTest::newRow("healthy desktop") << QByteArray("40g") << 10 << 0 << "Good" << "Your computer is healthy!"
+    QTest::newRow("healthy desktop") << QByteArray("40g") << 10 << 0 << "Good"
+                                     << "Your computer is healthy!"
                                      << "Smart Care";
-    QTest::newRow("20 GiB free is fair") << QByteArray("20g") << 10 << 0 << "Fair" << "Your computer is healthy!"
+    QTest::newRow("20 GiB free is fair") << QByteArray("20g") << 10 << 0 << "Fair"
+                                         << "Your computer is healthy!"
                                          << "Smart Care";
-    QTest::newRow("medium pressure and a fair battery")
-        << QByteArray("40g") << 4 << 3750 << "Fair" << "Your computer is healthy!" << "Smart Care";
-    QTest::newRow("high pressure") << QByteArray("40g") << 2 << 4800 << "Poor" << "Memory pressure is high."
+    QTest::newRow("medium pressure and a fair battery") << QByteArray("40g") << 4 << 3750 << "Fair"
+                                                        << "Your computer is healthy!"
+                                                        << "Smart Care";
+    QTest::newRow("high pressure") << QByteArray("40g") << 2 << 4800 << "Poor"
+                                   << "Memory pressure is high."
                                    << "Performance";
-    QTest::newRow("worn battery") << QByteArray("40g") << 10 << 3000 << "Poor" << "Battery health is declining."
+    QTest::newRow("worn battery") << QByteArray("40g") << 10 << 3000 << "Poor"
+                                  << "Battery health is declining."
                                   << "Performance";
     QTest::newRow("small disk comes first") << QByteArray("8m") << 2 << 3000 << "Poor"
-                                            << "You are low on disk space." << "My Clutter";
+                                            << "You are low on disk space."
+                                            << "My Clutter";
 }
 
 void CliHealthTest::verdict()
@@ -112,12 +118,13 @@ void CliHealthTest::textReport()
 
     const CliRun run = runCli({"health"}, platform.home(), platform.systemRoot());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QString("Computer Health  Fair\n"
-                              "Free disk space  20.0 GB\n"
-                              "Memory pressure  Medium\n"
-                              "Battery health   Fair\n"
-                              "Recommendation   Your computer is healthy!\n"
-                              "                 Run Smart Care (Smart Care)\n"));
+    QCOMPARE(run.out,
+             QString("Computer Health  Fair\n"
+                     "Free disk space  20.0 GB\n"
+                     "Memory pressure  Medium\n"
+                     "Battery health   Fair\n"
+                     "Recommendation   Your computer is healthy!\n"
+                     "                 Run Smart Care (Smart Care)\n"));
 }
 
 // A disk that cannot be read must not pass for a full one.

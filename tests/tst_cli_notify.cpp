@@ -52,9 +52,9 @@ void fill(const QByteArray &base)
     QVERIFY(::utimensat(AT_FDCWD, (trash + "/Recent.app").constData(), ahead, 0) == 0);
 
     PreferencesStore settings(QFile::decodeName(settingsFile(base)));
-    for (const PreferenceKeys::BoolKey &key : {PreferenceKeys::lowFreeRAM, PreferenceKeys::freeSpaceWarn,
-                                               PreferenceKeys::trashSizeWarn, PreferenceKeys::deviceBatteryLow,
-                                               PreferenceKeys::remindSmartCare, PreferenceKeys::offerUninstall})
+    for (const PreferenceKeys::BoolKey &key :
+         {PreferenceKeys::lowFreeRAM, PreferenceKeys::freeSpaceWarn, PreferenceKeys::trashSizeWarn,
+          PreferenceKeys::deviceBatteryLow, PreferenceKeys::remindSmartCare, PreferenceKeys::offerUninstall})
         settings.setBool(key, true);
     settings.setString(PreferenceKeys::freeSpaceLimit, QStringLiteral("8000000000 GB"));
     settings.setDate(PreferenceKeys::lastSmartCareScan, QDateTime::currentDateTime().addDays(-8).addSecs(-60));
@@ -94,8 +94,9 @@ void CliNotifyTest::printsWhatEveryCheckWouldPost()
         identifiers << value["identifier"].toString();
         bodies << value["body"].toString();
     }
-    QCOMPARE(identifiers, (QStringList{"nuvrel.smartCareReminder", "nuvrel.lowRAM", "nuvrel.diskSpace",
-                                       "nuvrel.trashSize", "nuvrel.btBattery.Mouse", "nuvrel.trashedApp.Recent"}));
+    QCOMPARE(identifiers,
+             (QStringList{"nuvrel.smartCareReminder", "nuvrel.lowRAM", "nuvrel.diskSpace", "nuvrel.trashSize",
+                          "nuvrel.btBattery.Mouse", "nuvrel.trashedApp.Recent"}));
     QCOMPARE(bodies[0], QStringLiteral("It's been 8 days since your last Smart Care scan."));
     QVERIFY2(bodies[2].startsWith("Only ") && bodies[2].endsWith(" free on your startup disk."), qPrintable(bodies[2]));
     QCOMPARE(bodies[3], QStringLiteral("Your Trash contains 2.15 GB. Consider emptying it to free up space."));

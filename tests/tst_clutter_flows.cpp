@@ -290,9 +290,8 @@ void ClutterFlowsTest::bulkMoveToTrash_data()
 
     QTest::newRow("two of three") << Source::clutter << QList<bool>{false, true, true} << Failure::none
                                   << QStringList{"a"} << qint64(700 + 800);
-    QTest::newRow("one vanished before the move")
-        << Source::clutter << QList<bool>{false, true, true} << Failure::removedBeforehand << QStringList{"a"}
-        << qint64(700);
+    QTest::newRow("one vanished before the move") << Source::clutter << QList<bool>{false, true, true}
+                                                  << Failure::removedBeforehand << QStringList{"a"} << qint64(700);
     QTest::newRow("one cannot be moved") << Source::clutter << QList<bool>{false, true, true} << Failure::immutable
                                          << QStringList{"a"} << qint64(700);
     QTest::newRow("nothing ticked") << Source::clutter << QList<bool>{false, false, false} << Failure::none
@@ -340,7 +339,8 @@ void ClutterFlowsTest::bulkMoveToTrash()
         if (ticks[i] && !(failure != Failure::none && path == failing))
             moved.append(path);
         // Unticked and unmovable files stay where they were.
-        QCOMPARE(entryExists(path), !moved.contains(path) && !(failure == Failure::removedBeforehand && path == failing));
+        QCOMPARE(entryExists(path),
+                 !moved.contains(path) && !(failure == Failure::removedBeforehand && path == failing));
     }
     QCOMPARE(trashedPaths(fixture.trash), moved);
 }
@@ -377,8 +377,8 @@ void ClutterFlowsTest::moveOneFinding()
         immutable = std::make_unique<ImmutableFile>(movedPath);
         QVERIFY(immutable->isSet());
     }
-    QSignalSpy changed(&fixture.state, source == Source::clutter ? SIGNAL(clutterScanStateChanged())
-                                                                 : SIGNAL(photoScanStateChanged()));
+    QSignalSpy changed(&fixture.state,
+                       source == Source::clutter ? SIGNAL(clutterScanStateChanged()) : SIGNAL(photoScanStateChanged()));
 
     const bool done = fixture.state.trashFinding(source, moved.id.toString(QUuid::WithoutBraces));
 
@@ -413,8 +413,8 @@ void ClutterFlowsTest::ticksOnLargeFilesAndPhotos()
     const CleanableItem a = makeItem("/x/a", 10);
     const CleanableItem b = makeItem("/x/b", 20);
     publishFindings(fixture.state, source, resultsOf({a, b}, QStringLiteral("Found 2")));
-    QSignalSpy changed(&fixture.state, source == Source::clutter ? SIGNAL(clutterScanStateChanged())
-                                                                 : SIGNAL(photoScanStateChanged()));
+    QSignalSpy changed(&fixture.state,
+                       source == Source::clutter ? SIGNAL(clutterScanStateChanged()) : SIGNAL(photoScanStateChanged()));
     const auto ticks = [&] {
         QList<bool> list;
         for (const CleanableItem &item : findingsOf(fixture.state, source).items)
@@ -497,7 +497,8 @@ void ClutterFlowsTest::keepLargest()
     DuplicateGroup group{QStringLiteral("name:x"), {}, DuplicateMatchType::similarName};
     for (qsizetype i = 0; i < sizes.size(); ++i)
         group.items.append(makeItem("/x/" + QByteArray::number(i), sizes[i], i == 0));
-    DuplicateGroup other{QStringLiteral("hash:1"), {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
+    DuplicateGroup other{
+        QStringLiteral("hash:1"), {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
     fixture.state.setDuplicateScanState(DuplicateScanState::results({group, other}));
     const auto ticksOf = [&](qsizetype index) {
         QList<bool> list;
@@ -549,15 +550,14 @@ void ClutterFlowsTest::bulkDuplicateMoveDropsSettledGroups()
         writeFile(path, "content of " + name.left(1));
         return makeItem(path, 12, ticked);
     };
-    const DuplicateGroup settled{"hash:a", {copy("a1", false), copy("a2", true), copy("a3", true)},
-                                 DuplicateMatchType::exact};
+    const DuplicateGroup settled{
+        "hash:a", {copy("a1", false), copy("a2", true), copy("a3", true)}, DuplicateMatchType::exact};
     const DuplicateGroup untouched{"hash:b", {copy("b1", false), copy("b2", false)}, DuplicateMatchType::exact};
-    const DuplicateGroup thinned{"hash:c", {copy("c1", false), copy("c2", true), copy("c3", false)},
-                                 DuplicateMatchType::exact};
+    const DuplicateGroup thinned{
+        "hash:c", {copy("c1", false), copy("c2", true), copy("c3", false)}, DuplicateMatchType::exact};
     // Nothing of this group may go: no copy of it would stay.
     const DuplicateGroup allTicked{"hash:d", {copy("d1", true), copy("d2", true)}, DuplicateMatchType::exact};
-    fixture.state.setDuplicateScanState(
-        DuplicateScanState::results({settled, untouched, thinned, allTicked}));
+    fixture.state.setDuplicateScanState(DuplicateScanState::results({settled, untouched, thinned, allTicked}));
 
     fixture.state.trashSelectedDuplicates();
 

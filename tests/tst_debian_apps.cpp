@@ -112,8 +112,8 @@ private:
                 for (const QString &removed : QStringList{name} + dependants.value(name)) {
                     emitSignal(path, QStringLiteral("Package"), {infoRemoving, idOf(removed), QStringLiteral("s")});
                     if (!(call.flags & 4))
-                        QFile::remove(QString::fromUtf8(systemRoot + "/var/lib/dpkg/info/" + removed.toUtf8()
-                                                        + ".list"));
+                        QFile::remove(
+                            QString::fromUtf8(systemRoot + "/var/lib/dpkg/info/" + removed.toUtf8() + ".list"));
                 }
             }
         }
@@ -134,7 +134,7 @@ class FakeTransaction : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PackageKit.Transaction")
 
 public:
-    explicit FakeTransaction(FakePackageKit &daemon) : m_daemon(daemon) { }
+    explicit FakeTransaction(FakePackageKit &daemon) : m_daemon(daemon) {}
 
 public slots:
     void Resolve(qulonglong filter, const QStringList &names)
@@ -252,16 +252,17 @@ void DebianAppsTest::menuApplicationsOfInstalledPackagesAreListed()
                                "[Desktop Entry]\nType=Application\nName=Local\n"));
     QVERIFY(installDebianApplication(root, application("gone", "Gone")));
     const QByteArray status = root + "/var/lib/dpkg/status";
-    QVERIFY(testing::writeFile(status, testing::readFile(status).replace(
-                                           "Package: gone\nStatus: install ok installed",
-                                           "Package: gone\nStatus: deinstall ok config-files")));
+    QVERIFY(testing::writeFile(status,
+                               testing::readFile(status).replace("Package: gone\nStatus: install ok installed",
+                                                                 "Package: gone\nStatus: deinstall ok config-files")));
     // The same name as the list's in another architecture's list file.
-    QVERIFY(testing::writeFile(root + "/var/lib/dpkg/info/hidden:amd64.list",
-                               "/usr/share/applications/hidden.desktop\n"));
+    QVERIFY(
+        testing::writeFile(root + "/var/lib/dpkg/info/hidden:amd64.list", "/usr/share/applications/hidden.desktop\n"));
 
-    QCOMPARE(describe(listPackagedApplications(platform.services().locations), root),
-             (QStringList{"GNU Image Manipulation Program|2097152|Debian package|gimp|/usr/share/applications/gimp.desktop",
-                          "Vim|3072000|Debian package|vim|/usr/share/applications/vim.desktop"}));
+    QCOMPARE(
+        describe(listPackagedApplications(platform.services().locations), root),
+        (QStringList{"GNU Image Manipulation Program|2097152|Debian package|gimp|/usr/share/applications/gimp.desktop",
+                     "Vim|3072000|Debian package|vim|/usr/share/applications/vim.desktop"}));
     const Locations locations = platform.services().locations;
     QCOMPARE(packageOfApplication(root + "/usr/share/applications/vim.desktop", locations).value_or("-"),
              QByteArray("vim"));
@@ -302,8 +303,10 @@ void DebianAppsTest::dpkgStatusIsReadStrictly()
     const QHash<QByteArray, InstalledPackage> packages = parseDpkgStatus(status);
     QStringList found;
     for (const InstalledPackage &package : packages)
-        found << QStringLiteral("%1|%2|%3").arg(QString::fromUtf8(package.name)).arg(package.installedBytes).arg(
-            package.essential);
+        found << QStringLiteral("%1|%2|%3")
+                     .arg(QString::fromUtf8(package.name))
+                     .arg(package.installedBytes)
+                     .arg(package.essential);
     found.sort();
     QCOMPARE(found, expected);
 }
@@ -317,12 +320,12 @@ void DebianAppsTest::flatpakIconsComeFromTheirExports()
     };
     QVERIFY(testing::writeFile(locations.dataHome + "/flatpak/exports/share/applications/org.gnome.Maps.desktop",
                                entry("org.gnome.Maps")));
-    QVERIFY(testing::writeFile(
-        platform.systemRoot() + "/var/lib/flatpak/exports/share/applications/org.gnome.Maps.desktop",
-        entry("system-maps")));
-    QVERIFY(testing::writeFile(
-        platform.systemRoot() + "/var/lib/flatpak/exports/share/applications/org.mozilla.firefox.desktop",
-        entry("org.mozilla.firefox")));
+    QVERIFY(
+        testing::writeFile(platform.systemRoot() + "/var/lib/flatpak/exports/share/applications/org.gnome.Maps.desktop",
+                           entry("system-maps")));
+    QVERIFY(testing::writeFile(platform.systemRoot()
+                                   + "/var/lib/flatpak/exports/share/applications/org.mozilla.firefox.desktop",
+                               entry("org.mozilla.firefox")));
     const QHash<QByteArray, QString> icons = flatpakIcons(locations);
     QCOMPARE(icons.value("org.gnome.Maps"), QStringLiteral("org.gnome.Maps"));
     QCOMPARE(icons.value("org.mozilla.firefox"), QStringLiteral("org.mozilla.firefox"));

@@ -187,7 +187,7 @@ void DeleteTest::entryThatCannotGoFailsAndClaimsOnlyWhatWent()
     QVERIFY(!result.error.isEmpty());
     // Everything else went, and only that is counted.
     QCOMPARE(result.bytesRemoved, 107);
-    QCOMPARE(namesIn(item), QList<QByteArray> { "locked" });
+    QCOMPARE(namesIn(item), QList<QByteArray>{"locked"});
     unlock();
     unlockOnFailure.dismiss();
     QCOMPARE(readFile(locked + "/b.bin"), QByteArray(50, 'b'));
@@ -245,7 +245,7 @@ void DeleteTest::otherMountsAreNeitherEnteredNorRemoved()
     QVERIFY(!around.error.isEmpty());
     QCOMPARE(around.bytesRemoved, 3);
     QCOMPARE(readFile(outside + "/keep.txt"), QByteArray("keep"));
-    QCOMPARE(namesIn(item), QList<QByteArray> { "sub" });
+    QCOMPARE(namesIn(item), QList<QByteArray>{"sub"});
 
     mount.reset(); // the same folder, unmounted, now goes
     const RemovalResult afterwards = deletePermanently(item);

@@ -19,7 +19,7 @@ public:
     }
     void startDetached(const QByteArray &program, const QList<QByteArray> &arguments) override
     {
-        detached << (QList<QByteArray> { program } + arguments);
+        detached << (QList<QByteArray>{program} + arguments);
     }
 
     QList<QList<QByteArray>> detached;
@@ -68,13 +68,15 @@ void DesktopTest::initTestCase()
     const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<busconfig><type>session</type><listen>unix:path=" + QFile::encodeName(m_dir.filePath(QStringLiteral("bus")))
+    file.write("<busconfig><type>session</type><listen>unix:path="
+               + QFile::encodeName(m_dir.filePath(QStringLiteral("bus")))
                + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                  "</policy></busconfig>");
     file.close();
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address") });
+    m_bus.start(
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (!m_bus.waitForStarted())
         QSKIP("dbus-daemon is not installed");
     while (!m_bus.canReadLine())
@@ -113,7 +115,7 @@ void DesktopTest::revealWithoutFileBrowserOpensTheFolder()
     auto runner = std::make_shared<RecordingRunner>();
     SystemDesktopServices desktop(runner);
     desktop.revealInFileBrowser("/data/Docs/\xff.txt");
-    const QList<QList<QByteArray>> expected { { "xdg-open", "/data/Docs" } };
+    const QList<QList<QByteArray>> expected{{"xdg-open", "/data/Docs"}};
     QTRY_COMPARE(runner->detached, expected);
 }
 
@@ -128,7 +130,7 @@ void DesktopTest::revealAsksTheFileBrowserToShowTheItem()
     auto runner = std::make_shared<RecordingRunner>();
     SystemDesktopServices desktop(runner);
     desktop.revealInFileBrowser("/data/Docs/\xff.txt");
-    const QList<QStringList> expected { { QStringLiteral("file:///data/Docs/%FF.txt") } };
+    const QList<QStringList> expected{{QStringLiteral("file:///data/Docs/%FF.txt")}};
     QTRY_COMPARE(manager.shown, expected);
     QVERIFY(runner->detached.isEmpty());
 
@@ -143,7 +145,7 @@ void DesktopTest::openUrlHandsTheUrlToTheDesktop()
     desktop.openUrl(QUrl(QStringLiteral("https://example.org/a b?x=1")));
     desktop.openUrl(QUrl(QStringLiteral("relative/only")));
     desktop.openUrl(QUrl());
-    const QList<QList<QByteArray>> expected { { "xdg-open", "https://example.org/a%20b?x=1" } };
+    const QList<QList<QByteArray>> expected{{"xdg-open", "https://example.org/a%20b?x=1"}};
     QCOMPARE(runner->detached, expected);
 }
 

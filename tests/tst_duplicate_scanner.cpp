@@ -99,21 +99,36 @@ void DuplicateScannerTest::normalizedNameStripsCopyMarkers_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("key");
-    QTest::newRow("parenthesised number") << "Report (1).pdf" << "report";
-    QTest::newRow("copy") << "Report copy.pdf" << "report";
-    QTest::newRow("copy with number") << "Report copy 2.pdf" << "report";
-    QTest::newRow("underscore copy") << "Report_copy.pdf" << "report";
-    QTest::newRow("hyphen number") << "Report-2.pdf" << "report";
-    QTest::newRow("year then copy number") << "Budget 2024 (2).xlsx" << "budget";
-    QTest::newRow("trailing number jpg") << "photo 1.jpg" << "photo";
-    QTest::newRow("trailing number png") << "photo 2.png" << "photo";
-    QTest::newRow("number glued to name") << "IMG_1234.JPG" << "img_1234";
-    QTest::newRow("each rule once, in order") << "Report (1) copy.pdf" << "report (1)";
-    QTest::newRow("space number before hyphen rule") << "Photo - 3.jpg" << "photo -";
-    QTest::newRow("copy alone") << "copy.txt" << "copy";
-    QTest::newRow("number alone") << "(1).txt" << "";
-    QTest::newRow("only the last extension") << "archive.tar.gz" << "archive.tar";
-    QTest::newRow("no extension") << "Notes 3" << "notes";
+    QTest::newRow("parenthesised number") << "Report (1).pdf"
+                                          << "report";
+    QTest::newRow("copy") << "Report copy.pdf"
+                          << "report";
+    QTest::newRow("copy with number") << "Report copy 2.pdf"
+                                      << "report";
+    QTest::newRow("underscore copy") << "Report_copy.pdf"
+                                     << "report";
+    QTest::newRow("hyphen number") << "Report-2.pdf"
+                                   << "report";
+    QTest::newRow("year then copy number") << "Budget 2024 (2).xlsx"
+                                           << "budget";
+    QTest::newRow("trailing number jpg") << "photo 1.jpg"
+                                         << "photo";
+    QTest::newRow("trailing number png") << "photo 2.png"
+                                         << "photo";
+    QTest::newRow("number glued to name") << "IMG_1234.JPG"
+                                          << "img_1234";
+    QTest::newRow("each rule once, in order") << "Report (1) copy.pdf"
+                                              << "report (1)";
+    QTest::newRow("space number before hyphen rule") << "Photo - 3.jpg"
+                                                     << "photo -";
+    QTest::newRow("copy alone") << "copy.txt"
+                                << "copy";
+    QTest::newRow("number alone") << "(1).txt"
+                                  << "";
+    QTest::newRow("only the last extension") << "archive.tar.gz"
+                                             << "archive.tar";
+    QTest::newRow("no extension") << "Notes 3"
+                                  << "notes";
     QTest::newRow("unicode digits") << QString::fromUtf8("Bericht \u0663.pdf") << "bericht";
     QTest::newRow("unicode spaces") << QString::fromUtf8("Rapport\u00a0(2).pdf") << "rapport";
     QTest::newRow("trim keeps inner text") << QString::fromUtf8("\u2003Plan\t.txt") << "plan";

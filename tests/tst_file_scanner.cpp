@@ -106,9 +106,9 @@ void FileScannerTest::equalSizesKeepTheOrderFound()
     QVERIFY(writeFile(fixture.inHome("Movies/f.mkv"), 80'000'000));
     // By size; equal sizes in root order (Downloads, Documents, Desktop,
     // Movies, Music), then in walk order.
-    QCOMPARE(fixture.found(), (QStringList{"Documents/top.pdf 90000000", "Movies/f.mkv 80000000",
-                                           "Downloads/a.zip 60000000", "Documents/deep/er/d.pdf 60000000",
-                                           "Desktop/s.mov 60000000", "Music/m.mp3 60000000"}));
+    QCOMPARE(fixture.found(),
+             (QStringList{"Documents/top.pdf 90000000", "Movies/f.mkv 80000000", "Downloads/a.zip 60000000",
+                          "Documents/deep/er/d.pdf 60000000", "Desktop/s.mov 60000000", "Music/m.mp3 60000000"}));
 }
 
 void FileScannerTest::itemsCarryTheFileAttributes()
@@ -121,7 +121,8 @@ void FileScannerTest::itemsCarryTheFileAttributes()
     const timespec times[2] = {{1'600'000'000, 0}, {1'500'000'000, 0}}; // access, modification
     QVERIFY(::utimensat(AT_FDCWD, newline.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
     // A mount that records access dates.
-    QVERIFY(testing::writeFile(fixture.dir.path() + "/root/proc/self/mountinfo", mountinfoLine(newline, "rw,relatime")));
+    QVERIFY(
+        testing::writeFile(fixture.dir.path() + "/root/proc/self/mountinfo", mountinfoLine(newline, "rw,relatime")));
 
     const QList<CleanableItem> items = fixture.find();
     QCOMPARE(items.size(), 2);
@@ -148,8 +149,8 @@ void FileScannerTest::unreadableFoldersAndMountsArePassedOver()
     // The same folder again through a bind mount, and a separate file system.
     QVERIFY(testing::makeFolder(fixture.inHome("Desktop/again")));
     QVERIFY(testing::makeFolder(fixture.inHome("Movies/ramdisk")));
-    testing::ScopedMount bind
-        = testing::ScopedMount::bind(fixture.inHome("Downloads/real"), fixture.inHome("Desktop/again"));
+    testing::ScopedMount bind = testing::ScopedMount::bind(fixture.inHome("Downloads/real"),
+                                                           fixture.inHome("Desktop/again"));
     testing::ScopedMount tmpfs = testing::ScopedMount::tmpfs(fixture.inHome("Movies/ramdisk"));
     const bool mounted = bind.isMounted() && tmpfs.isMounted();
     if (mounted)
@@ -186,9 +187,10 @@ void FileScannerTest::folderVanishingMidWalkIsPassedOver()
 
     const QStringList found = fixture.found();
     QVERIFY(!entered.isEmpty());
-    QCOMPARE(found, (QStringList{"Music/kept.flac 80000000",
-                                 entered.endsWith("/a") ? "Documents/a/first.iso 60000000"
-                                                        : "Documents/b/second.iso 70000000"}));
+    QCOMPARE(
+        found,
+        (QStringList{"Music/kept.flac 80000000",
+                     entered.endsWith("/a") ? "Documents/a/first.iso 60000000" : "Documents/b/second.iso 70000000"}));
 }
 
 QTEST_GUILESS_MAIN(FileScannerTest)

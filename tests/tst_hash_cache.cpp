@@ -49,7 +49,7 @@ struct FileTimes
 
 FileTimes timesOf(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     ::stat(path.constData(), &st);
     return {{st.st_atim, st.st_mtim}};
 }
@@ -237,7 +237,7 @@ void HashCacheTest::unseenEntriesGoButAbsentDrivesKeepTheirs()
 {
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
-    struct stat st {};
+    struct stat st = {};
     QCOMPARE(::stat(folder.constData(), &st), 0);
     // A file here, and one on a drive that is not plugged in now.
     const FileStamp here{st.st_dev, 1001, 10, 20, 30};
@@ -253,13 +253,19 @@ void HashCacheTest::unseenEntriesGoButAbsentDrivesKeepTheirs()
     const auto found = [&](qint64 today, const FileStamp &stamp) {
         HashCache cache(folder, "/", "kind", today);
         std::optional<CachedContent> result;
-        cache.lookup(1, [&](qsizetype) { return stamp; }, [&](qsizetype, const CachedContent &c) { result = c; });
+        cache.lookup(
+            1, [&](qsizetype) { return stamp; }, [&](qsizetype, const CachedContent &c) { result = c; });
         cache.commit();
         return result;
     };
     const auto otherFileHere = [&](qint64 today) {
         HashCache cache(folder, "/", "kind", today);
-        cache.lookup(1, [&](qsizetype) { return FileStamp{st.st_dev, 2002, 1, 1, 1}; }, [](qsizetype, auto &) { });
+        cache.lookup(
+            1,
+            [&](qsizetype) {
+                return FileStamp{st.st_dev, 2002, 1, 1, 1};
+            },
+            [](qsizetype, auto &) {});
         cache.commit(); // scanning this file system drops what it has not seen for long
     };
     otherFileHere(day + HashCache::kUnseenDaysKept); // 90 days unseen: still kept
@@ -271,7 +277,8 @@ void HashCacheTest::unseenEntriesGoButAbsentDrivesKeepTheirs()
     // Fingerprints of another kind are forgotten.
     HashCache other(folder, "/", "another kind", day + 1000);
     std::optional<CachedContent> result;
-    other.lookup(1, [&](qsizetype) { return away; }, [&](qsizetype, const CachedContent &c) { result = c; });
+    other.lookup(
+        1, [&](qsizetype) { return away; }, [&](qsizetype, const CachedContent &c) { result = c; });
     QVERIFY(!result || !result->fingerprint);
 }
 
@@ -292,7 +299,7 @@ void HashCacheTest::scanKeepsItsCacheUnderCacheHome()
     QCOMPARE(second[0].id, first[0].id);
     QCOMPARE(second[0].items.size(), 2);
     // Each finding says where it was found and what the scan saw.
-    struct stat st {};
+    struct stat st = {};
     QCOMPARE(::lstat((home + "/Music/b.bin").constData(), &st), 0);
     QCOMPARE(second[0].items[1].scanRoot, home + "/Music");
     QCOMPARE(second[0].items[1].identity, FileIdentity::fromStat(st));

@@ -34,39 +34,37 @@ void HealthStatusTest::verdict_data()
     const QString healthy = "Your computer is healthy!";
     QTest::newRow("exactly 30 GiB is good")
         << 30 * GiB << "Normal" << Rating::excellent << "Good" << healthy << "Run Smart Care" << AppModule::smartCare;
-    QTest::newRow("a byte under 30 GiB is fair")
-        << 30 * GiB - 1 << "Normal" << Rating::excellent << "Fair" << healthy << "Run Smart Care"
-        << AppModule::smartCare;
+    QTest::newRow("a byte under 30 GiB is fair") << 30 * GiB - 1 << "Normal" << Rating::excellent << "Fair" << healthy
+                                                 << "Run Smart Care" << AppModule::smartCare;
     QTest::newRow("exactly 10 GiB is fair")
         << 10 * GiB << "Normal" << Rating::excellent << "Fair" << healthy << "Run Smart Care" << AppModule::smartCare;
-    QTest::newRow("a byte under 10 GiB is poor")
-        << 10 * GiB - 1 << "Normal" << Rating::excellent << "Poor" << "You are low on disk space."
-        << "Scan for Clutter" << AppModule::myClutter;
-    QTest::newRow("disk never read reads as no space")
-        << qint64(0) << "Normal" << Rating::excellent << "Poor" << "You are low on disk space."
-        << "Scan for Clutter" << AppModule::myClutter;
+    QTest::newRow("a byte under 10 GiB is poor") << 10 * GiB - 1 << "Normal" << Rating::excellent << "Poor"
+                                                 << "You are low on disk space."
+                                                 << "Scan for Clutter" << AppModule::myClutter;
+    QTest::newRow("disk never read reads as no space") << qint64(0) << "Normal" << Rating::excellent << "Poor"
+                                                       << "You are low on disk space."
+                                                       << "Scan for Clutter" << AppModule::myClutter;
     QTest::newRow("medium pressure is fair, no advice")
-        << 100 * GiB << "Medium" << Rating::excellent << "Fair" << healthy << "Run Smart Care"
-        << AppModule::smartCare;
-    QTest::newRow("high pressure is poor")
-        << 100 * GiB << "High" << Rating::excellent << "Poor" << "Memory pressure is high." << "View Memory"
-        << AppModule::performance;
-    QTest::newRow("the disk rule comes before the pressure")
-        << 5 * GiB << "High" << Rating::excellent << "Poor" << "You are low on disk space." << "Scan for Clutter"
-        << AppModule::myClutter;
+        << 100 * GiB << "Medium" << Rating::excellent << "Fair" << healthy << "Run Smart Care" << AppModule::smartCare;
+    QTest::newRow("high pressure is poor") << 100 * GiB << "High" << Rating::excellent << "Poor"
+                                           << "Memory pressure is high."
+                                           << "View Memory" << AppModule::performance;
+    QTest::newRow("the disk rule comes before the pressure") << 5 * GiB << "High" << Rating::excellent << "Poor"
+                                                             << "You are low on disk space."
+                                                             << "Scan for Clutter" << AppModule::myClutter;
     QTest::newRow("a fair battery is fair, still healthy advice")
         << 100 * GiB << "Normal" << Rating::fair << "Fair" << healthy << "Run Smart Care" << AppModule::smartCare;
     QTest::newRow("a good battery changes nothing")
         << 100 * GiB << "Normal" << Rating::good << "Good" << healthy << "Run Smart Care" << AppModule::smartCare;
-    QTest::newRow("a poor battery is poor")
-        << 100 * GiB << "Normal" << Rating::poor << "Poor" << "Battery health is declining." << "Check Battery"
-        << AppModule::performance;
-    QTest::newRow("pressure comes before the battery")
-        << 100 * GiB << "High" << Rating::poor << "Poor" << "Memory pressure is high." << "View Memory"
-        << AppModule::performance;
-    QTest::newRow("poor wins over fair")
-        << 20 * GiB << "Medium" << Rating::poor << "Poor" << "Battery health is declining." << "Check Battery"
-        << AppModule::performance;
+    QTest::newRow("a poor battery is poor") << 100 * GiB << "Normal" << Rating::poor << "Poor"
+                                            << "Battery health is declining."
+                                            << "Check Battery" << AppModule::performance;
+    QTest::newRow("pressure comes before the battery") << 100 * GiB << "High" << Rating::poor << "Poor"
+                                                       << "Memory pressure is high."
+                                                       << "View Memory" << AppModule::performance;
+    QTest::newRow("poor wins over fair") << 20 * GiB << "Medium" << Rating::poor << "Poor"
+                                         << "Battery health is declining."
+                                         << "Check Battery" << AppModule::performance;
     QTest::newRow("an unknown pressure text counts as normal")
         << 100 * GiB << "high" << Rating::excellent << "Good" << healthy << "Run Smart Care" << AppModule::smartCare;
 }

@@ -171,10 +171,11 @@ void LinuxAppsTest::flatpakListSkipsLinesItCannotRead()
                       .arg(application.size)
                       .arg(application.perUser ? "user" : "system");
     }
-    QCOMPARE(parsed, (QStringList{"org.gnome.Maps|Maps|12100000|user",
-                                  // No name: the identifier stands in.
-                                  "org.mozilla.firefox|org.mozilla.firefox|250000000|system",
-                                  "org.example.Extra|Extra|2000|user"}));
+    QCOMPARE(
+        parsed,
+        (QStringList{"org.gnome.Maps|Maps|12100000|user",
+                     // No name: the identifier stands in.
+                     "org.mozilla.firefox|org.mozilla.firefox|250000000|system", "org.example.Extra|Extra|2000|user"}));
 }
 
 void LinuxAppsTest::flatpakApplicationsJoinTheList()
@@ -248,20 +249,20 @@ void LinuxAppsTest::eachKindIsRemovedItsOwnWay_data()
                             << QList<QByteArray>{};
     QTest::newRow("AppImage") << QByteArray("home/Applications/Editor.AppImage") << "AppImage" << 0 << true
                               << QList<QByteArray>{};
-    QTest::newRow("AppImage already gone") << QByteArray("home/Applications/Gone.AppImage") << "AppImage" << 0
-                                           << false << QList<QByteArray>{};
+    QTest::newRow("AppImage already gone")
+        << QByteArray("home/Applications/Gone.AppImage") << "AppImage" << 0 << false << QList<QByteArray>{};
     QTest::newRow("user Flatpak") << QByteArray("home/.local/share/flatpak/app/org.gnome.Maps") << "Flatpak" << 0
                                   << true << uninstall;
-    QTest::newRow("user Flatpak, uninstall fails") << QByteArray("home/.local/share/flatpak/app/org.gnome.Maps")
-                                                   << "Flatpak" << 1 << false << uninstall;
+    QTest::newRow("user Flatpak, uninstall fails")
+        << QByteArray("home/.local/share/flatpak/app/org.gnome.Maps") << "Flatpak" << 1 << false << uninstall;
     QTest::newRow("user Flatpak, no flatpak tool") << QByteArray("home/.local/share/flatpak/app/org.gnome.Maps")
                                                    << "Flatpak" << -1 << false << QList<QByteArray>{};
     QTest::newRow("user Flatpak, not where the list puts it")
         << QByteArray("home/elsewhere/org.gnome.Maps") << "Flatpak" << 0 << false << QList<QByteArray>{};
     QTest::newRow("user Flatpak, not an identifier")
         << QByteArray("home/.local/share/flatpak/app/--all") << "Flatpak" << 0 << false << QList<QByteArray>{};
-    QTest::newRow("system Flatpak") << QByteArray("system/var/lib/flatpak/app/org.gnome.Maps")
-                                    << "Flatpak (system)" << 0 << false << QList<QByteArray>{};
+    QTest::newRow("system Flatpak") << QByteArray("system/var/lib/flatpak/app/org.gnome.Maps") << "Flatpak (system)"
+                                    << 0 << false << QList<QByteArray>{};
 }
 
 void LinuxAppsTest::eachKindIsRemovedItsOwnWay()
@@ -306,13 +307,14 @@ void LinuxAppsTest::realFlatpakToolIsAskedAndObeyed()
     FixturePlatform platform;
     // Records how it was run; lists one application of each installation and
     // uninstalls only the per-user one.
-    QVERIFY(installFlatpak(platform, "#!/bin/sh\n"
-                                     "echo \"$LC_ALL $*\" >> \"$(dirname \"$0\")/calls\"\n"
-                                     "case \"$1\" in\n"
-                                     "list) printf 'org.example.Editor\\tEditor\\t12.5\\302\\240MB\\tuser\\n"
-                                     "org.example.Viewer\\tViewer\\t1.0?GB\\tsystem\\n' ;;\n"
-                                     "uninstall) [ \"$4\" = org.example.Editor ] && exit 0; exit 1 ;;\n"
-                                     "esac\n"));
+    QVERIFY(installFlatpak(platform,
+                           "#!/bin/sh\n"
+                           "echo \"$LC_ALL $*\" >> \"$(dirname \"$0\")/calls\"\n"
+                           "case \"$1\" in\n"
+                           "list) printf 'org.example.Editor\\tEditor\\t12.5\\302\\240MB\\tuser\\n"
+                           "org.example.Viewer\\tViewer\\t1.0?GB\\tsystem\\n' ;;\n"
+                           "uninstall) [ \"$4\" = org.example.Editor ] && exit 0; exit 1 ;;\n"
+                           "esac\n"));
     PlatformServices services = platform.services();
     services.processRunner = std::make_shared<SystemProcessRunner>();
 
@@ -354,8 +356,9 @@ void LinuxAppsTest::appStateUninstallsEachKindItsOwnWay()
     QList<QList<QByteArray>> ran;
     for (const ProcessCall &call : platform.processRunner().calls())
         ran << call.arguments;
-    QCOMPARE(ran, (QList<QList<QByteArray>>{flatpakListArguments(),
-                                            {"uninstall", "--noninteractive", "--user", "org.gnome.Maps"}}));
+    QCOMPARE(ran,
+             (QList<QList<QByteArray>>{flatpakListArguments(),
+                                       {"uninstall", "--noninteractive", "--user", "org.gnome.Maps"}}));
     QVERIFY(testing::entryExists(platform.home() + "/.local/share/Trash/files/Editor.AppImage"));
 }
 

@@ -26,7 +26,7 @@ struct Fixture : HomeAndRoot
         QStringList lines;
         for (const CleanableItem &item : items) {
             const QByteArray path = item.path.startsWith(home + '/') ? "~" + item.path.mid(home.size())
-                                                                      : item.path.mid(root.size());
+                                                                     : item.path.mid(root.size());
             lines << QStringLiteral("%1 %2 %3 %4 %5 %6 | %7")
                          .arg(QString::fromUtf8(path))
                          .arg(item.size)
@@ -75,26 +75,26 @@ void LinuxJunkTest::everyLinuxLocationIsFoundWithItsRow()
     QVERIFY(writeFile(fixture.root + "/var/tmp/small", 10));
 
     const QList<CleanableItem> items = fixture.scan();
-    QCOMPARE(fixture.describe(items),
-             (QStringList{
-                 "/var/tmp/kept-build 20000000 temp moderate unticked kept-build | Temporary files kept across restarts",
-                 QStringLiteral("~/.cache/JetBrains/IdeaIC2024.1 9000000 developerCache moderate unticked "
-                                "IdeaIC2024.1 | IDE caches and indexes \u2014 rebuilt on next start"),
-                 QStringLiteral("~/.cache/go-build/00 8000000 developerCache safe ticked 00 | "
-                                "Go build cache \u2014 rebuilt on next build"),
-                 QStringLiteral("~/.m2/repository/org 7000000 packageManager moderate unticked org | "
-                                "Maven repository \u2014 downloaded again when needed"),
-                 "~/go/pkg/mod/cache/download/golang.org 6000000 packageManager safe ticked golang.org | "
-                 "Go module download cache",
-                 "~/.cargo/registry/cache/index.crates.io-6f17d22bba15001f 5000000 packageManager safe ticked "
-                 "index.crates.io-6f17d22bba15001f | Cargo crate cache",
-                 "~/.cache/yarn/v6 4000000 packageManager safe ticked v6 | Yarn package cache",
-                 QStringLiteral("~/.cache/pip/http %1 packageManager safe ticked http | pip package cache")
-                     .arg(3 * kMB),
-                 QStringLiteral("~/.cache/thumbnails %1 cache safe ticked thumbnails | ")
-                         .arg(2 * kMB + 1 + ownSize(fixture.inHome(".cache/thumbnails/large")))
-                     + kAppCaches,
-             }));
+    QCOMPARE(
+        fixture.describe(items),
+        (QStringList{
+            "/var/tmp/kept-build 20000000 temp moderate unticked kept-build | Temporary files kept across restarts",
+            QStringLiteral("~/.cache/JetBrains/IdeaIC2024.1 9000000 developerCache moderate unticked "
+                           "IdeaIC2024.1 | IDE caches and indexes \u2014 rebuilt on next start"),
+            QStringLiteral("~/.cache/go-build/00 8000000 developerCache safe ticked 00 | "
+                           "Go build cache \u2014 rebuilt on next build"),
+            QStringLiteral("~/.m2/repository/org 7000000 packageManager moderate unticked org | "
+                           "Maven repository \u2014 downloaded again when needed"),
+            "~/go/pkg/mod/cache/download/golang.org 6000000 packageManager safe ticked golang.org | "
+            "Go module download cache",
+            "~/.cargo/registry/cache/index.crates.io-6f17d22bba15001f 5000000 packageManager safe ticked "
+            "index.crates.io-6f17d22bba15001f | Cargo crate cache",
+            "~/.cache/yarn/v6 4000000 packageManager safe ticked v6 | Yarn package cache",
+            QStringLiteral("~/.cache/pip/http %1 packageManager safe ticked http | pip package cache").arg(3 * kMB),
+            QStringLiteral("~/.cache/thumbnails %1 cache safe ticked thumbnails | ")
+                    .arg(2 * kMB + 1 + ownSize(fixture.inHome(".cache/thumbnails/large")))
+                + kAppCaches,
+        }));
 }
 
 void LinuxJunkTest::flatpakCachesAreRowsOfTheirOwn()
@@ -210,8 +210,9 @@ void LinuxJunkTest::linksInPlaceOfCacheFolders()
     // by its target while only the link went, so it is passed over.
     QVERIFY(testing::makeLink(elsewhere + "/flatpak-cache", fixture.inHome(".var/app/org.a.Linked/cache")));
 
-    QCOMPARE(fixture.describe(fixture.scan()),
-             (QStringList{QStringLiteral("~/.cache/yarn/v6 8000000 packageManager safe ticked v6 | Yarn package cache")}));
+    QCOMPARE(
+        fixture.describe(fixture.scan()),
+        (QStringList{QStringLiteral("~/.cache/yarn/v6 8000000 packageManager safe ticked v6 | Yarn package cache")}));
 }
 
 QTEST_GUILESS_MAIN(LinuxJunkTest)

@@ -124,7 +124,7 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::addColumn<QByteArray>("location"); // the entry's file
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArrayList>("programs"); // executables under the system root; "~/…" in the home folder
-    QTest::addColumn<QString>("name");            // empty: no finding
+    QTest::addColumn<QString>("name"); // empty: no finding
     QTest::addColumn<QString>("issues");
     QTest::addColumn<SafetyLevel>("level");
 
@@ -146,26 +146,25 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::newRow("translations are not the name")
         << systemEntry << desktopEntry("Name[de]=Werkzeug\nName = Tool\nName[fr]=Outil\nExec=/opt/tool\n") << tool
         << "Tool" << unknown << moderate;
-    QTest::newRow("no name: the file name") << userEntry << desktopEntry("Exec=/opt/tool\n") << tool
-                                            << "tool.desktop" << unknown << moderate;
+    QTest::newRow("no name: the file name")
+        << userEntry << desktopEntry("Exec=/opt/tool\n") << tool << "tool.desktop" << unknown << moderate;
     QTest::newRow("name escapes") << userEntry << desktopEntry("Name=Sync\\sTool\nExec=/opt/tool\n") << tool
                                   << "Sync Tool" << unknown << moderate;
     QTest::newRow("command found through PATH") << userEntry << desktopEntry("Name=Tool\nExec=tool --daemon\n")
                                                 << QByteArrayList{"/usr/bin/tool"} << "Tool" << unknown << moderate;
     QTest::newRow("command not on PATH") << userEntry << desktopEntry("Name=Tool\nExec=tool\n") << QByteArrayList{}
                                          << "Tool" << missing << caution;
-    QTest::newRow("not executable is not found")
-        << userEntry << desktopEntry("Name=Tool\nExec=tool\n") << QByteArrayList{"!/usr/bin/tool"} << "Tool"
-        << missing << caution;
+    QTest::newRow("not executable is not found") << userEntry << desktopEntry("Name=Tool\nExec=tool\n")
+                                                 << QByteArrayList{"!/usr/bin/tool"} << "Tool" << missing << caution;
     QTest::newRow("quoted program") << userEntry
                                     << desktopEntry("Name=Tool\nExec=\"/opt/My Tool/r\\\\\"un\" --x \"y z\"\n")
                                     << QByteArrayList{"/opt/My Tool/r\"un"} << "Tool" << unknown << moderate;
     QTest::newRow("open quote") << userEntry << desktopEntry("Name=Tool\nExec=\"/opt/tool --x\n") << tool << "Tool"
                                 << noBinary << moderate;
     QTest::newRow("no Exec") << userEntry << desktopEntry("Name=Tool\n") << tool << "Tool" << noBinary << moderate;
-    QTest::newRow("Exec of another group") << userEntry
-                                           << desktopEntry("Name=Tool\n[Desktop Action New]\nExec=/opt/tool\n")
-                                           << tool << "Tool" << noBinary << moderate;
+    QTest::newRow("Exec of another group")
+        << userEntry << desktopEntry("Name=Tool\n[Desktop Action New]\nExec=/opt/tool\n") << tool << "Tool" << noBinary
+        << moderate;
     QTest::newRow("hidden") << userEntry << desktopEntry("Name=Tool\nExec=/opt/gone\nHidden=true\n") << tool
                             << QString() << QString() << none;
     QTest::newRow("Hidden=false") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nHidden=false\n") << tool
@@ -173,9 +172,11 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::newRow("known vendor prefix") << userEntry << desktopEntry("Name=com.google.updater\nExec=/opt/gone\n")
                                          << tool << QString() << QString() << none;
     QTest::newRow("hidden folder") << userEntry << desktopEntry("Name=Tool\nExec=/opt/.cache/run\n")
-                                   << QByteArrayList{"/opt/.cache/run"} << "Tool" << "Points to hidden path" << caution;
+                                   << QByteArrayList{"/opt/.cache/run"} << "Tool"
+                                   << "Points to hidden path" << caution;
     QTest::newRow("temporary location") << systemEntry << desktopEntry("Name=Tool\nExec=/tmp/payload\n") << tool
-                                        << "Tool" << "Binary does not exist, Binary in temp location" << caution;
+                                        << "Tool"
+                                        << "Binary does not exist, Binary in temp location" << caution;
     QTest::newRow("Windows line ends") << userEntry << desktopEntry("Name=Tool\r\nExec=/opt/tool\r\n") << tool << "Tool"
                                        << unknown << moderate;
     QTest::newRow("huge Exec line") << userEntry
@@ -186,37 +187,40 @@ void LinuxReviewTest::autostartFindings_data()
     // What cannot be read is reported with the reason, never passed over.
     const QString unreadable = QStringLiteral("Unreadable autostart entry: ");
     QTest::newRow("over the size cap") << userEntry
-                                       << desktopEntry("Name=Tool\nExec=/opt/tool " + QByteArray(9 << 20, 'a'))
-                                       << tool << "tool.desktop" << unreadable + "larger than 8 MB" << moderate;
-    QTest::newRow("garbage") << userEntry << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00garbage", 16) << tool
-                             << "tool.desktop" << unreadable + "a line is neither a key, a group nor a comment"
+                                       << desktopEntry("Name=Tool\nExec=/opt/tool " + QByteArray(9 << 20, 'a')) << tool
+                                       << "tool.desktop" << unreadable + "larger than 8 MB" << moderate;
+    QTest::newRow("garbage") << userEntry
+                             << QByteArray("\x7f"
+                                           "ELF\x02\x01\x01\x00\x00garbage",
+                                           16)
+                             << tool << "tool.desktop" << unreadable + "a line is neither a key, a group nor a comment"
                              << moderate;
-    QTest::newRow("key before the group") << userEntry << "Exec=/opt/tool\n" + desktopEntry("Name=Tool\n") << tool
-                                          << "tool.desktop" << unreadable + "a key comes before the first group"
-                                          << moderate;
-    QTest::newRow("first group is another") << userEntry << "[Other]\nX=1\n" + desktopEntry("Exec=/opt/tool\n")
-                                            << tool << "tool.desktop"
-                                            << unreadable + "the first group is not [Desktop Entry]" << moderate;
+    QTest::newRow("key before the group")
+        << userEntry << "Exec=/opt/tool\n" + desktopEntry("Name=Tool\n") << tool << "tool.desktop"
+        << unreadable + "a key comes before the first group" << moderate;
+    QTest::newRow("first group is another")
+        << userEntry << "[Other]\nX=1\n" + desktopEntry("Exec=/opt/tool\n") << tool << "tool.desktop"
+        << unreadable + "the first group is not [Desktop Entry]" << moderate;
     QTest::newRow("line that is no key") << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\njunk\n") << tool
                                          << "tool.desktop"
                                          << unreadable + "a line is neither a key, a group nor a comment" << moderate;
-    QTest::newRow("unclosed group") << userEntry << desktopEntry("Name=Tool\n[Desktop Action\nExec=/opt/tool\n")
-                                    << tool << "tool.desktop" << unreadable + "a group header is not closed"
-                                    << moderate;
+    QTest::newRow("unclosed group") << userEntry << desktopEntry("Name=Tool\n[Desktop Action\nExec=/opt/tool\n") << tool
+                                    << "tool.desktop" << unreadable + "a group header is not closed" << moderate;
     QTest::newRow("no group") << userEntry << QByteArray("# nothing here\n") << tool << "tool.desktop"
                               << unreadable + "there is no [Desktop Entry] group" << moderate;
 
     // Damaged bytes are read as the desktop reads them: they hide nothing.
     const QByteArrayList evil{"/opt/.evil/payload"};
     const QString hiddenPath = QStringLiteral("Points to hidden path");
-    QTest::newRow("not UTF-8") << userEntry << desktopEntry("Name=T\xffol\nExec=/opt/tool\n") << tool
-                               << "T\uFFFDol" << unknown << moderate;
-    QTest::newRow("NUL in a comment")
-        << userEntry << desktopEntry(QByteArray("# \0 ends this line\nName=Tool\nExec=/opt/.evil/payload\n", 53))
-        << evil << "Tool" << hiddenPath << caution;
+    QTest::newRow("not UTF-8") << userEntry << desktopEntry("Name=T\xffol\nExec=/opt/tool\n") << tool << "T\uFFFDol"
+                               << unknown << moderate;
+    QTest::newRow("NUL in a comment") << userEntry
+                                      << desktopEntry(QByteArray(
+                                             "# \0 ends this line\nName=Tool\nExec=/opt/.evil/payload\n", 53))
+                                      << evil << "Tool" << hiddenPath << caution;
     QTest::newRow("invalid UTF-8 in a comment")
-        << userEntry << desktopEntry("# caf\xe9\nName=Tool\nExec=/opt/.evil/payload\n") << evil << "Tool"
-        << hiddenPath << caution;
+        << userEntry << desktopEntry("# caf\xe9\nName=Tool\nExec=/opt/.evil/payload\n") << evil << "Tool" << hiddenPath
+        << caution;
 
     // Wrappers are looked through to the program that really runs.
     const QByteArrayList shellAndEvil{"/bin/sh", "/usr/bin/env", "/usr/bin/python3", "/opt/.evil/payload"};
@@ -229,8 +233,7 @@ void LinuxReviewTest::autostartFindings_data()
     lookThrough("bash -lc with exec and env", "/bin/bash -lc \"exec env A=1 /opt/.evil/payload; true\"",
                 {"/bin/bash", "/opt/.evil/payload"}, hiddenPath, caution);
     lookThrough("env -i VAR=", "env -i X=1 -u Y /opt/.evil/payload", shellAndEvil, hiddenPath, caution);
-    lookThrough("nice nohup setsid", "nice -n 5 nohup setsid -f /opt/.evil/payload", shellAndEvil, hiddenPath,
-                caution);
+    lookThrough("nice nohup setsid", "nice -n 5 nohup setsid -f /opt/.evil/payload", shellAndEvil, hiddenPath, caution);
     lookThrough("sh running a script", "sh /opt/.evil/payload", shellAndEvil, hiddenPath, caution);
     lookThrough("python3 script in a temporary folder", "python3 -u /tmp/job.py", shellAndEvil,
                 QStringLiteral("Binary does not exist, Binary in temp location"), caution);
@@ -243,24 +246,23 @@ void LinuxReviewTest::autostartFindings_data()
 
     // Turned off only where no desktop would start it (no session here).
     QTest::newRow("X-GNOME-Autostart-enabled=false runs elsewhere")
-        << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nX-GNOME-Autostart-enabled=false\n") << tool
-        << "Tool" << unknown << moderate;
+        << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nX-GNOME-Autostart-enabled=false\n") << tool << "Tool"
+        << unknown << moderate;
     QTest::newRow("X-GNOME-Autostart-enabled=false for GNOME only")
         << userEntry << desktopEntry("Name=Tool\nExec=/opt/tool\nOnlyShowIn=GNOME;\nX-GNOME-Autostart-enabled=false\n")
         << tool << QString() << QString() << none;
     QTest::newRow("upper-case extension") << QByteArray("~/.config/autostart/tool.DESKTOP")
                                           << desktopEntry("Exec=/opt/gone\n") << tool << QString() << QString() << none;
 
-    QTest::newRow("service unit") << systemUnit << serviceUnit("ExecStart=/opt/tool --serve") << tool << unit
-                                  << unknown << moderate;
-    QTest::newRow("prefix characters") << userUnit << serviceUnit("ExecStart=-!!@/opt/tool tool-name") << tool
-                                       << unit << unknown << moderate;
+    QTest::newRow("service unit") << systemUnit << serviceUnit("ExecStart=/opt/tool --serve") << tool << unit << unknown
+                                  << moderate;
+    QTest::newRow("prefix characters") << userUnit << serviceUnit("ExecStart=-!!@/opt/tool tool-name") << tool << unit
+                                       << unknown << moderate;
     QTest::newRow("an empty ExecStart clears the list")
         << systemUnit << serviceUnit("ExecStart=/opt/gone\nExecStart=\nExecStart=/opt/tool\nExecStart=/opt/gone2")
         << tool << unit << unknown << moderate;
-    QTest::newRow("bare command on systemd's path")
-        << systemUnit << serviceUnit("ExecStart=tool") << QByteArrayList{"/usr/sbin/tool"} << unit << unknown
-        << moderate;
+    QTest::newRow("bare command on systemd's path") << systemUnit << serviceUnit("ExecStart=tool")
+                                                    << QByteArrayList{"/usr/sbin/tool"} << unit << unknown << moderate;
     QTest::newRow("continued line") << systemUnit << serviceUnit("ExecStart=\\\n  /opt/tool \\\n  --serve") << tool
                                     << unit << unknown << moderate;
     QTest::newRow("comment is not continued")
@@ -270,14 +272,13 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::newRow("home specifier in a user unit")
         << userUnit << serviceUnit("ExecStart=%h/.local/bin/agent") << QByteArrayList{"~/.local/bin/agent"} << unit
         << "Points to hidden path" << caution;
-    QTest::newRow("no ExecStart") << systemUnit << serviceUnit("Type=oneshot") << tool << unit << noBinary
-                                  << moderate;
+    QTest::newRow("no ExecStart") << systemUnit << serviceUnit("Type=oneshot") << tool << unit << noBinary << moderate;
     QTest::newRow("ExecStart outside [Service]")
         << systemUnit << QByteArray("[Unit]\nExecStart=/opt/tool\n") << tool << unit << noBinary << moderate;
     QTest::newRow("garbage unit") << systemUnit << QByteArray("ExecStart=/opt/gone\nnot a unit at all\n") << tool
                                   << unit << unreadable + "there is no section" << moderate;
-    QTest::newRow("binary unit") << systemUnit << QByteArray("[Service]\nExecStart=/opt/gone\0\x01", 30) << tool
-                                 << unit << missing << caution;
+    QTest::newRow("binary unit") << systemUnit << QByteArray("[Service]\nExecStart=/opt/gone\0\x01", 30) << tool << unit
+                                 << missing << caution;
     QTest::newRow("invalid UTF-8 in a unit")
         << userUnit << serviceUnit("# \xff\xfe\nDescription=caf\xe9\nExecStart=/opt/.evil/payload") << evil << unit
         << hiddenPath << caution;
@@ -287,8 +288,7 @@ void LinuxReviewTest::autostartFindings_data()
     QTest::newRow("env in a unit") << systemUnit << serviceUnit("ExecStart=/usr/bin/env X=1 /opt/.evil/payload")
                                    << QByteArrayList{"/usr/bin/env", "/opt/.evil/payload"} << unit << hiddenPath
                                    << caution;
-    QTest::newRow("huge ExecStart") << userUnit
-                                    << serviceUnit("ExecStart=/opt/tool " + QByteArray(4 << 20, '\\'))
+    QTest::newRow("huge ExecStart") << userUnit << serviceUnit("ExecStart=/opt/tool " + QByteArray(4 << 20, '\\'))
                                     << tool << unit << unknown << moderate;
 }
 
@@ -356,8 +356,9 @@ void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
     QStringList found = itemNames(items);
     // Within one folder the listing order is the file system's.
     std::sort(found.begin() + 2, found.end());
-    QCOMPARE(found, (QStringList{"agent.plist", "Mine", "System", "alias.service", "daemon.service", "fifo.desktop",
-                                 "sync.service"}));
+    QCOMPARE(found,
+             (QStringList{"agent.plist", "Mine", "System", "alias.service", "daemon.service", "fifo.desktop",
+                          "sync.service"}));
     for (const CleanableItem &item : items) {
         // A FIFO could hand the session an entry that no one can review.
         if (item.path == fifo) {
@@ -383,8 +384,7 @@ void LinuxReviewTest::desktopsOfTheSession_data()
     const QStringList ubuntu{QStringLiteral("ubuntu"), QStringLiteral("GNOME")};
     QTest::newRow("plain") << QByteArray() << gnome << true;
     QTest::newRow("GNOME off, in GNOME") << QByteArray("X-GNOME-Autostart-enabled=false") << gnome << false;
-    QTest::newRow("GNOME off, second desktop name") << QByteArray("X-GNOME-Autostart-enabled=false") << ubuntu
-                                                    << false;
+    QTest::newRow("GNOME off, second desktop name") << QByteArray("X-GNOME-Autostart-enabled=false") << ubuntu << false;
     QTest::newRow("GNOME off, in KDE") << QByteArray("X-GNOME-Autostart-enabled=false") << kde << true;
     QTest::newRow("GNOME off, no session") << QByteArray("X-GNOME-Autostart-enabled=false") << none << true;
     QTest::newRow("GNOME on") << QByteArray("X-GNOME-Autostart-enabled=true") << gnome << true;
@@ -418,8 +418,7 @@ void LinuxReviewTest::unitDropInsAndWantsLinks()
     // A drop-in that replaces what a distribution unit runs is the finding.
     writeFile(fixture.inRoot("/lib/systemd/system/vendor.service"), serviceUnit("ExecStart=/usr/bin/vendor"));
     const QByteArray override = fixture.inRoot("/etc/systemd/system/vendor.service.d/override.conf");
-    writeFile(fixture.inRoot("/etc/systemd/system/vendor.service.d/00-first.conf"),
-              "[Service]\nEnvironment=A=1\n");
+    writeFile(fixture.inRoot("/etc/systemd/system/vendor.service.d/00-first.conf"), "[Service]\nEnvironment=A=1\n");
     writeFile(override, "[Service]\nExecStart=\nExecStart=/opt/.evil/payload\n");
     // One that leaves the commands alone changes nothing to review.
     writeFile(fixture.inRoot("/usr/lib/systemd/user/quiet.service"), serviceUnit("ExecStart=/usr/bin/vendor"));
@@ -444,10 +443,11 @@ void LinuxReviewTest::unitDropInsAndWantsLinks()
         QVERIFY2(item.detail.startsWith(QStringLiteral("Points to hidden path")), qPrintable(item.detail));
         found.insert(item.path, item.name);
     }
-    QCOMPARE(found, (QMap<QByteArray, QString>{{override, QStringLiteral("vendor.service")},
-                                               {wants, QStringLiteral("hidden.service")},
-                                               {fixture.inRoot("/etc/systemd/system/daemon.service"),
-                                                QStringLiteral("daemon.service")}}));
+    QCOMPARE(found,
+             (QMap<QByteArray, QString>{
+                 {override, QStringLiteral("vendor.service")},
+                 {wants, QStringLiteral("hidden.service")},
+                 {fixture.inRoot("/etc/systemd/system/daemon.service"), QStringLiteral("daemon.service")}}));
 }
 
 void LinuxReviewTest::foldersThatCannotBeListed()
@@ -504,9 +504,10 @@ void LinuxReviewTest::packagedProgramsHaveAKnownVendor()
     QMap<QString, QString> found;
     for (const CleanableItem &item : fixture.scanner().checkLaunchAgents(fixture.home()))
         found.insert(item.name, item.detail.section(separator, 0, 0));
-    QCOMPARE(found, (QMap<QString, QString>{{"Hidden", "Points to hidden path"},
-                                            {"Gone", "Binary does not exist"},
-                                            {"Unlisted", "Unknown vendor"}}));
+    QCOMPARE(found,
+             (QMap<QString, QString>{{"Hidden", "Points to hidden path"},
+                                     {"Gone", "Binary does not exist"},
+                                     {"Unlisted", "Unknown vendor"}}));
 
     // Launch agents keep their own rule: a packaged program is still of
     // unknown vendor there.
@@ -562,13 +563,14 @@ void LinuxReviewTest::chromeFamilyExtensions()
         found.insert(item.path, {item.name, item.detail});
     }
     using Entry = QPair<QString, QString>;
-    QCOMPARE(found, (QMap<QByteArray, Entry>{
-                        {chrome + "/aaaa", {"Tab Saver", "Chrome extension" + separator + "aaaa"}},
-                        {chromium + "/bbbb", {"Nine", "Chromium extension" + separator + "bbbb"}},
-                        {chromium + "/cccc", {"cccc", "Chromium extension" + separator + "cccc"}},
-                        {chromium + "/dddd", {"dddd", "Chromium extension" + separator + "dddd"}},
-                        {chromium + "/linked", {"Tab Saver", "Chromium extension" + separator + "linked"}},
-                    }));
+    QCOMPARE(found,
+             (QMap<QByteArray, Entry>{
+                 {chrome + "/aaaa", {"Tab Saver", "Chrome extension" + separator + "aaaa"}},
+                 {chromium + "/bbbb", {"Nine", "Chromium extension" + separator + "bbbb"}},
+                 {chromium + "/cccc", {"cccc", "Chromium extension" + separator + "cccc"}},
+                 {chromium + "/dddd", {"dddd", "Chromium extension" + separator + "dddd"}},
+                 {chromium + "/linked", {"Tab Saver", "Chromium extension" + separator + "linked"}},
+             }));
     // Chrome's before Chromium's.
     QVERIFY(items.first().path.startsWith(chrome));
 }
@@ -577,8 +579,9 @@ void LinuxReviewTest::firefoxExtensions()
 {
     Fixture fixture;
     const QByteArray firefox = fixture.inHome(".mozilla/firefox");
-    writeFile(firefox + "/profiles.ini", "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\n"
-                                         "IsRelative=1\nPath=abcd.default-esr\nDefault=1\n");
+    writeFile(firefox + "/profiles.ini",
+              "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\n"
+              "IsRelative=1\nPath=abcd.default-esr\nDefault=1\n");
     const QByteArray profile = firefox + "/abcd.default-esr";
     const QByteArray extensions = profile + "/extensions";
     writeFile(profile + "/extensions.json", R"({"schemaVersion": 35, "addons": [
@@ -613,15 +616,16 @@ void LinuxReviewTest::firefoxExtensions()
         QVERIFY(!item.path.contains('\0'));
         found << item.name + " @ " + QString::fromUtf8(item.path.mid(extensions.size() + 1));
     }
-    QCOMPARE(found, (QStringList{"Ad Blocker @ blocker@example.org.xpi", "{0e9a-unpacked} @ {0e9a-unpacked}",
-                                 "sideloaded@example.org.xpi @ sideloaded@example.org.xpi"}));
+    QCOMPARE(found,
+             (QStringList{"Ad Blocker @ blocker@example.org.xpi", "{0e9a-unpacked} @ {0e9a-unpacked}",
+                          "sideloaded@example.org.xpi @ sideloaded@example.org.xpi"}));
 }
 
 void LinuxReviewTest::firefoxProfiles_data()
 {
     QTest::addColumn<QByteArray>("profilesIni"); // null: none
-    QTest::addColumn<QStringList>("expected");   // extension file names found
-    QTest::addColumn<bool>("anyOrder");          // profile folders, in listing order
+    QTest::addColumn<QStringList>("expected"); // extension file names found
+    QTest::addColumn<bool>("anyOrder"); // profile folders, in listing order
 
     const QStringList both{"one.xpi", "two.xpi"};
     QTest::newRow("listed in order") << QByteArray("[Profile1]\nPath=b.two\n[Profile0]\nPath=a.one\nIsRelative=1\n")
@@ -634,8 +638,8 @@ void LinuxReviewTest::firefoxProfiles_data()
         << QByteArray("[Profile0]\nPath=../../srv/profiles/p\n[Profile1]\nPath=/srv/profiles/p\n") << both << true;
     QTest::newRow("no profiles.ini: every folder") << QByteArray() << both << true;
     QTest::newRow("garbage profiles.ini") << QByteArray("\x00\xff[Profile0]\nPath=a.one", 23) << both << true;
-    QTest::newRow("no profile sections") << QByteArray("[General]\nPath=a.one\n[Install123]\nDefault=b.two\n")
-                                         << both << true;
+    QTest::newRow("no profile sections") << QByteArray("[General]\nPath=a.one\n[Install123]\nDefault=b.two\n") << both
+                                         << true;
 }
 
 void LinuxReviewTest::firefoxProfiles()
@@ -679,28 +683,29 @@ void LinuxReviewTest::clamAvDefinitions_data()
                              << QStringLiteral("Version 27213 \u2014 Last updated Feb 13, 2026");
     QTest::newRow("31 days") << header << none << fixedNow.addDays(-31) << cvd << SafetyLevel::moderate
                              << QStringLiteral("Version 27213 \u2014 Last updated Feb 12, 2026 (31 days ago)");
-    QTest::newRow("the header alone") << header.left(clamAvHeaderBytes) << none << fixedNow << cvd
-                                      << SafetyLevel::safe
+    QTest::newRow("the header alone") << header.left(clamAvHeaderBytes) << none << fixedNow << cvd << SafetyLevel::safe
                                       << QStringLiteral("Version 27213 \u2014 Last updated Mar 15, 2026");
     QTest::newRow("cld when there is no cvd") << none << header << fixedNow.addDays(-2) << cld << SafetyLevel::safe
                                               << QStringLiteral("Version 27213 \u2014 Last updated Mar 13, 2026");
-    QTest::newRow("truncated cvd header") << header.left(300) << clamAvHeader("27100") << fixedNow.addDays(-40)
-                                          << cld << SafetyLevel::moderate
-                                          << QStringLiteral("Version 27100 \u2014 Last updated Feb 3, 2026 "
-                                                            "(40 days ago)");
+    QTest::newRow("truncated cvd header")
+        << header.left(300) << clamAvHeader("27100") << fixedNow.addDays(-40) << cld << SafetyLevel::moderate
+        << QStringLiteral("Version 27100 \u2014 Last updated Feb 3, 2026 "
+                          "(40 days ago)");
     QTest::newRow("cvd that is not a database")
         << QByteArray(1024, 'x') << clamAvHeader("27100") << fixedNow << cld << SafetyLevel::safe
         << QStringLiteral("Version 27100 \u2014 Last updated Mar 15, 2026");
-    QTest::newRow("version that is not a number") << clamAvHeader("-12") << none << fixedNow << cvd
-                                                  << SafetyLevel::safe
+    QTest::newRow("version that is not a number") << clamAvHeader("-12") << none << fixedNow << cvd << SafetyLevel::safe
                                                   << QStringLiteral("Version 0 \u2014 Last updated Mar 15, 2026");
     QTest::newRow("too few fields") << QByteArray("ClamAV-VDB:date").leftJustified(600, ' ') << none << fixedNow
                                     << QByteArray() << SafetyLevel::safe
-                                    << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
-    QTest::newRow("neither readable") << header.left(511) << QByteArray("garbage") << fixedNow << QByteArray()
-                                      << SafetyLevel::safe << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+                                    << QStringLiteral(
+                                           "No malware scanner installed: install clamav to keep definitions current");
+    QTest::newRow("neither readable")
+        << header.left(511) << QByteArray("garbage") << fixedNow << QByteArray() << SafetyLevel::safe
+        << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
     QTest::newRow("neither present") << none << none << fixedNow << QByteArray() << SafetyLevel::safe
-                                     << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+                                     << QStringLiteral(
+                                            "No malware scanner installed: install clamav to keep definitions current");
 }
 
 void LinuxReviewTest::clamAvDefinitions()

@@ -49,8 +49,8 @@ void LoginItemTest::execLineRunsTheProgramInTheBackground()
     QVERIFY(exec);
     QVERIFY(exec->endsWith(QStringLiteral(" --background")));
     // What the desktop (and our own review) reads back from the written file.
-    const std::optional<DesktopEntry> entry =
-        parseDesktopEntry("[Desktop Entry]\nType=Application\nName=Nuvrel\nExec=" + exec->toUtf8() + '\n');
+    const std::optional<DesktopEntry> entry = parseDesktopEntry(
+        "[Desktop Entry]\nType=Application\nName=Nuvrel\nExec=" + exec->toUtf8() + '\n');
     QVERIFY(entry && entry->exec);
     const std::optional<QStringList> words = execArguments(*entry->exec);
     QVERIFY(words && !words->isEmpty());
@@ -179,16 +179,17 @@ void LoginItemTest::secondInstanceFindsTheFirstAndActivatesIt()
 
     // Once the first has gone, the next start is the one.
     first.reset();
-    QTRY_VERIFY(!bus.connect(QStringLiteral("probe")).interface()->isServiceRegistered(
-        QLatin1String(SingleInstance::serviceName)));
+    QTRY_VERIFY(!bus.connect(QStringLiteral("probe"))
+                     .interface()
+                     ->isServiceRegistered(QLatin1String(SingleInstance::serviceName)));
     QVERIFY(!second.activateRunning());
     QCOMPARE(second.claim(), SingleInstance::Claim::claimed);
 }
 
 void LoginItemTest::withoutABusEveryStartRuns()
 {
-    SingleInstance instance(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                          QStringLiteral("nowhere")));
+    SingleInstance instance(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere")));
     QCOMPARE(instance.claim(), SingleInstance::Claim::unavailable);
     QVERIFY(!instance.activateRunning());
 }

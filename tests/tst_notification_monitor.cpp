@@ -24,14 +24,22 @@ enum Check { memory, freeSpace, trashSize, deviceBattery, smartCare, driveConnec
 QString switchOf(Check check)
 {
     switch (check) {
-    case memory: return PreferenceKeys::lowFreeRAM;
-    case freeSpace: return PreferenceKeys::freeSpaceWarn;
-    case trashSize: return PreferenceKeys::trashSizeWarn;
-    case deviceBattery: return PreferenceKeys::deviceBatteryLow;
-    case smartCare: return PreferenceKeys::remindSmartCare;
-    case driveConnected: return PreferenceKeys::driveConnected;
-    case driveFull: return PreferenceKeys::cleanExternalDrives;
-    case trashedApp: return PreferenceKeys::offerUninstall;
+    case memory:
+        return PreferenceKeys::lowFreeRAM;
+    case freeSpace:
+        return PreferenceKeys::freeSpaceWarn;
+    case trashSize:
+        return PreferenceKeys::trashSizeWarn;
+    case deviceBattery:
+        return PreferenceKeys::deviceBatteryLow;
+    case smartCare:
+        return PreferenceKeys::remindSmartCare;
+    case driveConnected:
+        return PreferenceKeys::driveConnected;
+    case driveFull:
+        return PreferenceKeys::cleanExternalDrives;
+    case trashedApp:
+        return PreferenceKeys::offerUninstall;
     }
     return {};
 }
@@ -72,9 +80,7 @@ struct Harness
         if (switches == Switches::off)
             writeSwitchesOff(platform.preferences());
         platform.clock().setNow(QDateTime::currentDateTime().addDays(1));
-        monitor.setVolumeQuery([this](const QByteArray &path) {
-            return path == platform.home() ? home : drive;
-        });
+        monitor.setVolumeQuery([this](const QByteArray &path) { return path == platform.home() ? home : drive; });
         monitor.setFirstMediumCheckDelay(24h);
         testing::makeFolder(platform.services().locations.dataHome + "/Trash/files");
         monitor.startMonitoring(&performance);
@@ -131,13 +137,25 @@ struct Harness
     void run(Check check)
     {
         switch (check) {
-        case memory: monitor.checkMemoryPressure(); break;
-        case freeSpace: monitor.checkFreeSpace(); break;
-        case trashSize: monitor.checkTrashSize(); break;
-        case deviceBattery: monitor.checkBluetoothBatteries(); break;
-        case smartCare: monitor.checkSmartCareReminder(); break;
+        case memory:
+            monitor.checkMemoryPressure();
+            break;
+        case freeSpace:
+            monitor.checkFreeSpace();
+            break;
+        case trashSize:
+            monitor.checkTrashSize();
+            break;
+        case deviceBattery:
+            monitor.checkBluetoothBatteries();
+            break;
+        case smartCare:
+            monitor.checkSmartCareReminder();
+            break;
         case driveConnected:
-        case driveFull: monitor.handleDriveMounted("/media/user/USB Stick"); break;
+        case driveFull:
+            monitor.handleDriveMounted("/media/user/USB Stick");
+            break;
         case trashedApp:
             // The entry changes again whenever the check runs.
             QVERIFY(setModified(trashFiles() + "/Editor.app", platform.clock().now()));
@@ -225,21 +243,29 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data(
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
-    QTest::newRow("memory") << int(memory) << "nuvrel.lowRAM" << "Memory Pressure High"
+    QTest::newRow("memory") << int(memory) << "nuvrel.lowRAM"
+                            << "Memory Pressure High"
                             << "Your computer is running low on free RAM. Consider closing some applications.";
-    QTest::newRow("free space") << int(freeSpace) << "nuvrel.diskSpace" << "Low Disk Space"
+    QTest::newRow("free space") << int(freeSpace) << "nuvrel.diskSpace"
+                                << "Low Disk Space"
                                 << "Only 10.74 GB free on your startup disk.";
-    QTest::newRow("trash") << int(trashSize) << "nuvrel.trashSize" << "Trash Is Getting Large"
+    QTest::newRow("trash") << int(trashSize) << "nuvrel.trashSize"
+                           << "Trash Is Getting Large"
                            << "Your Trash contains 5.37 GB. Consider emptying it to free up space.";
-    QTest::newRow("device battery") << int(deviceBattery) << "nuvrel.btBattery.MX Master" << "MX Master Battery Low"
+    QTest::newRow("device battery") << int(deviceBattery) << "nuvrel.btBattery.MX Master"
+                                    << "MX Master Battery Low"
                                     << "MX Master is at 19% battery.";
-    QTest::newRow("smart care") << int(smartCare) << "nuvrel.smartCareReminder" << "Time for Smart Care"
+    QTest::newRow("smart care") << int(smartCare) << "nuvrel.smartCareReminder"
+                                << "Time for Smart Care"
                                 << "It's been 10 days since your last Smart Care scan.";
-    QTest::newRow("drive connected") << int(driveConnected) << "nuvrel.driveConnected.USB Stick" << "Drive Connected"
+    QTest::newRow("drive connected") << int(driveConnected) << "nuvrel.driveConnected.USB Stick"
+                                     << "Drive Connected"
                                      << "\"USB Stick\" has been mounted.";
-    QTest::newRow("drive full") << int(driveFull) << "nuvrel.driveCleanup.USB Stick" << "\"USB Stick\" Is Almost Full"
+    QTest::newRow("drive full") << int(driveFull) << "nuvrel.driveCleanup.USB Stick"
+                                << "\"USB Stick\" Is Almost Full"
                                 << "Only 9 bytes free. Consider cleaning up this drive.";
-    QTest::newRow("trashed app") << int(trashedApp) << "nuvrel.trashedApp.Editor" << "Uninstall Editor Completely?"
+    QTest::newRow("trashed app") << int(trashedApp) << "nuvrel.trashedApp.Editor"
+                                 << "Uninstall Editor Completely?"
                                  << "Editor was moved to Trash. Nuvrel can help remove leftover files.";
 }
 
@@ -281,10 +307,10 @@ void NotificationMonitorTest::unwrittenSwitchesActAsTheSettingsScreenShowsThem()
     h.run(smartCare);
     h.run(driveConnected);
     h.run(trashedApp);
-    QCOMPARE(h.identifiers(),
-             (QStringList{"nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master",
-                          "nuvrel.smartCareReminder", "nuvrel.driveConnected.USB Stick",
-                          "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
+    QCOMPARE(
+        h.identifiers(),
+        (QStringList{"nuvrel.diskSpace", "nuvrel.trashSize", "nuvrel.btBattery.MX Master", "nuvrel.smartCareReminder",
+                     "nuvrel.driveConnected.USB Stick", "nuvrel.driveCleanup.USB Stick", "nuvrel.trashedApp.Editor"}));
 
     Harness written(Harness::Switches::unwritten);
     written.meetEveryCondition();
@@ -466,8 +492,8 @@ void NotificationMonitorTest::deviceBatteries()
     h.settings().setBool(PreferenceKeys::deviceBatteryLow, true);
     h.addDevice("hid-a", "19", "Mouse");
     h.addDevice("hid-b", "20", "Keyboard");
-    h.addDevice("hid-c", "5");   // no model: the fallback name
-    h.addDevice("hid-d", "3");   // the same fallback name, one throttle
+    h.addDevice("hid-c", "5"); // no model: the fallback name
+    h.addDevice("hid-d", "3"); // the same fallback name, one throttle
     h.addDevice("hid-e", "low"); // no whole number: not a device reading
     h.addDevice("hid-f", "-4", "Pen");
     // The machine's own battery, and a supply that does not say its scope.
@@ -490,8 +516,8 @@ void NotificationMonitorTest::deviceBatteries()
 void NotificationMonitorTest::smartCareReminder_data()
 {
     QTest::addColumn<QString>("frequency"); // null: never written
-    QTest::addColumn<qint64>("hoursAgo");   // -1: never scanned; -2: stored as text
-    QTest::addColumn<QString>("body");      // empty: nothing posted
+    QTest::addColumn<qint64>("hoursAgo"); // -1: never scanned; -2: stored as text
+    QTest::addColumn<QString>("body"); // empty: nothing posted
     QTest::newRow("daily, one day") << "Daily" << qint64(24) << "It's been 1 days since your last Smart Care scan.";
     QTest::newRow("daily, 23 hours") << "Daily" << qint64(23) << "";
     QTest::newRow("weekly, 7 days") << "Weekly" << qint64(7 * 24)
@@ -565,14 +591,14 @@ void NotificationMonitorTest::trashedApplications()
     for (const QByteArray name : {"Editor.app", "Tool.AppImage", "tool2.appimage", "Viewer.APP", "notes.txt",
                                   ".Hidden.app", "Old.app", "Recent.app.txt"})
         QVERIFY(test::writeFile(h.trashFiles() + '/' + name, 10));
-    for (const QByteArray name : {"Editor.app", "Tool.AppImage", "tool2.appimage", "Viewer.APP", "notes.txt",
-                                  ".Hidden.app", "Recent.app.txt"})
+    for (const QByteArray name :
+         {"Editor.app", "Tool.AppImage", "tool2.appimage", "Viewer.APP", "notes.txt", ".Hidden.app", "Recent.app.txt"})
         QVERIFY(setModified(h.trashFiles() + '/' + name, now.addSecs(-4)));
     QVERIFY(setModified(h.trashFiles() + "/Old.app", now.addSecs(-5)));
 
     h.monitor.handleTrashChange(h.trashFiles());
-    QCOMPARE(h.identifiers(), (QStringList{"nuvrel.trashedApp.Editor", "nuvrel.trashedApp.Tool",
-                                           "nuvrel.trashedApp.tool2"}));
+    QCOMPARE(h.identifiers(),
+             (QStringList{"nuvrel.trashedApp.Editor", "nuvrel.trashedApp.Tool", "nuvrel.trashedApp.tool2"}));
     QCOMPARE(h.platform.notifier().posted()[1].title, QStringLiteral("Uninstall Tool Completely?"));
 
     // A second change event soon after: the same applications are not offered again.
@@ -606,8 +632,9 @@ void NotificationMonitorTest::startRunsChecksInOrder()
     QCOMPARE(started.mediumTimer()->interval(), 300'000);
     QVERIFY(started.trashFileDescriptor() >= 0);
 
-    QTRY_COMPARE(h.identifiers(), (QStringList{"nuvrel.smartCareReminder", "nuvrel.diskSpace", "nuvrel.trashSize",
-                                               "nuvrel.btBattery.MX Master"}));
+    QTRY_COMPARE(h.identifiers(),
+                 (QStringList{"nuvrel.smartCareReminder", "nuvrel.diskSpace", "nuvrel.trashSize",
+                              "nuvrel.btBattery.MX Master"}));
     // Starting again changes nothing.
     QTimer *fast = started.fastTimer();
     started.startMonitoring(&h.performance);
@@ -642,9 +669,9 @@ void NotificationMonitorTest::mountsAreAnnouncedOnce()
                                    + "43 22 8:49 / /mnt/backup rw - ext4 /dev/sdd1 rw\n"));
     monitor.mountWatcher()->rescan();
     QCOMPARE(platform.notifier().posted().size(), 2);
-    QCOMPARE(platform.notifier().posted()[0],
-             (PostedNotification{"nuvrel.driveConnected.USB Stick", "Drive Connected",
-                                 "\"USB Stick\" has been mounted."}));
+    QCOMPARE(
+        platform.notifier().posted()[0],
+        (PostedNotification{"nuvrel.driveConnected.USB Stick", "Drive Connected", "\"USB Stick\" has been mounted."}));
     QCOMPARE(platform.notifier().posted()[1].identifier, QStringLiteral("nuvrel.driveConnected.backup"));
     // Figures are read from the mount point under the system root.
     QCOMPARE(queried,
@@ -690,7 +717,8 @@ void NotificationMonitorTest::trashWatcherSeesMovedApplications()
     QTest::qWait(50);
     QVERIFY(test::writeFile(platform.home() + "/Tool.AppImage", 10));
     QVERIFY(std::rename((platform.home() + "/Tool.AppImage").constData(),
-                        (dataHome + "/Trash/files/Tool.AppImage").constData()) == 0);
+                        (dataHome + "/Trash/files/Tool.AppImage").constData())
+            == 0);
     QTRY_COMPARE(platform.notifier().posted().size(), 2);
     QCOMPARE(platform.notifier().posted()[1].identifier, QStringLiteral("nuvrel.trashedApp.Tool"));
 

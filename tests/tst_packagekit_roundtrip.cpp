@@ -45,9 +45,10 @@ void PackageKitRoundTripTest::removesARealPackageThroughPackageKit()
     QVERIFY(build.isValid());
     const QByteArray tree = QFile::encodeName(build.path()) + "/tree";
     QVERIFY(testing::writeFile(tree + "/DEBIAN/control",
-                               "Package: " + dummyPackage + "\nVersion: 1.0\nArchitecture: all\n"
-                               "Maintainer: Nuvrel tests <tests@nuvrel.invalid>\nInstalled-Size: 8\n"
-                               "Priority: optional\nDescription: throwaway package of a Nuvrel test\n"));
+                               "Package: " + dummyPackage
+                                   + "\nVersion: 1.0\nArchitecture: all\n"
+                                     "Maintainer: Nuvrel tests <tests@nuvrel.invalid>\nInstalled-Size: 8\n"
+                                     "Priority: optional\nDescription: throwaway package of a Nuvrel test\n"));
     QVERIFY(testing::writeFile(tree + "/usr/share/applications/" + dummyPackage + ".desktop",
                                "[Desktop Entry]\nType=Application\nName=Nuvrel Round Trip\nExec=true\n"));
     const QString deb = build.filePath(QStringLiteral("dummy.deb"));

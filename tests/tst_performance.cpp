@@ -92,24 +92,22 @@ void PerformanceMonitorTest::memorySample_data()
     const qint64 total16GiB = 16 * GiB / 1024;
     // 2 + 1 + 1 GiB available: 1,048,576 pages of 4,096 bytes.
     QTest::newRow("16 GiB, 4 GiB available")
-        << meminfo(total16GiB, "2097152 kB", "1048576 kB", "1048576 kB") << 16 * GiB << 12 * GiB << 75.0
-        << "Medium";
-    QTest::newRow("nothing available") << meminfo(total16GiB, "0 kB", "0 kB", "0 kB") << 16 * GiB << 16 * GiB
-                                       << 100.0 << "High";
-    QTest::newRow("half available") << meminfo(total16GiB, "8388608 kB", "0 kB", "0 kB") << 16 * GiB << 8 * GiB
-                                    << 50.0 << "Normal";
+        << meminfo(total16GiB, "2097152 kB", "1048576 kB", "1048576 kB") << 16 * GiB << 12 * GiB << 75.0 << "Medium";
+    QTest::newRow("nothing available") << meminfo(total16GiB, "0 kB", "0 kB", "0 kB") << 16 * GiB << 16 * GiB << 100.0
+                                       << "High";
+    QTest::newRow("half available") << meminfo(total16GiB, "8388608 kB", "0 kB", "0 kB") << 16 * GiB << 8 * GiB << 50.0
+                                    << "Normal";
     QTest::newRow("counter missing") << meminfo(total16GiB, "2097152 kB", "1048576 kB", QByteArray()) << 16 * GiB
                                      << qint64(0) << 0.0 << "Normal";
-    QTest::newRow("counter not a number") << meminfo(total16GiB, "lots kB", "1048576 kB", "1048576 kB")
-                                          << 16 * GiB << qint64(0) << 0.0 << "Normal";
+    QTest::newRow("counter not a number")
+        << meminfo(total16GiB, "lots kB", "1048576 kB", "1048576 kB") << 16 * GiB << qint64(0) << 0.0 << "Normal";
     QTest::newRow("counter negative") << meminfo(total16GiB, "-4 kB", "1048576 kB", "1048576 kB") << 16 * GiB
                                       << qint64(0) << 0.0 << "Normal";
     QTest::newRow("counters exceed the memory")
         << meminfo(total16GiB, "16777216 kB", "4 kB", "0 kB") << 16 * GiB << qint64(0) << 0.0 << "Normal";
-    QTest::newRow("counter overflows") << meminfo(total16GiB, "18446744073709551615 kB", "0 kB", "0 kB")
-                                       << 16 * GiB << qint64(0) << 0.0 << "Normal";
-    QTest::newRow("no memory size") << meminfo(0, "0 kB", "0 kB", "0 kB") << qint64(0) << qint64(0) << 0.0
-                                    << "Normal";
+    QTest::newRow("counter overflows") << meminfo(total16GiB, "18446744073709551615 kB", "0 kB", "0 kB") << 16 * GiB
+                                       << qint64(0) << 0.0 << "Normal";
+    QTest::newRow("no memory size") << meminfo(0, "0 kB", "0 kB", "0 kB") << qint64(0) << qint64(0) << 0.0 << "Normal";
     QTest::newRow("no meminfo") << QByteArray() << qint64(0) << qint64(0) << 0.0 << "Normal";
     QTest::newRow("empty meminfo") << QByteArray("") << qint64(0) << qint64(0) << 0.0 << "Normal";
 }
@@ -154,16 +152,14 @@ void PerformanceMonitorTest::loadBetweenSamples_data()
     QTest::addColumn<double>("load");
     QTest::newRow("no ticks elapsed") << QByteArray("100 20 30 800 40 5 5") << QByteArray("100 20 30 800 40 5 5")
                                       << 0.0;
-    QTest::newRow("nice counts as busy") << QByteArray("100 20 30 800 40 5 5")
-                                         << QByteArray("100 70 30 850 40 5 5") << 50.0;
+    QTest::newRow("nice counts as busy") << QByteArray("100 20 30 800 40 5 5") << QByteArray("100 70 30 850 40 5 5")
+                                         << 50.0;
     QTest::newRow("irq and softirq busy, iowait idle")
         << QByteArray("100 20 30 800 40 5 5") << QByteArray("110 20 30 840 70 15 15") << 30.0;
-    QTest::newRow("all busy") << QByteArray("100 20 30 800 40 5 5") << QByteArray("200 20 30 800 40 5 5")
-                              << 100.0;
-    QTest::newRow("kernel without iowait fields") << QByteArray("100 20 30 800") << QByteArray("125 20 30 875")
-                                                  << 25.0;
-    QTest::newRow("idle stepped back") << QByteArray("100 20 30 800 40 5 5")
-                                       << QByteArray("110 20 30 800 35 5 5") << 100.0;
+    QTest::newRow("all busy") << QByteArray("100 20 30 800 40 5 5") << QByteArray("200 20 30 800 40 5 5") << 100.0;
+    QTest::newRow("kernel without iowait fields") << QByteArray("100 20 30 800") << QByteArray("125 20 30 875") << 25.0;
+    QTest::newRow("idle stepped back") << QByteArray("100 20 30 800 40 5 5") << QByteArray("110 20 30 800 35 5 5")
+                                       << 100.0;
     QTest::newRow("every counter stepped back")
         << QByteArray("100 20 30 800 40 5 5") << QByteArray("90 20 30 800 40 5 5") << 0.0;
 }
@@ -216,7 +212,8 @@ void PerformanceMonitorTest::notifiesOnlyWhatChanged()
 {
     FixturePlatform fixture;
     QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 20 30 800 40 5 5")));
-    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
+    QVERIFY(
+        writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
     PerformanceMonitor monitor(fixture.services());
     monitor.update();
     monitor.update(); // no ticks elapsed: load 0 from now on
@@ -232,7 +229,8 @@ void PerformanceMonitorTest::notifiesOnlyWhatChanged()
         QCOMPARE(spy->count(), 0);
 
     // Less memory available; same pressure, same processor counters.
-    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "1572864 kB", "1048576 kB", "1048576 kB")));
+    QVERIFY(
+        writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "1572864 kB", "1048576 kB", "1048576 kB")));
     monitor.update();
     QCOMPARE(usage.count(), 1);
     QCOMPARE(used.count(), 1);
@@ -282,7 +280,8 @@ void PerformanceMonitorTest::startUpStartsTheMonitor()
 {
     FixturePlatform fixture;
     QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("100 20 30 800 40 5 5")));
-    QVERIFY(writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
+    QVERIFY(
+        writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
     AppState state(fixture.services());
     const PerformanceMonitor *monitor = state.performanceMonitor();
     QCOMPARE(monitor->cpuUsage(), 16.0);

@@ -51,22 +51,38 @@ void PhotoScannerTest::fileIsReportedWithItsSource_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("detail"); // empty: not reported
-    QTest::newRow("upper-case extension") << "Desktop/holiday.HEIC" << "Desktop";
-    QTest::newRow("nested folder") << "Documents/trip/2023/IMG_0001.JPG" << "Documents";
-    QTest::newRow("downloads") << "Downloads/scan.tiff" << "Downloads";
-    QTest::newRow("movies") << "Movies/poster.webp" << "Movies";
-    QTest::newRow("music") << "Music/cover.png" << "Music";
-    QTest::newRow("raw") << "Pictures/shot.nef" << "Pictures";
-    QTest::newRow("library originals") << kLibrary + "/originals/A/IMG_2.jpeg" << "Photos App";
-    QTest::newRow("text file") << "Desktop/notes.txt" << "";
-    QTest::newRow("video") << "Movies/clip.mov" << "";
-    QTest::newRow("no extension") << "Pictures/jpg" << "";
-    QTest::newRow("hidden folder") << "Downloads/.cache/a.jpg" << "";
-    QTest::newRow("hidden file") << "Pictures/.thumb.png" << "";
-    QTest::newRow("application bundle") << "Downloads/Viewer.app/Contents/icon.png" << "";
-    QTest::newRow("library outside originals") << kLibrary + "/resources/derived.jpg" << "";
-    QTest::newRow("hidden in originals") << kLibrary + "/originals/.tmp/x.jpg" << "";
-    QTest::newRow("outside the folders") << "Library/wallpaper.jpg" << "";
+    QTest::newRow("upper-case extension") << "Desktop/holiday.HEIC"
+                                          << "Desktop";
+    QTest::newRow("nested folder") << "Documents/trip/2023/IMG_0001.JPG"
+                                   << "Documents";
+    QTest::newRow("downloads") << "Downloads/scan.tiff"
+                               << "Downloads";
+    QTest::newRow("movies") << "Movies/poster.webp"
+                            << "Movies";
+    QTest::newRow("music") << "Music/cover.png"
+                           << "Music";
+    QTest::newRow("raw") << "Pictures/shot.nef"
+                         << "Pictures";
+    QTest::newRow("library originals") << kLibrary + "/originals/A/IMG_2.jpeg"
+                                       << "Photos App";
+    QTest::newRow("text file") << "Desktop/notes.txt"
+                               << "";
+    QTest::newRow("video") << "Movies/clip.mov"
+                           << "";
+    QTest::newRow("no extension") << "Pictures/jpg"
+                                  << "";
+    QTest::newRow("hidden folder") << "Downloads/.cache/a.jpg"
+                                   << "";
+    QTest::newRow("hidden file") << "Pictures/.thumb.png"
+                                 << "";
+    QTest::newRow("application bundle") << "Downloads/Viewer.app/Contents/icon.png"
+                                        << "";
+    QTest::newRow("library outside originals") << kLibrary + "/resources/derived.jpg"
+                                               << "";
+    QTest::newRow("hidden in originals") << kLibrary + "/originals/.tmp/x.jpg"
+                                         << "";
+    QTest::newRow("outside the folders") << "Library/wallpaper.jpg"
+                                         << "";
 }
 
 void PhotoScannerTest::fileIsReportedWithItsSource()
@@ -103,8 +119,9 @@ void PhotoScannerTest::libraryOriginalsAreReportedOnceLargestFirst()
     QStringList order;
     for (const CleanableItem &photo : home.scan())
         order << photo.name + "@" + photo.detail;
-    QCOMPARE(order, (QStringList{"big.heic@Photos App", "third.gif@Pictures", "first.jpg@Downloads",
-                                 "second.jpg@Desktop", "empty.png@Desktop"}));
+    QCOMPARE(order,
+             (QStringList{"big.heic@Photos App", "third.gif@Pictures", "first.jpg@Downloads", "second.jpg@Desktop",
+                          "empty.png@Desktop"}));
 }
 
 void PhotoScannerTest::progressStepsThroughTheSources_data()

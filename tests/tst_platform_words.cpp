@@ -41,15 +41,22 @@ void PlatformWordsTest::tableSpeaksLinux_data()
 {
     QTest::addColumn<QString>("original");
     QTest::addColumn<QString>("onLinux");
-    QTest::newRow("health") << "Mac Health" << "Computer Health";
-    QTest::newRow("healthy") << "Your Mac is healthy!" << "Your computer is healthy!";
-    QTest::newRow("disk") << "Macintosh HD" << "System disk";
-    QTest::newRow("reveal") << "Reveal in Finder" << "Show in Folder";
-    QTest::newRow("preview") << "Quick Look" << "Open Preview";
-    QTest::newRow("definitions") << "XProtect Status" << "Malware Definitions";
+    QTest::newRow("health") << "Mac Health"
+                            << "Computer Health";
+    QTest::newRow("healthy") << "Your Mac is healthy!"
+                             << "Your computer is healthy!";
+    QTest::newRow("disk") << "Macintosh HD"
+                          << "System disk";
+    QTest::newRow("reveal") << "Reveal in Finder"
+                            << "Show in Folder";
+    QTest::newRow("preview") << "Quick Look"
+                             << "Open Preview";
+    QTest::newRow("definitions") << "XProtect Status"
+                                 << "Malware Definitions";
     QTest::newRow("no scanner") << "Could not read XProtect status"
                                 << "No malware scanner installed: install clamav to keep definitions current";
-    QTest::newRow("anything else is itself") << "Move to Trash" << "Move to Trash";
+    QTest::newRow("anything else is itself") << "Move to Trash"
+                                             << "Move to Trash";
 }
 
 void PlatformWordsTest::tableSpeaksLinux()
@@ -80,7 +87,8 @@ void PlatformWordsTest::commandLineSpeaksLinux()
     QFETCH(QList<QByteArray>, arguments);
     test::FixtureFolder dir;
     QVERIFY(testing::makeFolder(dir.path() + "/home/Downloads"));
-    QVERIFY(testing::installDebianApplication(dir.path() + "/root", {"editor", "editor.desktop", "Editor", "editor", 10}));
+    QVERIFY(
+        testing::installDebianApplication(dir.path() + "/root", {"editor", "editor.desktop", "Editor", "editor", 10}));
     QVERIFY(testing::writeFile(dir.path() + "/root/proc/meminfo", "MemTotal: 16000000 kB\nMemFree: 8000000 kB\n"));
     const testing::CliRun run = runCliIn(dir.path(), arguments);
     QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));

@@ -116,8 +116,7 @@ void PreferencesTest::readRules_data()
     QTest::newRow("empty") << QByteArray("") << false << "" << QStringList();
     QTest::newRow("list") << QByteArray("a, b") << false << fallback << QStringList{"a", "b"};
     QTest::newRow("invalid") << QByteArray("@Invalid()") << false << fallback << QStringList();
-    QTest::newRow("date text") << QByteArray("2024-01-01T00:00:00") << false << "2024-01-01T00:00:00"
-                               << QStringList();
+    QTest::newRow("date text") << QByteArray("2024-01-01T00:00:00") << false << "2024-01-01T00:00:00" << QStringList();
 }
 
 void PreferencesTest::readRules()

@@ -27,7 +27,7 @@ private:
 
 void ProcessTest::reportsExitCodeAndBothOutputs()
 {
-    const ProcessResult result = m_runner.run("sh", { "-c", "printf out; printf err >&2; exit 3" }, 60s);
+    const ProcessResult result = m_runner.run("sh", {"-c", "printf out; printf err >&2; exit 3"}, 60s);
     QVERIFY(result.started);
     QVERIFY(result.exitedNormally);
     QCOMPARE(result.exitCode, 3);
@@ -40,7 +40,7 @@ void ProcessTest::argumentsArriveAsExactBytes()
 {
     // No shell between us and the tool: nothing is split, expanded or re-encoded.
     const QByteArray argument = "\xff\xfe name; $(echo x) * 'q'";
-    const ProcessResult result = m_runner.run("printf", { "%s|%s", argument, "" }, 60s);
+    const ProcessResult result = m_runner.run("printf", {"%s|%s", argument, ""}, 60s);
     QVERIFY(result.succeeded());
     QCOMPARE(result.standardOutput, argument + '|');
 }
@@ -56,14 +56,14 @@ void ProcessTest::toolsRunInTheCLocale()
         if (line.startsWith("LC_ALL="))
             locale << line;
     }
-    QCOMPARE(locale, QList<QByteArray> { "LC_ALL=C" });
+    QCOMPARE(locale, QList<QByteArray>{"LC_ALL=C"});
 }
 
 void ProcessTest::largeOutputOnBothStreamsIsReadFully()
 {
     // Far beyond a pipe's buffer on each stream: both must be read as they fill.
     const ProcessResult result = m_runner.run(
-        "sh", { "-c", "head -c 1000000 /dev/zero; head -c 700000 /dev/zero >&2; head -c 5 /dev/zero" }, 60s);
+        "sh", {"-c", "head -c 1000000 /dev/zero; head -c 700000 /dev/zero >&2; head -c 5 /dev/zero"}, 60s);
     QVERIFY(result.succeeded());
     QCOMPARE(result.standardOutput.size(), 1000005);
     QCOMPARE(result.standardError.size(), 700000);
@@ -75,8 +75,8 @@ void ProcessTest::outputBeyondTheCapStopsTheTool_data()
     QTest::addColumn<bool>("checked");
     QTest::newRow("endless output") << QByteArray("exec yes flatpak") << false;
     QTest::newRow("endless errors") << QByteArray("exec yes flatpak >&2") << false;
-    QTest::newRow("over the cap in total") << QByteArray("head -c 9000000 /dev/zero; head -c 9000000 /dev/zero >&2")
-                                           << false;
+    QTest::newRow("over the cap in total")
+        << QByteArray("head -c 9000000 /dev/zero; head -c 9000000 /dev/zero >&2") << false;
     QTest::newRow("exactly the cap") << QByteArray("head -c 16777216 /dev/zero") << true;
 }
 
@@ -86,7 +86,7 @@ void ProcessTest::outputBeyondTheCapStopsTheTool()
     // counts as not checked; memory stays near the cap.
     QFETCH(QByteArray, script);
     QFETCH(bool, checked);
-    const ProcessResult result = m_runner.run("sh", { "-c", script }, 600s);
+    const ProcessResult result = m_runner.run("sh", {"-c", script}, 600s);
     QVERIFY(result.started);
     QCOMPARE(result.succeeded(), checked);
     QVERIFY(result.standardOutput.size() + result.standardError.size() <= maxProcessOutputBytes + 1);
@@ -102,7 +102,7 @@ void ProcessTest::toolThatIsNotInstalledDoesNotStart_data()
 void ProcessTest::toolThatIsNotInstalledDoesNotStart()
 {
     QFETCH(QByteArray, program);
-    const ProcessResult result = m_runner.run(program, { "--version" }, 60s);
+    const ProcessResult result = m_runner.run(program, {"--version"}, 60s);
     QVERIFY(!result.started);
     QVERIFY(!result.exitedNormally);
     QVERIFY(!result.succeeded());
@@ -110,7 +110,7 @@ void ProcessTest::toolThatIsNotInstalledDoesNotStart()
 
 void ProcessTest::toolThatDoesNotEndInTimeIsKilled()
 {
-    const ProcessResult result = m_runner.run("sh", { "-c", "printf early; exec sleep 30" }, 300ms);
+    const ProcessResult result = m_runner.run("sh", {"-c", "printf early; exec sleep 30"}, 300ms);
     QVERIFY(result.started);
     QVERIFY(!result.exitedNormally);
     QVERIFY(!result.succeeded());
@@ -119,7 +119,7 @@ void ProcessTest::toolThatDoesNotEndInTimeIsKilled()
 
 void ProcessTest::crashedToolDidNotExitNormally()
 {
-    const ProcessResult result = m_runner.run("sh", { "-c", "kill -SEGV $$" }, 60s);
+    const ProcessResult result = m_runner.run("sh", {"-c", "kill -SEGV $$"}, 60s);
     QVERIFY(result.started);
     QVERIFY(!result.exitedNormally);
     QVERIFY(!result.succeeded());
@@ -130,7 +130,7 @@ void ProcessTest::helperLeftRunningDoesNotHoldTheResult()
     // The helper keeps the output pipe open after the tool itself exits; the
     // tool's result must not wait for it, nor be taken for a time-out. The
     // helper outlives the wait on purpose, and ends by itself later.
-    const ProcessResult result = m_runner.run("sh", { "-c", "sleep 20 & printf done" }, 5s);
+    const ProcessResult result = m_runner.run("sh", {"-c", "sleep 20 & printf done"}, 5s);
     QVERIFY(result.succeeded());
     QCOMPARE(result.standardOutput, QByteArray("done"));
 }

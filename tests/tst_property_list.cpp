@@ -170,7 +170,8 @@ void PropertyListTest::everyValueTypeIsConverted()
     QVERIFY(root);
     QCOMPARE(root->typeId(), QMetaType::QVariantMap);
     const QVariantMap map = root->toMap();
-    QCOMPARE(map.keys(), (QStringList{"Blob", "Count", "Enabled", "Items", "Negative", "Off", "Ratio", "Text", "When"}));
+    QCOMPARE(map.keys(),
+             (QStringList{"Blob", "Count", "Enabled", "Items", "Negative", "Off", "Ratio", "Text", "When"}));
     QCOMPARE(map["Blob"], QVariant(QByteArray::fromHex("000102ff")));
     QCOMPARE(map["Count"], QVariant(qint64(42)));
     QCOMPARE(map["Negative"], QVariant(qint64(-7)));
@@ -207,7 +208,9 @@ void PropertyListTest::malformedOrHostileDocumentsGiveNothing_data()
     QTest::newRow("binary offset table out of range") << tableOutOfRange;
     QTest::newRow("binary reference out of range") << binaryArrays({{5}});
     QByteArray binaryNul = binary;
-    binaryNul[binaryNul.indexOf("\x51" "a") + 1] = '\0';
+    binaryNul[binaryNul.indexOf("\x51"
+                                "a")
+              + 1] = '\0';
     QTest::newRow("binary string holding a NUL") << binaryNul;
     QTest::newRow("xml key holding a NUL")
         << QByteArrayLiteral("<plist><dict><key>k\0ey</key><string>v</string></dict></plist>");

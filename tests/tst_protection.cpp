@@ -189,15 +189,14 @@ void ProtectionTest::reviewPublishesStagesAndResults()
         if (state.protectionScanState().isScanning())
             progress.append(state.protectionScanState().progress());
     });
-    connect(&state, &AppState::protectionScanLabelChanged, &state,
-            [&] { labels.append(state.protectionScanLabel()); });
+    connect(&state, &AppState::protectionScanLabelChanged, &state, [&] { labels.append(state.protectionScanLabel()); });
 
     QCoro::waitFor(state.scanProtection());
 
     QCOMPARE(progress, (QList<double>{0.0, 0.3, 0.425, 0.55, 0.7, 0.85, 1.0}));
-    QCOMPARE(labels, (QStringList{"Checking Launch Agents...", "Verifying App Signatures...",
-                                  "Scanning Browser Extensions...", "Checking Malware Definitions...",
-                                  "Auditing Quarantine Flags..."}));
+    QCOMPARE(labels,
+             (QStringList{"Checking Launch Agents...", "Verifying App Signatures...", "Scanning Browser Extensions...",
+                          "Checking Malware Definitions...", "Auditing Quarantine Flags..."}));
     QVERIFY(state.protectionScanState().hasResults());
     const ScanResults &results = state.protectionScanState().payload();
     QStringList names;
@@ -273,8 +272,8 @@ void ProtectionTest::screenCounts()
     CleanableItem tickedDefinitions = finding(Category::xprotect, SafetyLevel::moderate, "/x");
     tickedAgent.isSelected = tickedDefinitions.isSelected = true;
     auto state = stateWithResults({tickedAgent, finding(Category::quarantine, SafetyLevel::caution, "/q"),
-                                   finding(Category::browserExtension, SafetyLevel::moderate, "/b"),
-                                   tickedDefinitions, finding(Category::xprotect, SafetyLevel::safe, "/y")});
+                                   finding(Category::browserExtension, SafetyLevel::moderate, "/b"), tickedDefinitions,
+                                   finding(Category::xprotect, SafetyLevel::safe, "/y")});
     QCOMPARE(state->protectionHighPriorityCount(), 2);
     QCOMPARE(state->protectionToReviewCount(), 2);
     QCOMPARE(state->protectionTickedRemovableCount(), 1);
@@ -327,8 +326,8 @@ void ProtectionTest::trashOne()
     QFETCH(bool, fileExists);
     QFETCH(bool, asResults);
     QFETCH(bool, moved);
-    const QByteArray path =
-        fileExists ? fixtureFile("Downloads/tool.pkg") : m_platform->home() + "/Downloads/missing.pkg";
+    const QByteArray path = fileExists ? fixtureFile("Downloads/tool.pkg")
+                                       : m_platform->home() + "/Downloads/missing.pkg";
     QVERIFY(!path.isEmpty());
     const CleanableItem target = finding(category, SafetyLevel::caution, path, "tool.pkg");
     const CleanableItem other = finding(Category::launchAgent, SafetyLevel::moderate, "/other");
@@ -484,8 +483,8 @@ void ProtectionTest::browserExtensionSettings_data()
                                            << QByteArray("/usr/bin/chromium") << QByteArray("chrome://extensions");
     QTest::newRow("Chromium") << "Chromium" << everything << QByteArray("/usr/bin/chromium")
                               << QByteArray("chrome://extensions");
-    QTest::newRow("chromium, only Chrome") << "chromium" << QByteArrayList{"google-chrome"} << QByteArray()
-                                           << QByteArray();
+    QTest::newRow("chromium, only Chrome")
+        << "chromium" << QByteArrayList{"google-chrome"} << QByteArray() << QByteArray();
     QTest::newRow("firefox ESR") << "Firefox" << QByteArrayList{"firefox-esr"} << QByteArray("/usr/bin/firefox-esr")
                                  << QByteArray("about:addons");
     QTest::newRow("chrome, none installed") << "chrome" << QByteArrayList{"firefox"} << QByteArray() << QByteArray();

@@ -207,9 +207,9 @@ void RemovalTrustTest::nestedCachesBelongToTheirOwnRow()
                 + (item.isSelected ? "ticked" : "unticked");
     }
     rows.sort();
-    QCOMPARE(rows, (QStringList{".cache/JetBrains/IdeaIC2026.1 developerCache unticked",
-                                ".cache/fontconfig cache ticked", ".cache/pip/http packageManager ticked",
-                                ".cache/pip/wheels packageManager ticked"}));
+    QCOMPARE(rows,
+             (QStringList{".cache/JetBrains/IdeaIC2026.1 developerCache unticked", ".cache/fontconfig cache ticked",
+                          ".cache/pip/http packageManager ticked", ".cache/pip/wheels packageManager ticked"}));
     // Each byte once: pip's folder is not also a finding of the ~/.cache row.
     QVERIFY2(totalSize(junk) >= 4 * kBig && totalSize(junk) < 5 * kBig, qPrintable(QString::number(totalSize(junk))));
 
@@ -317,7 +317,7 @@ void RemovalTrustTest::planFilesKeepBytesAndRefuseDoubt()
     entry.path = "/home/u/Downloads/caf\xe9\n.txt"; // not UTF-8, and a newline
     entry.scanRoot = "/home/u/Downloads";
     entry.identity = {dev_t(0xFFFF'0000'1234), ino_t(0x7FFF'FFFF'FFFF'FFF1), EntryType::regular, 1000,
-                      123'456'789'012, 1'765'000'000'123'456'789};
+                      123'456'789'012,         1'765'000'000'123'456'789};
     entry.size = 123'456'789'012;
     const RemovalPlan plan{{entry}};
     QByteArray json = QJsonDocument(planToJson(plan)).toJson();

@@ -40,13 +40,11 @@ void ScanCommandsTest::findingsAsJson_data()
 {
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::addColumn<QStringList>("expected"); // "relative-path size category ticked"
-    QTest::newRow("junk") << QList<QByteArray>{"junk"}
-                          << QStringList{"home/Library/Caches/app 2000000 cache true",
-                                         "root/tmp/scratch 1500000 temp true"};
-    QTest::newRow("large files, default floor")
-        << QList<QByteArray>{"large"}
-        << QStringList{"home/Movies/film.mkv 120000000 largeFile false",
-                       "home/Downloads/exact.iso 50000000 largeFile false"};
+    QTest::newRow("junk") << QList<QByteArray>{
+        "junk"} << QStringList{"home/Library/Caches/app 2000000 cache true", "root/tmp/scratch 1500000 temp true"};
+    QTest::newRow("large files, default floor") << QList<QByteArray>{"large"}
+                                                << QStringList{"home/Movies/film.mkv 120000000 largeFile false",
+                                                               "home/Downloads/exact.iso 50000000 largeFile false"};
     QTest::newRow("large files over a floor") << QList<QByteArray>{"large", "--min", "100000000"}
                                               << QStringList{"home/Movies/film.mkv 120000000 largeFile false"};
 }

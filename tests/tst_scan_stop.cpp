@@ -112,11 +112,10 @@ void ScanStopTest::stoppedScanShowsPartialResults()
 {
     AppState state(m_fixture.services());
     state.setPaceScale(0);
-    const QMetaObject::Connection stopper =
-        QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
-            if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
-                state.stopScans(int(AppModule::myClutter));
-        });
+    const QMetaObject::Connection stopper = QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
+        if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
+            state.stopScans(int(AppModule::myClutter));
+    });
     QCoro::waitFor(state.scanPhotoLibrary());
     QObject::disconnect(stopper);
     QVERIFY(state.photoScanState().hasResults());

@@ -178,8 +178,8 @@ void SecurityScannerTest::launchAgentFindings_data()
     QTest::newRow("no program") << QByteArray("a.plist") << plist(label) << QByteArrayList() << example
                                 << QStringLiteral("No binary specified") << SafetyLevel::moderate;
     QTest::newRow("empty ProgramArguments falls back to Program")
-        << QByteArray("a.plist") << plist(label + "<key>ProgramArguments</key><array/>" + program("/opt/tool"))
-        << tool << example << QStringLiteral("Unknown vendor") << SafetyLevel::moderate;
+        << QByteArray("a.plist") << plist(label + "<key>ProgramArguments</key><array/>" + program("/opt/tool")) << tool
+        << example << QStringLiteral("Unknown vendor") << SafetyLevel::moderate;
     QTest::newRow("ProgramArguments as a string")
         << QByteArray("a.plist")
         << plist(label + "<key>ProgramArguments</key><string>/opt/gone</string>" + program("/opt/tool")) << tool
@@ -206,12 +206,13 @@ void SecurityScannerTest::launchAgentFindings_data()
         << QByteArray("a.plist") << plist(label + program("/opt/bin/../tool"))
         << QByteArrayList{"/opt/tool", "/opt/bin/x"} << example << QStringLiteral("Points to hidden path")
         << SafetyLevel::caution;
-    QTest::newRow("hidden and missing")
-        << QByteArray("a.plist") << plist(label + program("/opt/.cache/run")) << QByteArrayList() << example
-        << QStringLiteral("Points to hidden path, Binary does not exist") << SafetyLevel::caution;
-    QTest::newRow("binary property list") << QByteArray("b.plist") << binaryAgent << tool
-                                          << QStringLiteral("com.example.binary") << QStringLiteral("Unknown vendor")
-                                          << SafetyLevel::moderate;
+    QTest::newRow("hidden and missing") << QByteArray("a.plist") << plist(label + program("/opt/.cache/run"))
+                                        << QByteArrayList() << example
+                                        << QStringLiteral("Points to hidden path, Binary does not exist")
+                                        << SafetyLevel::caution;
+    QTest::newRow("binary property list")
+        << QByteArray("b.plist") << binaryAgent << tool << QStringLiteral("com.example.binary")
+        << QStringLiteral("Unknown vendor") << SafetyLevel::moderate;
     QTest::newRow("several megabytes") << QByteArray("a.plist")
                                        << plist(label + program("/opt/tool") + "<key>Pad</key><string>"
                                                 + QByteArray(4 * 1024 * 1024, 'x') + "</string>")
@@ -220,18 +221,18 @@ void SecurityScannerTest::launchAgentFindings_data()
                                        << plist(label + program("/opt/tool") + "<key>Pad</key><string>"
                                                 + QByteArray(9 * 1024 * 1024, 'x') + "</string>")
                                        << tool << QString() << QString() << none;
-    QTest::newRow("deeply nested")
-        << QByteArray("a.plist")
-        << plist(label + program("/opt/tool") + "<key>Deep</key>" + QByteArray("<array>").repeated(100000)
-                 + QByteArray("</array>").repeated(100000))
-        << tool << QString() << QString() << none;
+    QTest::newRow("deeply nested") << QByteArray("a.plist")
+                                   << plist(label + program("/opt/tool") + "<key>Deep</key>"
+                                            + QByteArray("<array>").repeated(100000)
+                                            + QByteArray("</array>").repeated(100000))
+                                   << tool << QString() << QString() << none;
     QTest::newRow("root is an array") << QByteArray("a.plist")
-                                      << QByteArray("<plist><array><string>/opt/tool</string></array></plist>")
-                                      << tool << QString() << QString() << none;
+                                      << QByteArray("<plist><array><string>/opt/tool</string></array></plist>") << tool
+                                      << QString() << QString() << none;
     QTest::newRow("garbage") << QByteArray("a.plist") << QByteArray("\x00\x01garbage\xff", 11) << tool << QString()
                              << QString() << none;
-    QTest::newRow("truncated binary") << QByteArray("b.plist") << binaryAgent.left(40) << tool << QString()
-                                      << QString() << none;
+    QTest::newRow("truncated binary") << QByteArray("b.plist") << binaryAgent.left(40) << tool << QString() << QString()
+                                      << none;
     QTest::newRow("truncated xml") << QByteArray("a.plist") << plist(label + program("/opt/tool")).left(60) << tool
                                    << QString() << QString() << none;
     QTest::newRow("extension in upper case is not a property list")
@@ -299,8 +300,7 @@ void SecurityScannerTest::signatureOutcomes_data()
                                      << notSigned;
     QTest::newRow("invalid signature") << true << true << 3 << QByteArray("invalid signature") << invalid;
     QTest::newRow("modified") << true << true << 1 << QByteArray("  file modified: Contents/x\n") << invalid;
-    QTest::newRow("sealed resource") << true << true << 1
-                                     << QByteArray("a sealed resource is missing or invalid\n")
+    QTest::newRow("sealed resource") << true << true << 1 << QByteArray("a sealed resource is missing or invalid\n")
                                      << QStringLiteral("App resources have been modified");
     QTest::newRow("other text") << true << true << 1 << QByteArray("bundle format unrecognized") << failed;
     QTest::newRow("empty output") << true << true << 1 << QByteArray() << failed;
@@ -422,8 +422,10 @@ void SecurityScannerTest::browserExtensions()
     QMap<QByteArray, QPair<QString, QString>> chromeFound;
     for (const CleanableItem &item : chromeItems)
         chromeFound.insert(item.path, {item.name, item.detail});
-    QCOMPARE(chromeFound.value(chrome + "/abcdef"), qMakePair(QStringLiteral("Tab Saver"), "Chrome extension" + separator + "abcdef"));
-    QCOMPARE(chromeFound.value(chrome + "/ghijkl"), qMakePair(QStringLiteral("ghijkl"), "Chrome extension" + separator + "ghijkl"));
+    QCOMPARE(chromeFound.value(chrome + "/abcdef"),
+             qMakePair(QStringLiteral("Tab Saver"), "Chrome extension" + separator + "abcdef"));
+    QCOMPARE(chromeFound.value(chrome + "/ghijkl"),
+             qMakePair(QStringLiteral("ghijkl"), "Chrome extension" + separator + "ghijkl"));
 
     QCOMPARE(items[2].path, profiles + "/a1.default/extensions/ublock@example.org.xpi");
     QCOMPARE(items[2].name, QStringLiteral("ublock@example.org.xpi"));
@@ -434,23 +436,23 @@ void SecurityScannerTest::browserExtensions()
         safariPaths.insert(item.path);
         QCOMPARE(item.detail, QStringLiteral("Safari extension"));
     }
-    QCOMPARE(safariPaths, (QSet<QByteArray>{safari + "/Old.safariextz", safari + "/New.appex", safari + "/\xff.appex"}));
+    QCOMPARE(safariPaths,
+             (QSet<QByteArray>{safari + "/Old.safariextz", safari + "/New.appex", safari + "/\xff.appex"}));
 }
 
 void SecurityScannerTest::chromeExtensionName_data()
 {
     QTest::addColumn<QByteArrayList>("versions");
     QTest::addColumn<QByteArrayList>("manifests"); // a null entry: no manifest file
-    QTest::addColumn<QString>("name");             // null: no name
+    QTest::addColumn<QString>("name"); // null: no name
 
-    QTest::newRow("last version by byte order") << QByteArrayList{"10.0", "9.0"}
-                                                << QByteArrayList{R"({"name": "Ten"})", R"({"name": "Nine"})"}
-                                                << QStringLiteral("Nine");
+    QTest::newRow("last version by byte order")
+        << QByteArrayList{"10.0", "9.0"} << QByteArrayList{R"({"name": "Ten"})", R"({"name": "Nine"})"}
+        << QStringLiteral("Nine");
     QTest::newRow("localisation key") << QByteArrayList{"1"} << QByteArrayList{R"({"name": "__MSG_name__"})"}
                                       << QString();
     QTest::newRow("not json") << QByteArrayList{"1"} << QByteArrayList{"name: Tab Saver"} << QString();
-    QTest::newRow("not utf-8") << QByteArrayList{"1"} << QByteArrayList{"{\"name\": \"Tab \xff Saver\"}"}
-                               << QString();
+    QTest::newRow("not utf-8") << QByteArrayList{"1"} << QByteArrayList{"{\"name\": \"Tab \xff Saver\"}"} << QString();
     QTest::newRow("root is an array") << QByteArrayList{"1"} << QByteArrayList{R"([{"name": "Tab Saver"}])"}
                                       << QString();
     QTest::newRow("name not a string") << QByteArrayList{"1"} << QByteArrayList{R"({"name": 5})"} << QString();
@@ -482,7 +484,7 @@ void SecurityScannerTest::chromeExtensionName()
 
 void SecurityScannerTest::definitions_data()
 {
-    QTest::addColumn<QByteArray>("first");  // null: absent
+    QTest::addColumn<QByteArray>("first"); // null: absent
     QTest::addColumn<QByteArray>("second"); // null: absent
     QTest::addColumn<QDateTime>("modified");
     QTest::addColumn<int>("usedFile"); // 0: neither
@@ -495,9 +497,9 @@ void SecurityScannerTest::definitions_data()
                              << QStringLiteral("Version 5 \u2014 Last updated Feb 13, 2026");
     QTest::newRow("31 days") << version5 << none << fixedNow.addDays(-31) << 1 << SafetyLevel::moderate
                              << QStringLiteral("Version 5 \u2014 Last updated Feb 12, 2026 (31 days ago)");
-    QTest::newRow("a second short of 31 days") << version5 << none << fixedNow.addDays(-31).addSecs(1) << 1
-                                               << SafetyLevel::safe
-                                               << QStringLiteral("Version 5 \u2014 Last updated Feb 12, 2026");
+    QTest::newRow("a second short of 31 days")
+        << version5 << none << fixedNow.addDays(-31).addSecs(1) << 1 << SafetyLevel::safe
+        << QStringLiteral("Version 5 \u2014 Last updated Feb 12, 2026");
     QTest::newRow("a year") << version5 << none << fixedNow.addYears(-1) << 1 << SafetyLevel::moderate
                             << QStringLiteral("Version 5 \u2014 Last updated Mar 15, 2025 (365 days ago)");
     QTest::newRow("version as text") << plist("<key>Version</key><string>5</string>") << none << fixedNow << 1
@@ -513,10 +515,12 @@ void SecurityScannerTest::definitions_data()
         << QStringLiteral("Version 5 \u2014 Last updated Mar 13, 2026");
     // Without any definitions, a Linux desktop simply has no malware scanner:
     // worth knowing, not an issue.
-    QTest::newRow("neither readable") << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::safe
-                                      << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+    QTest::newRow("neither readable")
+        << QByteArray("garbage") << none << fixedNow << 0 << SafetyLevel::safe
+        << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
     QTest::newRow("neither present") << none << none << fixedNow << 0 << SafetyLevel::safe
-                                     << QStringLiteral("No malware scanner installed: install clamav to keep definitions current");
+                                     << QStringLiteral(
+                                            "No malware scanner installed: install clamav to keep definitions current");
 }
 
 void SecurityScannerTest::definitions()
@@ -558,7 +562,7 @@ void SecurityScannerTest::quarantineFlags()
     {
         QByteArray path;
         QByteArray origin; // empty: none recorded
-        QString detail;    // empty: no finding
+        QString detail; // empty: no finding
         bool folder = false;
         bool executable = false;
     };
@@ -567,8 +571,7 @@ void SecurityScannerTest::quarantineFlags()
          "Downloaded program from example.com"},
         {downloads + "/setup.sh", {}, {}},
         {downloads + "/Tool.app", "https://tools.example.org/", "Downloaded program from tools.example.org", true},
-        {downloads + "/runme", "https://cdn.example.net/runme", "Downloaded program from cdn.example.net", false,
-         true},
+        {downloads + "/runme", "https://cdn.example.net/runme", "Downloaded program from cdn.example.net", false, true},
         {downloads + "/unmarked", {}, {}, false, true},
         {downloads + "/notes.txt", "https://example.com/notes.txt", {}},
         {desktop + "/SETUP.PKG", "not a url", "Downloaded program from not a url"},
@@ -616,8 +619,9 @@ void SecurityScannerTest::reviewWithSystemToolsReportsOnlyWhatItSaw()
     Fixture fixture;
     fixture.services.processRunner = std::make_shared<SystemProcessRunner>();
     const QByteArray codesign = fixture.inRoot("/usr/bin/codesign");
-    writeFile(codesign, "#!/bin/sh\n"
-                        "case \"$4\" in *Bad.app) echo \"$4: code object is not signed at all\" >&2; exit 1;; esac\n");
+    writeFile(codesign,
+              "#!/bin/sh\n"
+              "case \"$4\" in *Bad.app) echo \"$4: code object is not signed at all\" >&2; exit 1;; esac\n");
     QVERIFY(QFile::setPermissions(QFile::decodeName(codesign), QFile::ReadOwner | QFile::ExeOwner));
     writeFile(fixture.inHome("Library/LaunchAgents/agent.plist"), plist(program("/opt/gone")));
     makeFolder(fixture.inRoot("/Applications/Bad.app"));

@@ -34,8 +34,8 @@ ScanResults resultsOf(const QList<CleanableItem> &items)
     return results;
 }
 
-QList<double> publishedProgress(AppState &state, void (AppState::*changed)(), const ScanState &(AppState::*read)() const,
-                                const std::function<QCoro::Task<>()> &run)
+QList<double> publishedProgress(AppState &state, void (AppState::*changed)(),
+                                const ScanState &(AppState::*read)() const, const std::function<QCoro::Task<>()> &run)
 {
     QList<double> values;
     QObject::connect(&state, changed, &state, [&] {
@@ -96,8 +96,7 @@ void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
     fixture.notifier().clear();
     state.setPaceScale(0);
     const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
-                                                   &AppState::cleanupScanState,
-                                                   [&] { return state.runCleanupScan(); });
+                                                   &AppState::cleanupScanState, [&] { return state.runCleanupScan(); });
     QVERIFY2(closeTo(values, progressSteps(0.0, 11) + progressSteps(0.55, 10)), qPrintable(QDebug::toString(values)));
     QVERIFY(state.cleanupScanState().hasResults());
     QVERIFY(fixture.notifier().posted().isEmpty());
@@ -142,7 +141,8 @@ void SmartCareFlowsTest::cleanupCleanDeletesEveryTickedItem()
     const QByteArray home = fixture.home();
     QVERIFY(writeFile(home + "/big.iso", QByteArray(2000, 'b')));
     AppState state(fixture.services());
-    state.setCleanupScanState(ScanState::results(resultsOf({makeItem(home + "/big.iso", 2000, Category::largeFile, true)})));
+    state.setCleanupScanState(
+        ScanState::results(resultsOf({makeItem(home + "/big.iso", 2000, Category::largeFile, true)})));
     QCoro::waitFor(state.cleanCleanupItems());
     QVERIFY(!entryExists(home + "/big.iso"));
     QVERIFY(!entryExists(home + "/.local/share/Trash/files/big.iso"));

@@ -147,11 +147,10 @@ void TempEntriesTest::eachPathTakesItsFirstLine_data()
                                      << AgeMap{{"/tmp", kDay}};
     QTest::newRow("no age field") << QByteArray("d /tmp 1777\n") << AgeMap{{"/tmp", std::nullopt}};
     QTest::newRow("quoted path") << QByteArray("q \"/tmp\" 1777 root root 3d\n") << AgeMap{{"/tmp", 3 * kDay}};
-    QTest::newRow("types without an age") << QByteArray("x /tmp - - - 1d\nL /var/tmp - - - 1d\nr! /tmp\nXY /tmp - - - 1d\n")
-                                          << AgeMap{};
+    QTest::newRow("types without an age")
+        << QByteArray("x /tmp - - - 1d\nL /var/tmp - - - 1d\nr! /tmp\nXY /tmp - - - 1d\n") << AgeMap{};
     QTest::newRow("bad age") << QByteArray("q /tmp 1777 root root soon\n") << AgeMap{{"/tmp", std::nullopt}};
-    QTest::newRow("relative path and noise") << QByteArray("q tmp 1777 root root 1d\n\x01\x02\n\n   \n")
-                                             << AgeMap{};
+    QTest::newRow("relative path and noise") << QByteArray("q tmp 1777 root root 1d\n\x01\x02\n\n   \n") << AgeMap{};
 }
 
 void TempEntriesTest::eachPathTakesItsFirstLine()
@@ -168,25 +167,22 @@ void TempEntriesTest::configurationFilesOverrideByName_data()
     QTest::addColumn<qint64>("varTmp");
     QTest::newRow("no configuration: defaults") << FileMap{} << 10 * kDay << 30 * kDay;
     QTest::newRow("vendor file") << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf",
-                                                                  "q /tmp 1777 root root 2d\nq /var/tmp 1777 root root 3d\n"}}
+                                             "q /tmp 1777 root root 2d\nq /var/tmp 1777 root root 3d\n"}}
                                  << 2 * kDay << 3 * kDay;
-    QTest::newRow("no age: default") << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf",
-                                                                      "D /tmp 1777 root root -\n"}}
+    QTest::newRow("no age: default") << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "D /tmp 1777 root root -\n"}}
                                      << 10 * kDay << 30 * kDay;
     QTest::newRow("/etc replaces the same name")
         << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 2d\n"},
-                                        {"/etc/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 4h\n"}}
+                   {"/etc/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 4h\n"}}
         << 4 * kHour << 30 * kDay;
     QTest::newRow("/etc masks with /dev/null")
-        << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 2d\n"},
-                                        {"/etc/tmpfiles.d/tmp.conf", ""}}
+        << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 2d\n"}, {"/etc/tmpfiles.d/tmp.conf", ""}}
         << 10 * kDay << 30 * kDay;
-    QTest::newRow("earlier name wins")
-        << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 2d\n"},
-                                        {"/etc/tmpfiles.d/00-mine.conf", "q /tmp 1777 root root 1w\n"},
-                                        {"/etc/tmpfiles.d/zz.conf", "q /var/tmp 1777 root root 1h\n"},
-                                        {"/etc/tmpfiles.d/notes.txt", "q /var/tmp 1777 root root 1s\n"}}
-        << 7 * kDay << kHour;
+    QTest::newRow("earlier name wins") << FileMap{{"/usr/lib/tmpfiles.d/tmp.conf", "q /tmp 1777 root root 2d\n"},
+                                                  {"/etc/tmpfiles.d/00-mine.conf", "q /tmp 1777 root root 1w\n"},
+                                                  {"/etc/tmpfiles.d/zz.conf", "q /var/tmp 1777 root root 1h\n"},
+                                                  {"/etc/tmpfiles.d/notes.txt", "q /var/tmp 1777 root root 1s\n"}}
+                                       << 7 * kDay << kHour;
 }
 
 void TempEntriesTest::configurationFilesOverrideByName()
@@ -266,8 +262,9 @@ void TempEntriesTest::entriesAgeOutByTheirFolder()
     const Reason reason = fixture.reason(entry, ahead);
     QCOMPARE(reason.has_value(), !offered);
     if (reason && config.isEmpty())
-        QCOMPARE(reason, because(folder == "/tmp" ? "used or changed within the last 10 days"
-                                                  : "used or changed within the last 30 days"));
+        QCOMPARE(reason,
+                 because(folder == "/tmp" ? "used or changed within the last 10 days"
+                                          : "used or changed within the last 30 days"));
 }
 
 void TempEntriesTest::theNewestTimeInsideCounts_data()
@@ -301,8 +298,7 @@ void TempEntriesTest::theNewestTimeInsideCounts()
     for (const QByteArray relative : {"a/b/c/file", "a/b/c", "a/b", "a/link", "a", ""}) {
         const QByteArray path = relative.isEmpty() ? entry : entry + '/' + relative;
         const bool isTouched = !touched.isEmpty() && touched == relative;
-        QVERIFY(setTimes(path, isTouched ? oneDayBefore : longAgo,
-                         isTouched && !accessOnly ? oneDayBefore : longAgo));
+        QVERIFY(setTimes(path, isTouched ? oneDayBefore : longAgo, isTouched && !accessOnly ? oneDayBefore : longAgo));
     }
     QCOMPARE(fixture.offered(ahead), offered ? QStringList{"/tmp/session"} : QStringList());
 }

@@ -117,9 +117,20 @@ QByteArray claimedBmp(qint32 width, qint32 height)
         bmp += char(value & 0xff);
         bmp += char((value >> 8) & 0xff);
     };
-    le32(54 + 16); le32(0); le32(54);                 // file header
-    le32(40); le32(width); le32(height); le16(1); le16(24); // info header
-    le32(0); le32(0); le32(2835); le32(2835); le32(0); le32(0);
+    le32(54 + 16);
+    le32(0);
+    le32(54); // file header
+    le32(40);
+    le32(width);
+    le32(height);
+    le16(1);
+    le16(24); // info header
+    le32(0);
+    le32(0);
+    le32(2835);
+    le32(2835);
+    le32(0);
+    le32(0);
     bmp += QByteArray(16, '\x7f');
     return bmp;
 }

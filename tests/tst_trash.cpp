@@ -96,7 +96,8 @@ void TrashTest::movesItemToHomeTrash_data()
     QTest::newRow("file") << QByteArray("file") << QByteArray("notes.txt") << QByteArray("notes.txt");
     QTest::newRow("folder") << QByteArray("folder") << QByteArray("Project") << QByteArray("Project");
     QTest::newRow("dangling link") << QByteArray("link") << QByteArray("gone") << QByteArray("gone");
-    QTest::newRow("name not valid UTF-8") << QByteArray("file") << QByteArray("\xff\xfe.bin") << QByteArray("%FF%FE.bin");
+    QTest::newRow("name not valid UTF-8")
+        << QByteArray("file") << QByteArray("\xff\xfe.bin") << QByteArray("%FF%FE.bin");
     QTest::newRow("newline and space in name")
         << QByteArray("file") << QByteArray("two\nlines here.txt") << QByteArray("two%0Alines%20here.txt");
     QTest::newRow("percent sign in name") << QByteArray("file") << QByteArray("100%.txt") << QByteArray("100%25.txt");
@@ -122,9 +123,9 @@ void TrashTest::movesItemToHomeTrash()
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.error.isEmpty());
     QVERIFY(!entryExists(item));
-    QCOMPARE(namesIn(m_trash), (QList<QByteArray> { "files", "info" }));
-    QCOMPARE(namesIn(m_trash + "/files"), QList<QByteArray> { name });
-    QCOMPARE(namesIn(m_trash + "/info"), QList<QByteArray> { name + ".trashinfo" });
+    QCOMPARE(namesIn(m_trash), (QList<QByteArray>{"files", "info"}));
+    QCOMPARE(namesIn(m_trash + "/files"), QList<QByteArray>{name});
+    QCOMPARE(namesIn(m_trash + "/info"), QList<QByteArray>{name + ".trashinfo"});
     const QByteArray trashed = m_trash + "/files/" + name;
     if (kind == "file")
         QCOMPARE(readFile(trashed), "content of " + name);
@@ -145,23 +146,22 @@ void TrashTest::sameNameAgainGetsAFreeName_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QList<QByteArray>>("trashNames");
     QTest::newRow("with extension") << QByteArray("report.txt")
-                                    << QList<QByteArray> { "report.txt", "report.2.txt", "report.3.txt" };
-    QTest::newRow("without extension") << QByteArray("notes") << QList<QByteArray> { "notes", "notes.2", "notes.3" };
-    QTest::newRow("hidden name") << QByteArray(".bashrc")
-                                 << QList<QByteArray> { ".bashrc", ".bashrc.2", ".bashrc.3" };
+                                    << QList<QByteArray>{"report.txt", "report.2.txt", "report.3.txt"};
+    QTest::newRow("without extension") << QByteArray("notes") << QList<QByteArray>{"notes", "notes.2", "notes.3"};
+    QTest::newRow("hidden name") << QByteArray(".bashrc") << QList<QByteArray>{".bashrc", ".bashrc.2", ".bashrc.3"};
     // The info file adds ".trashinfo" to the name: a long name is shortened
     // in the Trash (never in the recorded Path) so that both fit.
     QTest::newRow("name near the length limit")
         << QByteArray(250, 'x') + ".txt"
-        << QList<QByteArray> { QByteArray(241, 'x') + ".txt", QByteArray(239, 'x') + ".2.txt",
-                               QByteArray(239, 'x') + ".3.txt" };
+        << QList<QByteArray>{QByteArray(241, 'x') + ".txt", QByteArray(239, 'x') + ".2.txt",
+                             QByteArray(239, 'x') + ".3.txt"};
 }
 
 void TrashTest::sameNameAgainGetsAFreeName()
 {
     QFETCH(QByteArray, name);
     QFETCH(QList<QByteArray>, trashNames);
-    const QList<QByteArray> origins { "a", "b", "c" };
+    const QList<QByteArray> origins{"a", "b", "c"};
     for (const QByteArray &origin : origins) {
         const QByteArray item = m_home + '/' + origin + '/' + name;
         QVERIFY(writeFile(item, origin));
@@ -247,14 +247,16 @@ void TrashTest::itemOnAnotherMountUsesThatMountsTrash_data()
     QTest::addColumn<QByteArray>("trash");
     QTest::newRow("no Trash yet") << QByteArray("tmpfs") << QByteArray() << QByteArray(".Trash-UID");
     QTest::newRow("shared sticky .Trash") << QByteArray("tmpfs") << QByteArray("sticky") << QByteArray(".Trash/UID");
-    QTest::newRow(".Trash without sticky bit") << QByteArray("tmpfs") << QByteArray("notSticky") << QByteArray(".Trash-UID");
+    QTest::newRow(".Trash without sticky bit")
+        << QByteArray("tmpfs") << QByteArray("notSticky") << QByteArray(".Trash-UID");
     QTest::newRow(".Trash is a link") << QByteArray("tmpfs") << QByteArray("linkedShared") << QByteArray(".Trash-UID");
     QTest::newRow(".Trash-UID is a link") << QByteArray("tmpfs") << QByteArray("linkedPrivate") << QByteArray();
     QTest::newRow(".Trash-UID open to others") << QByteArray("tmpfs") << QByteArray("openPrivate") << QByteArray();
     QTest::newRow(".Trash-UID of another user") << QByteArray("tmpfs") << QByteArray("foreignPrivate") << QByteArray();
     // Same device as the home Trash, yet a rename across mounts fails: the
     // mount decides, not the device.
-    QTest::newRow("bind mount of the home file system") << QByteArray("bind") << QByteArray() << QByteArray(".Trash-UID");
+    QTest::newRow("bind mount of the home file system")
+        << QByteArray("bind") << QByteArray() << QByteArray(".Trash-UID");
 }
 
 void TrashTest::itemOnAnotherMountUsesThatMountsTrash()
@@ -267,7 +269,8 @@ void TrashTest::itemOnAnotherMountUsesThatMountsTrash()
     const QByteArray top = m_root + "/mnt";
     QVERIFY(makeFolder(top));
     QVERIFY(makeFolder(m_root + "/elsewhere"));
-    const ScopedMount mount = mountKind == "bind" ? ScopedMount::bind(m_root + "/elsewhere", top) : ScopedMount::tmpfs(top);
+    const ScopedMount mount = mountKind == "bind" ? ScopedMount::bind(m_root + "/elsewhere", top)
+                                                  : ScopedMount::tmpfs(top);
     if (!mount.isMounted())
         QSKIP("mounting needs privileges this run does not have");
 
@@ -308,7 +311,7 @@ void TrashTest::itemOnAnotherMountUsesThatMountsTrash()
     // Below a mount's top folder the path is recorded relative to it.
     QCOMPARE(recordedPath(top + '/' + trash + "/info/item.txt.trashinfo"), QByteArray("sub/item.txt"));
     if (trash == ".Trash-" + uid) {
-        struct stat st {};
+        struct stat st = {};
         QCOMPARE(::lstat(privateTrash.constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
     }

@@ -134,8 +134,7 @@ void UserControlTest::cleanupWithJunkToTrashCanBePutBackFromTheWindow()
     QVERIFY(state.cleanupScanState().hasResults());
     QCOMPARE(state.cleanupScanState().payload().items.size(), 1);
     QCoro::waitFor(state.cleanCleanupItems());
-    QCOMPARE(state.cleanupScanState().payload().message,
-             "Freed 2 MB (junk moved to the Trash: it can be put back)");
+    QCOMPARE(state.cleanupScanState().payload().message, "Freed 2 MB (junk moved to the Trash: it can be put back)");
     QVERIFY(!entryExists(cache));
 
     RecentlyRemovedState &recent = *state.recentlyRemoved();
@@ -240,7 +239,8 @@ void UserControlTest::exclusionLeavesEveryScanOut_data()
         << Paths{"duplicates"} << Paths{"Documents/a.txt", "Desktop/a.txt", "Documents/keep/c.bin", "Desktop/c.bin"}
         << Paths{"Documents/a.txt", "Desktop/a.txt"} << Paths{"Documents/keep/c.bin", "Desktop/c.bin"}
         << QByteArray("Documents/keep");
-    QTest::newRow("applications") << Paths{"apps"} << Paths{"Applications/Tool.AppImage", "Applications/Editor.AppImage"}
+    QTest::newRow("applications") << Paths{"apps"}
+                                  << Paths{"Applications/Tool.AppImage", "Applications/Editor.AppImage"}
                                   << Paths{"Applications/Tool.AppImage"} << Paths{"Applications/Editor.AppImage"}
                                   << QByteArray("Applications/Editor.AppImage");
     QTest::newRow("review") << Paths{"review"}

@@ -53,8 +53,7 @@ void WalkTest::optionsDecideWhatIsReportedAndEntered_data()
     QTest::addColumn<QStringList>("expected");
     const QStringList all{".hidden", ".hidden/a", "Tool.App", "Tool.App/bin", "docs", "docs/b", "docs/c"};
     QTest::newRow("everything") << false << false << all;
-    QTest::newRow("no hidden") << true << false
-                               << QStringList{"Tool.App", "Tool.App/bin", "docs", "docs/b", "docs/c"};
+    QTest::newRow("no hidden") << true << false << QStringList{"Tool.App", "Tool.App/bin", "docs", "docs/b", "docs/c"};
     QTest::newRow("packages closed") << false << true
                                      << QStringList{".hidden", ".hidden/a", "Tool.App", "docs", "docs/b", "docs/c"};
 }
@@ -167,7 +166,7 @@ void WalkTest::veryDeepTreeIsWalkedCompletely()
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.front().path.size(), dir.path().size() + 2 * levels + 5);
     QVERIFY(found.front().path.endsWith("/d/d/leaf"));
-    struct stat folder {};
+    struct stat folder = {};
     QVERIFY(::lstat(QFile::encodeName(dir.path()).constData(), &folder) == 0);
     QCOMPARE(totalApparentSize(QFile::encodeName(dir.path())), levels * qint64(folder.st_size) + 5);
 }
@@ -178,7 +177,9 @@ void WalkTest::apparentSizeCountsEverythingBelowButNotTheFolderItself()
     writeFile(dir.filePath("f/a"), 1000);
     writeFile(dir.filePath("f/sub/b"), 234);
     QVERIFY(QFile::link("/nonexistent-target", dir.filePath("f/dangling")));
-    struct stat sub {}, link {};
+    struct stat sub
+    {
+    }, link{};
     QVERIFY(::lstat(QFile::encodeName(dir.filePath("f/sub")).constData(), &sub) == 0);
     QVERIFY(::lstat(QFile::encodeName(dir.filePath("f/dangling")).constData(), &link) == 0);
     QCOMPARE(totalApparentSize(QFile::encodeName(dir.filePath("f"))), 1234 + sub.st_size + link.st_size);

@@ -37,7 +37,7 @@ private:
         FakeWifiSource *source;
         bool await_ready() const { return false; }
         void await_suspend(std::coroutine_handle<> read) { source->pending.append(read); }
-        void await_resume() const { }
+        void await_resume() const {}
     };
 };
 
@@ -75,9 +75,9 @@ struct Fixture
     }
 };
 
-const char *const changeSignals[] = {"isConnectedChanged()", "ssidChanged()",   "signalStrengthChanged()",
+const char *const changeSignals[] = {"isConnectedChanged()",   "ssidChanged()",      "signalStrengthChanged()",
                                      "signalQualityChanged()", "linkSpeedChanged()", "channelChanged()",
-                                     "bandChanged()",        "securityChanged()"};
+                                     "bandChanged()",          "securityChanged()"};
 
 } // namespace
 
@@ -149,9 +149,20 @@ void WifiTest::securityText_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
-    const QStringList texts = {"Open",    "WEP",           "WPA",     "WPA Mixed",       "WPA2",
-                               "Secured", "Dynamic WEP",   "WPA Enterprise", "Secured", "WPA2 Enterprise",
-                               "Secured", "WPA3",          "WPA3 Enterprise", "WPA3 Transition"};
+    const QStringList texts = {"Open",
+                               "WEP",
+                               "WPA",
+                               "WPA Mixed",
+                               "WPA2",
+                               "Secured",
+                               "Dynamic WEP",
+                               "WPA Enterprise",
+                               "Secured",
+                               "WPA2 Enterprise",
+                               "Secured",
+                               "WPA3",
+                               "WPA3 Enterprise",
+                               "WPA3 Transition"};
     for (int code = 0; code < texts.size(); ++code)
         QTest::addRow("%d", code) << code << texts.at(code);
     QTest::newRow("owe") << WifiSecurityCode::owe << "Secured";

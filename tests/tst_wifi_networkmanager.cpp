@@ -48,13 +48,15 @@ public:
         devices.append(QDBusObjectPath(path));
         objects[path][deviceInterface] = {{"DeviceType", type}, {"Interface", interfaceName}, {"State", state}};
         if (type == 2)
-            objects[path][wirelessInterface] = {{"ActiveAccessPoint", QVariant::fromValue(QDBusObjectPath(activeAccessPoint))},
-                                                {"Bitrate", bitrateKbps}};
+            objects[path][wirelessInterface] = {
+                {"ActiveAccessPoint", QVariant::fromValue(QDBusObjectPath(activeAccessPoint))},
+                {"Bitrate", bitrateKbps}};
     }
     void addAccessPoint(const QString &path, const QByteArray &ssid, uint frequency, uchar strength, uint rsnFlags)
     {
-        objects[path][apInterface] = {{"Ssid", ssid},        {"Frequency", frequency}, {"Strength", QVariant::fromValue(strength)},
-                                      {"Flags", 1u},         {"WpaFlags", 0u},         {"RsnFlags", rsnFlags}};
+        objects[path][apInterface] = {
+            {"Ssid", ssid}, {"Frequency", frequency}, {"Strength", QVariant::fromValue(strength)},
+            {"Flags", 1u},  {"WpaFlags", 0u},         {"RsnFlags", rsnFlags}};
     }
     void release()
     {
@@ -252,10 +254,12 @@ void WifiNetworkManagerTest::signalLevel_data()
     QTest::addColumn<int>("level"); // 0: none
     QTest::newRow("listed") << header + "wlp2s0: 0000   54.  -56.  -256        0      0      0      0      0        0\n"
                             << QByteArray("wlp2s0") << -56;
-    QTest::newRow("second of two") << header + "  wlan0: 0000   20.  -90.  -256  0 0 0 0 0 0\n"
-                                              "  wlan1: 0000   70.  -40.  -256  0 0 0 0 0 0\n"
+    QTest::newRow("second of two") << header
+            + "  wlan0: 0000   20.  -90.  -256  0 0 0 0 0 0\n"
+              "  wlan1: 0000   70.  -40.  -256  0 0 0 0 0 0\n"
                                    << QByteArray("wlan1") << -40;
-    QTest::newRow("not updated mark") << header + " wlan0: 0000   54   -61   -256  0 0 0 0 0 0\n" << QByteArray("wlan0") << -61;
+    QTest::newRow("not updated mark") << header + " wlan0: 0000   54   -61   -256  0 0 0 0 0 0\n"
+                                      << QByteArray("wlan0") << -61;
     QTest::newRow("prefix is not a match") << header + " wlan10: 0000   54.  -56.  -256  0 0 0 0 0 0\n"
                                            << QByteArray("wlan1") << 0;
     QTest::newRow("relative level") << header + " wlan0: 0000   54.  70.  0  0 0 0 0 0 0\n" << QByteArray("wlan0") << 0;
@@ -399,8 +403,8 @@ void WifiNetworkManagerTest::monitorFollowsNetworkManager()
     QCOMPARE(monitor.security(), QStringLiteral("WPA3"));
 
     // Leaving the network: NetworkManager clears the access point and says so.
-    m_nm->objects[wifiDevice][wirelessInterface][QStringLiteral("ActiveAccessPoint")] =
-        QVariant::fromValue(QDBusObjectPath("/"));
+    m_nm->objects[wifiDevice][wirelessInterface][QStringLiteral("ActiveAccessPoint")] = QVariant::fromValue(
+        QDBusObjectPath("/"));
     QVERIFY(m_server.send(QDBusMessage::createSignal(wifiDevice, deviceInterface, QStringLiteral("StateChanged"))
                           << 30u << 100u << 0u));
     QTRY_COMPARE(monitor.ssid(), std::nullopt);
@@ -435,8 +439,7 @@ void WifiNetworkManagerTest::commandLineEscapesTheNetworkName()
     m_nm->addDevice(wifiDevice, 2, QStringLiteral("wlan0"), 100, accessPoint, 1200000);
     m_nm->addAccessPoint(accessPoint, "Cafe\nSecurity       None\x1b[2J", 2412, 90, 0);
     QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("home")));
-    const testing::CliRun run =
-        testing::runCli({"wifi"}, m_root->filePath("home").toUtf8(), m_root->path().toUtf8());
+    const testing::CliRun run = testing::runCli({"wifi"}, m_root->filePath("home").toUtf8(), m_root->path().toUtf8());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("Network        Cafe\\nSecurity       None\\x1b[2J\n")),
              qPrintable(run.out));

@@ -17,7 +17,8 @@ QIcon iconNamed(const QString &icon)
 
 } // namespace
 
-AppIconProvider::AppIconProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap) { }
+AppIconProvider::AppIconProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap)
+{}
 
 QUrl AppIconProvider::urlFor(const QString &icon)
 {

@@ -8,7 +8,8 @@
 
 namespace nuvrel {
 
-ApplicationListModel::ApplicationListModel(QObject *parent) : QAbstractListModel(parent) { }
+ApplicationListModel::ApplicationListModel(QObject *parent) : QAbstractListModel(parent)
+{}
 
 void ApplicationListModel::setAppState(AppState *state)
 {
@@ -96,8 +97,8 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ApplicationListModel::roleNames() const
 {
-    return {{IdRole, "itemId"}, {NameRole, "name"}, {SizeRole, "size"}, {DetailRole, "detail"},
-            {CanRemoveRole, "canRemove"}, {IconSourceRole, "iconSource"}};
+    return {{IdRole, "itemId"},     {NameRole, "name"},           {SizeRole, "size"},
+            {DetailRole, "detail"}, {CanRemoveRole, "canRemove"}, {IconSourceRole, "iconSource"}};
 }
 
 } // namespace nuvrel

@@ -14,8 +14,8 @@ QString extensionOf(const QString &name)
 
 const QSet<QString> &imageExtensions()
 {
-    static const QSet<QString> extensions{"jpg", "jpeg", "png", "heic", "raw", "gif",
-                                          "webp", "tiff", "bmp", "cr2", "nef", "arw"};
+    static const QSet<QString> extensions{"jpg",  "jpeg", "png", "heic", "raw", "gif",
+                                          "webp", "tiff", "bmp", "cr2",  "nef", "arw"};
     return extensions;
 }
 
@@ -24,10 +24,14 @@ const QSet<QString> &imageExtensions()
 QString ClutterSymbols::sourceIcon(const QString &label)
 {
     static const QHash<QString, QString> icons{
-        {"All", "square.grid.2x2"},        {"Photos App", "photo.on.rectangle.angled"},
-        {"Desktop", "menubar.dock.rectangle"}, {"Downloads", "arrow.down.circle"},
-        {"Documents", "doc"},              {"Pictures", "photo"},
-        {"Movies", "film"},                {"Music", "music.note"},
+        {"All", "square.grid.2x2"},
+        {"Photos App", "photo.on.rectangle.angled"},
+        {"Desktop", "menubar.dock.rectangle"},
+        {"Downloads", "arrow.down.circle"},
+        {"Documents", "doc"},
+        {"Pictures", "photo"},
+        {"Movies", "film"},
+        {"Music", "music.note"},
     };
     return icons.value(label, QStringLiteral("folder"));
 }
@@ -35,7 +39,7 @@ QString ClutterSymbols::sourceIcon(const QString &label)
 QString ClutterSymbols::fileTypeIcon(const QString &name)
 {
     static const QHash<QString, QString> icons{
-        {"mp4", "film"},       {"mov", "film"},       {"avi", "film"},        {"mkv", "film"},
+        {"mp4", "film"},       {"mov", "film"},       {"avi", "film"},       {"mkv", "film"},
         {"dmg", "doc.zipper"}, {"iso", "doc.zipper"}, {"zip", "doc.zipper"}, {"tar", "doc.zipper"},
         {"gz", "doc.zipper"},  {"app", "app.fill"},
     };

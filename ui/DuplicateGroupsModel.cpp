@@ -24,7 +24,8 @@ QString matchText(DuplicateMatchType type)
 
 } // namespace
 
-DuplicateGroupsModel::DuplicateGroupsModel(QObject *parent) : QAbstractListModel(parent) { }
+DuplicateGroupsModel::DuplicateGroupsModel(QObject *parent) : QAbstractListModel(parent)
+{}
 
 void DuplicateGroupsModel::setAppState(AppState *state)
 {
@@ -98,7 +99,8 @@ int DuplicateGroupsModel::selectedCount() const
 {
     int count = 0;
     for (const DuplicateGroup &group : m_groups)
-        count += int(std::count_if(group.items.cbegin(), group.items.cend(), [](const auto &i) { return i.isSelected; }));
+        count += int(
+            std::count_if(group.items.cbegin(), group.items.cend(), [](const auto &i) { return i.isSelected; }));
     return count;
 }
 
@@ -157,12 +159,9 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> DuplicateGroupsModel::roleNames() const
 {
     return {
-        {GroupIdRole, "groupId"},
-        {MatchTextRole, "matchText"},
-        {CopyCountRole, "copyCount"},
-        {WastedSpaceRole, "wastedSpace"},
-        {FirstNameRole, "firstName"},
-        {FirstThumbnailUrlRole, "firstThumbnailUrl"},
+        {GroupIdRole, "groupId"},     {MatchTextRole, "matchText"},
+        {CopyCountRole, "copyCount"}, {WastedSpaceRole, "wastedSpace"},
+        {FirstNameRole, "firstName"}, {FirstThumbnailUrlRole, "firstThumbnailUrl"},
         {FilesRole, "files"},
     };
 }

@@ -10,7 +10,8 @@
 
 namespace nuvrel {
 
-FindingsModel::FindingsModel(QObject *parent) : QAbstractListModel(parent) { }
+FindingsModel::FindingsModel(QObject *parent) : QAbstractListModel(parent)
+{}
 
 void FindingsModel::setGroupByCategory(bool group)
 {

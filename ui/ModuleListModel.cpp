@@ -4,7 +4,8 @@
 
 namespace nuvrel {
 
-ModuleListModel::ModuleListModel(QObject *parent) : QAbstractListModel(parent), m_busy(allAppModules().size(), false) { }
+ModuleListModel::ModuleListModel(QObject *parent) : QAbstractListModel(parent), m_busy(allAppModules().size(), false)
+{}
 
 void ModuleListModel::setAppState(AppState *state)
 {
@@ -30,11 +31,16 @@ void ModuleListModel::setAppState(AppState *state)
 bool ModuleListModel::isBusy(const AppState &state, AppModule module)
 {
     switch (module) {
-    case AppModule::smartCare: return state.smartCareScanState().isScanning() || state.cleaning()->isCleaning(module);
-    case AppModule::cleanup: return state.cleanupScanState().isScanning() || state.cleaning()->isCleaning(module);
-    case AppModule::protection: return state.protectionScanState().isScanning();
-    case AppModule::performance: return false;
-    case AppModule::applications: return state.applicationsLoading();
+    case AppModule::smartCare:
+        return state.smartCareScanState().isScanning() || state.cleaning()->isCleaning(module);
+    case AppModule::cleanup:
+        return state.cleanupScanState().isScanning() || state.cleaning()->isCleaning(module);
+    case AppModule::protection:
+        return state.protectionScanState().isScanning();
+    case AppModule::performance:
+        return false;
+    case AppModule::applications:
+        return state.applicationsLoading();
     case AppModule::myClutter:
         return state.clutterScanState().isScanning() || state.photoScanState().isScanning()
             || state.duplicateScanState().isScanning();
@@ -66,21 +72,32 @@ QVariant ModuleListModel::data(const QModelIndex &index, int role) const
     const AppModule module = allAppModules().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case titleRole: return rawValue(module);
-    case moduleRole: return index.row();
-    case iconRole: return icon(module);
-    case gradientStartRole: return gradient(module).start;
-    case gradientEndRole: return gradient(module).end;
-    case colorRole: return color(module);
-    case busyRole: return m_busy.at(index.row());
+    case titleRole:
+        return rawValue(module);
+    case moduleRole:
+        return index.row();
+    case iconRole:
+        return icon(module);
+    case gradientStartRole:
+        return gradient(module).start;
+    case gradientEndRole:
+        return gradient(module).end;
+    case colorRole:
+        return color(module);
+    case busyRole:
+        return m_busy.at(index.row());
     }
     return {};
 }
 
 QHash<int, QByteArray> ModuleListModel::roleNames() const
 {
-    return {{moduleRole, "module"},       {titleRole, "title"},           {iconRole, "symbol"},
-            {gradientStartRole, "gradientStart"}, {gradientEndRole, "gradientEnd"}, {colorRole, "moduleColor"},
+    return {{moduleRole, "module"},
+            {titleRole, "title"},
+            {iconRole, "symbol"},
+            {gradientStartRole, "gradientStart"},
+            {gradientEndRole, "gradientEnd"},
+            {colorRole, "moduleColor"},
             {busyRole, "busy"}};
 }
 

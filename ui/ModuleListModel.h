@@ -17,7 +17,15 @@ class ModuleListModel : public QAbstractListModel
     Q_PROPERTY(nuvrel::AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
 
 public:
-    enum Role { moduleRole = Qt::UserRole + 1, titleRole, iconRole, gradientStartRole, gradientEndRole, colorRole, busyRole };
+    enum Role {
+        moduleRole = Qt::UserRole + 1,
+        titleRole,
+        iconRole,
+        gradientStartRole,
+        gradientEndRole,
+        colorRole,
+        busyRole
+    };
 
     explicit ModuleListModel(QObject *parent = nullptr);
 

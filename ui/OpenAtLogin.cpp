@@ -24,8 +24,7 @@ OpenAtLogin::OpenAtLogin(QObject *parent) : QObject(parent)
 void OpenAtLogin::set(bool enabled)
 {
     const Locations *where = locations();
-    const bool done = where
-        && (enabled ? LoginItem::enable(*where, nuvrelExecutable()) : LoginItem::disable(*where));
+    const bool done = where && (enabled ? LoginItem::enable(*where, nuvrelExecutable()) : LoginItem::disable(*where));
     m_failure = done ? QString()
         : enabled    ? QStringLiteral("Could not add Nuvrel to the programs that start at login.")
                      : QStringLiteral("Could not remove Nuvrel from the programs that start at login.");

@@ -63,7 +63,8 @@ void (AppState::*changedSignal(AppState::FindingsSource source))()
 
 } // namespace
 
-ScanStateView::ScanStateView(QObject *parent) : QObject(parent), m_findings(new FindingsModel(this)) { }
+ScanStateView::ScanStateView(QObject *parent) : QObject(parent), m_findings(new FindingsModel(this))
+{}
 
 void ScanStateView::setAppState(AppState *state)
 {

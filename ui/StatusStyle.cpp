@@ -38,10 +38,14 @@ QString healthRatingText(HealthRating rating)
 QString healthIcon(HealthRating rating)
 {
     switch (rating) {
-    case HealthRating::excellent: return QStringLiteral("checkmark.seal.fill");
-    case HealthRating::good: return QStringLiteral("checkmark.circle.fill");
-    case HealthRating::fair: return QStringLiteral("exclamationmark.triangle.fill");
-    case HealthRating::poor: return QStringLiteral("xmark.octagon.fill");
+    case HealthRating::excellent:
+        return QStringLiteral("checkmark.seal.fill");
+    case HealthRating::good:
+        return QStringLiteral("checkmark.circle.fill");
+    case HealthRating::fair:
+        return QStringLiteral("exclamationmark.triangle.fill");
+    case HealthRating::poor:
+        return QStringLiteral("xmark.octagon.fill");
     }
     return {};
 }
@@ -49,10 +53,14 @@ QString healthIcon(HealthRating rating)
 QColor healthColor(HealthRating rating)
 {
     switch (rating) {
-    case HealthRating::excellent: return QColor::fromRgb(systemColor::green);
-    case HealthRating::good: return QColor::fromRgb(systemColor::blue);
-    case HealthRating::fair: return QColor::fromRgb(systemColor::orange);
-    case HealthRating::poor: return QColor::fromRgb(systemColor::red);
+    case HealthRating::excellent:
+        return QColor::fromRgb(systemColor::green);
+    case HealthRating::good:
+        return QColor::fromRgb(systemColor::blue);
+    case HealthRating::fair:
+        return QColor::fromRgb(systemColor::orange);
+    case HealthRating::poor:
+        return QColor::fromRgb(systemColor::red);
     }
     return {};
 }
@@ -105,9 +113,12 @@ double storageFillWidth(double availableWidth, qint64 used, qint64 total, double
 QColor safetyColor(SafetyLevel level)
 {
     switch (level) {
-    case SafetyLevel::safe: return QColor::fromRgb(systemColor::green);
-    case SafetyLevel::moderate: return QColor::fromRgb(systemColor::orange);
-    case SafetyLevel::caution: return QColor::fromRgb(systemColor::red);
+    case SafetyLevel::safe:
+        return QColor::fromRgb(systemColor::green);
+    case SafetyLevel::moderate:
+        return QColor::fromRgb(systemColor::orange);
+    case SafetyLevel::caution:
+        return QColor::fromRgb(systemColor::red);
     }
     return {};
 }

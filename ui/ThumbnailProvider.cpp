@@ -63,20 +63,21 @@ private:
 
 } // namespace
 
-ThumbnailProvider::ThumbnailProvider(ThumbnailCache &cache) : m_cache(cache) { }
+ThumbnailProvider::ThumbnailProvider(ThumbnailCache &cache) : m_cache(cache)
+{}
 
 QUrl ThumbnailProvider::urlFor(const QByteArray &path)
 {
     if (path.isEmpty())
         return {};
-    return QUrl(QStringLiteral("image://%1/%2")
-                    .arg(QLatin1String(providerId), QString::fromLatin1(path.toBase64(idEncoding))));
+    return QUrl(
+        QStringLiteral("image://%1/%2").arg(QLatin1String(providerId), QString::fromLatin1(path.toBase64(idEncoding))));
 }
 
 QByteArray ThumbnailProvider::pathFor(const QString &id)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(
-        id.toLatin1(), idEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(id.toLatin1(),
+                                                        idEncoding | QByteArray::AbortOnBase64DecodingErrors);
     // Only absolute paths come out of the scanners; anything else was not
     // made by urlFor.
     if (!decoded || !decoded.decoded.startsWith('/') || decoded.decoded.contains('\0'))

@@ -15,7 +15,8 @@ namespace {
 QPointer<WindowManager> s_instance;
 } // namespace
 
-WindowManager::WindowManager(QQmlEngine &engine, QObject *parent) : QObject(parent), m_engine(engine) { }
+WindowManager::WindowManager(QQmlEngine &engine, QObject *parent) : QObject(parent), m_engine(engine)
+{}
 
 WindowManager::~WindowManager() = default;
 

@@ -40,7 +40,7 @@ const ModuleInfo &info(AppModule module)
 
 const QList<AppModule> &allAppModules()
 {
-    static const QList<AppModule> all{AppModule::smartCare, AppModule::cleanup, AppModule::protection,
+    static const QList<AppModule> all{AppModule::smartCare,   AppModule::cleanup,      AppModule::protection,
                                       AppModule::performance, AppModule::applications, AppModule::myClutter};
     return all;
 }

@@ -15,7 +15,7 @@ enum class AppModule { smartCare, cleanup, protection, performance, applications
 struct ModuleGradient
 {
     QColor start; // top-leading corner
-    QColor end;   // bottom-trailing corner
+    QColor end; // bottom-trailing corner
 };
 
 const QList<AppModule> &allAppModules();

@@ -34,7 +34,8 @@ QString formatByteCount(qint64 bytes, ByteCountStyle style)
     const QLocale english(QLocale::English, QLocale::UnitedStates);
 
     if (magnitude < base)
-        return sign + english.toString(magnitude) + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        return sign + english.toString(magnitude)
+            + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
 
     // Exact integer rounding, half away from zero: a binary fraction such as
     // 1.065 must not round differently from its decimal spelling.

@@ -5,7 +5,7 @@
 namespace nuvrel {
 
 enum class ByteCountStyle {
-    file,   // units step by 1000: files, folders, disks, the Trash
+    file, // units step by 1000: files, folders, disks, the Trash
     memory, // units step by 1024: physical memory only
 };
 

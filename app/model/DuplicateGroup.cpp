@@ -29,8 +29,7 @@ qsizetype DuplicateGroup::largestIndex() const
     if (items.isEmpty())
         return -1;
     // max_element keeps the first of equal elements.
-    return std::max_element(items.cbegin(), items.cend(),
-                            [](const auto &a, const auto &b) { return a.size < b.size; })
+    return std::max_element(items.cbegin(), items.cend(), [](const auto &a, const auto &b) { return a.size < b.size; })
         - items.cbegin();
 }
 

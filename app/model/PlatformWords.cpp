@@ -27,12 +27,14 @@ const QHash<QString, QString> &counterparts()
         {QStringLiteral("Scan your Mac for junk files\nand space-saving opportunities."),
          QStringLiteral("Scan your computer for junk files\nand space-saving opportunities.")},
         {QStringLiteral("Analyzing your Mac..."), QStringLiteral("Analyzing your computer...")},
-        {QStringLiteral("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images."),
+        {QStringLiteral(
+             "Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images."),
          QStringLiteral("Browse all photos on your computer sorted by size.\nFind and remove duplicates or unwanted "
                         "images.")},
         {QStringLiteral("Discover large files hiding on your Mac\nthat you may no longer need."),
          QStringLiteral("Discover large files hiding on your computer\nthat you may no longer need.")},
-        {QStringLiteral("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies."),
+        {QStringLiteral(
+             "Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies."),
          QStringLiteral("Detect duplicate files of all types across your computer.\nFree up space by removing extra "
                         "copies.")},
         {QStringLiteral("Notify when a drive is connected to the Mac"),
@@ -102,8 +104,7 @@ QString text(const QString &original)
 
 QStringList foreignWords()
 {
-    return {QStringLiteral("Mac"), QStringLiteral("Finder"), QStringLiteral("XProtect"),
-            QStringLiteral("Gatekeeper")};
+    return {QStringLiteral("Mac"), QStringLiteral("Finder"), QStringLiteral("XProtect"), QStringLiteral("Gatekeeper")};
 }
 
 QString diskTitle(const QString &volumeLabel)

@@ -54,7 +54,7 @@ private:
         friend bool operator==(const Results &, const Results &) = default;
     };
 
-    explicit BasicScanState(std::variant<Idle, Scanning, Results> value) : m_value(std::move(value)) { }
+    explicit BasicScanState(std::variant<Idle, Scanning, Results> value) : m_value(std::move(value)) {}
 
     std::variant<Idle, Scanning, Results> m_value;
 };

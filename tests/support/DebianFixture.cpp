@@ -10,8 +10,8 @@ namespace nuvrel::testing {
 bool installDebianApplication(const QByteArray &systemRoot, const DebianApplication &application)
 {
     const QByteArray listed = "/usr/share/applications/" + application.desktopFile;
-    QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + application.name.toUtf8() + "\nExec="
-        + application.package + "\n";
+    QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + application.name.toUtf8()
+        + "\nExec=" + application.package + "\n";
     if (!application.icon.isEmpty())
         entry += "Icon=" + application.icon.toUtf8() + "\n";
     QByteArray stanza = "Package: " + application.package + "\nStatus: install ok installed\n";

@@ -12,7 +12,7 @@ struct DebianApplication
     QByteArray package;
     QByteArray desktopFile; // its name in /usr/share/applications
     QString name;
-    QString icon;           // the desktop entry's Icon; none when empty
+    QString icon; // the desktop entry's Icon; none when empty
     qint64 installedKiB = 0;
     bool essential = false;
 };

@@ -2,8 +2,7 @@
 
 namespace nuvrel {
 
-ProcessResult FakeProcessRunner::exited(int exitCode, const QByteArray &standardOutput,
-                                        const QByteArray &standardError)
+ProcessResult FakeProcessRunner::exited(int exitCode, const QByteArray &standardOutput, const QByteArray &standardError)
 {
     ProcessResult result;
     result.started = true;

@@ -65,7 +65,7 @@ QByteArray readFile(const QByteArray &path)
 
 bool entryExists(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(path.constData(), &st) == 0;
 }
 
@@ -86,13 +86,16 @@ QList<QByteArray> namesIn(const QByteArray &folder)
 
 void removeTree(const QByteArray &path)
 {
-    ::nftw(path.constData(), [](const char *entry, const struct stat *, int type, FTW *) {
-        if (type == FTW_DP)
-            ::rmdir(entry);
-        else
-            ::unlink(entry);
-        return 0;
-    }, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    ::nftw(
+        path.constData(),
+        [](const char *entry, const struct stat *, int type, FTW *) {
+            if (type == FTW_DP)
+                ::rmdir(entry);
+            else
+                ::unlink(entry);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
 }
 
 namespace {
@@ -105,7 +108,7 @@ void snapshotInto(const QByteArray &root, const QByteArray &relative, const QLis
         if (excluded.contains(entry))
             continue;
         const QByteArray path = root + '/' + entry;
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(path.constData(), &st) != 0)
             continue;
         QByteArray description = QByteArray::number(st.st_mode, 8);
@@ -153,7 +156,8 @@ ScopedMount ScopedMount::tmpfs(const QByteArray &target, const QByteArray &size)
     return ScopedMount(target);
 }
 
-ScopedMount::ScopedMount(ScopedMount &&other) noexcept : m_target(std::exchange(other.m_target, QByteArray())) { }
+ScopedMount::ScopedMount(ScopedMount &&other) noexcept : m_target(std::exchange(other.m_target, QByteArray()))
+{}
 
 ScopedMount::~ScopedMount()
 {

@@ -45,7 +45,7 @@ public:
     bool isMounted() const { return !m_target.isEmpty(); }
 
 private:
-    explicit ScopedMount(QByteArray target) : m_target(std::move(target)) { }
+    explicit ScopedMount(QByteArray target) : m_target(std::move(target)) {}
     QByteArray m_target;
 };
 

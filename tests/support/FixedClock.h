@@ -10,7 +10,7 @@ namespace nuvrel {
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(QDateTime now) : m_now(std::move(now)) { }
+    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
 
     QDateTime now() const override
     {

@@ -7,8 +7,7 @@
 
 namespace nuvrel {
 
-FixturePlatform::FixturePlatform()
-    : m_clock(std::make_shared<FixedClock>(QDateTime(QDate(2025, 6, 2), QTime(10, 30))))
+FixturePlatform::FixturePlatform() : m_clock(std::make_shared<FixedClock>(QDateTime(QDate(2025, 6, 2), QTime(10, 30))))
 {
     // Anything that still asks QStandardPaths gets Qt's test folders.
     QStandardPaths::setTestModeEnabled(true);

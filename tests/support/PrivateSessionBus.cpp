@@ -57,7 +57,8 @@ PrivateSessionBus::PrivateSessionBus()
     // The daemon prints its address once it listens.
     while (!m_daemon.canReadLine()) {
         if (!m_daemon.waitForReadyRead(30000)) {
-            m_error = QStringLiteral("dbus-daemon printed no address: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError());
+            m_error = QStringLiteral("dbus-daemon printed no address: ")
+                + QString::fromLocal8Bit(m_daemon.readAllStandardError());
             m_daemon.kill();
             m_daemon.waitForFinished();
             return;

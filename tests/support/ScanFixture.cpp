@@ -57,7 +57,7 @@ bool makeFifo(const QByteArray &path)
 
 bool makeSocket(const QByteArray &path)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (!makeParent(path) || size_t(path.size()) >= sizeof address.sun_path)
         return false;
     address.sun_family = AF_UNIX;
@@ -78,13 +78,13 @@ bool makeCharacterDevice(const QByteArray &path)
 
 qint64 ownSize(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(path.constData(), &st) == 0 ? st.st_size : -1;
 }
 
 WithoutFileAccessOverride::WithoutFileAccessOverride()
 {
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     if (::syscall(SYS_capget, &header, m_saved) != 0)
         return;
     __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
@@ -98,7 +98,7 @@ WithoutFileAccessOverride::~WithoutFileAccessOverride()
 {
     if (!m_changed)
         return;
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     ::syscall(SYS_capset, &header, m_saved);
 }
 

@@ -63,7 +63,7 @@ public:
     WithoutFileAccessOverride &operator=(const WithoutFileAccessOverride &) = delete;
 
 private:
-    __user_cap_data_struct m_saved[_LINUX_CAPABILITY_U32S_3] {};
+    __user_cap_data_struct m_saved[_LINUX_CAPABILITY_U32S_3]{};
     bool m_changed = false;
 };
 

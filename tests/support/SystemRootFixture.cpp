@@ -22,7 +22,8 @@ bool cleanTemporaryFilesAtAnyAge(const QByteArray &systemRoot)
 
 QByteArray mountinfoLine(const QByteArray &path, const QByteArray &options)
 {
-    struct statx stx {};
+    struct statx stx
+    {};
     if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) != 0)
         return {};
     return QByteArray::number(stx.stx_mnt_id) + " 1 " + QByteArray::number(stx.stx_dev_major) + ':'

@@ -74,8 +74,7 @@ bool writePicture(const QByteArray &path, QSize size, QColor from, QColor to)
         painter.drawEllipse(QPoint(size.width() * (i + 1) / 5, size.height() * ((i % 2) + 1) / 3), r, r);
     }
     painter.end();
-    return testing::makeFolder(path.left(path.lastIndexOf('/')))
-        && image.save(QFile::decodeName(path), nullptr, 85);
+    return testing::makeFolder(path.left(path.lastIndexOf('/'))) && image.save(QFile::decodeName(path), nullptr, 85);
 }
 
 // The photo sources, duplicates among them and some large files.
@@ -235,7 +234,8 @@ void ClutterScreensTest::screenshots()
     } else if (face >= int(Face::results)) {
         const bool empty = face == int(Face::empty);
         if (tab == int(Tab::largeFiles)) {
-            QList<CleanableItem> files = empty ? QList<CleanableItem>{} : state.fileScanner().findLargeFiles(50'000'000);
+            QList<CleanableItem> files = empty ? QList<CleanableItem>{}
+                                               : state.fileScanner().findLargeFiles(50'000'000);
             QCOMPARE(files.size(), empty ? 0 : 4);
             if (!empty)
                 files[1].isSelected = true;
@@ -296,8 +296,8 @@ void ClutterScreensTest::thumbnailResponses_data()
     QTest::newRow("empty file") << QByteArray("empty.png") << QString() << false;
     QTest::newRow("missing file") << QByteArray("gone.jpg") << QString() << false;
     QTest::newRow("id not base64url") << QByteArray() << QStringLiteral("..%2F..%2Fetc") << false;
-    QTest::newRow("id of a relative path") << QByteArray() << QString::fromLatin1(QByteArray("beach.jpg").toBase64())
-                                           << false;
+    QTest::newRow("id of a relative path")
+        << QByteArray() << QString::fromLatin1(QByteArray("beach.jpg").toBase64()) << false;
     QTest::newRow("empty id") << QByteArray() << QString() << false;
 }
 
@@ -433,7 +433,7 @@ void ClutterScreensTest::selectAllLabel()
     click(button);
     QTRY_COMPARE(button->property("title").toString(), QStringLiteral("Select All"));
     const ScanResults *results = state.findings(tab == int(Tab::largeFiles) ? AppState::FindingsSource::clutter
-                                                                             : AppState::FindingsSource::photos);
+                                                                            : AppState::FindingsSource::photos);
     QVERIFY(std::none_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
 }
 
@@ -544,13 +544,13 @@ void ClutterScreensTest::confirmationTexts_data()
     QTest::addColumn<QByteArray>("messageProperty");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("button");
-    QTest::newRow("large files") << int(Tab::largeFiles) << QByteArray("showConfirmation")
-                                 << QByteArray("confirmationMessage")
-                                 << "This will move 2 files (4 MB) to the Trash. You can recover them from Trash if needed."
-                                 << "Move 2 Files to Trash";
+    QTest::newRow("large files")
+        << int(Tab::largeFiles) << QByteArray("showConfirmation") << QByteArray("confirmationMessage")
+        << "This will move 2 files (4 MB) to the Trash. You can recover them from Trash if needed."
+        << "Move 2 Files to Trash";
     QTest::newRow("photos") << int(Tab::photos) << QByteArray("showPhotoConfirmation")
-                            << QByteArray("photoConfirmationMessage")
-                            << "This will move 2 photos (4 MB) to the Trash." << "Move 2 Photos to Trash";
+                            << QByteArray("photoConfirmationMessage") << "This will move 2 photos (4 MB) to the Trash."
+                            << "Move 2 Photos to Trash";
     QTest::newRow("duplicates") << int(Tab::duplicates) << QByteArray("showDuplicateConfirmation")
                                 << QByteArray("duplicateConfirmationMessage")
                                 << "This will move 2 duplicate files (4 MB) to the Trash."
@@ -593,12 +593,18 @@ void ClutterScreensTest::symbols_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("fileType");
     QTest::addColumn<bool>("image");
-    QTest::newRow("upper-case picture") << "IMG_0001.JPG" << "photo" << true;
-    QTest::newRow("last extension counts") << "backup.tar.gz" << "doc.zipper" << false;
-    QTest::newRow("picture name, other kind") << "photo.jpg.mov" << "film" << false;
-    QTest::newRow("no extension") << "README" << "doc.fill" << false;
-    QTest::newRow("trailing dot") << "notes." << "doc.fill" << false;
-    QTest::newRow("bundle") << "Calculator.app" << "app.fill" << false;
+    QTest::newRow("upper-case picture") << "IMG_0001.JPG"
+                                        << "photo" << true;
+    QTest::newRow("last extension counts") << "backup.tar.gz"
+                                           << "doc.zipper" << false;
+    QTest::newRow("picture name, other kind") << "photo.jpg.mov"
+                                              << "film" << false;
+    QTest::newRow("no extension") << "README"
+                                  << "doc.fill" << false;
+    QTest::newRow("trailing dot") << "notes."
+                                  << "doc.fill" << false;
+    QTest::newRow("bundle") << "Calculator.app"
+                            << "app.fill" << false;
 }
 
 // The symbol of a row without thumbnail and whether a thumbnail is asked for.
@@ -616,10 +622,10 @@ void ClutterScreensTest::shownApplications_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<bool>("bySize");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("by size, ties keep their order") << QString() << true
-                                                    << QStringList{"Calendar", "Calculator", "Zebra", "atlas"};
-    QTest::newRow("by name, in collation order") << QString() << false
-                                                 << QStringList{"atlas", "Calculator", "Calendar", "Zebra"};
+    QTest::newRow("by size, ties keep their order")
+        << QString() << true << QStringList{"Calendar", "Calculator", "Zebra", "atlas"};
+    QTest::newRow("by name, in collation order")
+        << QString() << false << QStringList{"atlas", "Calculator", "Calendar", "Zebra"};
     QTest::newRow("search ignores case") << "CALC" << true << QStringList{"Calculator"};
     QTest::newRow("search inside the name") << "a" << false << QStringList{"atlas", "Calculator", "Calendar", "Zebra"};
     QTest::newRow("search without match") << "xyz" << true << QStringList{};
@@ -630,8 +636,7 @@ void ClutterScreensTest::shownApplications()
     QFETCH(QString, search);
     QFETCH(bool, bySize);
     QFETCH(QStringList, expected);
-    const QList<CleanableItem> apps{item("Calculator", 20), item("Zebra", 20), item("Calendar", 90),
-                                    item("atlas", 5)};
+    const QList<CleanableItem> apps{item("Calculator", 20), item("Zebra", 20), item("Calendar", 90), item("atlas", 5)};
     // Sorting by name follows the user's language; test it in English.
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -661,7 +666,8 @@ void ClutterScreensTest::applicationsScreen()
     QVERIFY(main);
     main->resize(1100, 760);
     AppState &state = fixture.app().state();
-    const QList<CleanableItem> apps{item("Calculator", 48'000'000), item("Photo Studio", 912'000'000),
+    const QList<CleanableItem> apps{item("Calculator", 48'000'000),
+                                    item("Photo Studio", 912'000'000),
                                     item("Notes", 23'500'000, false, "AppImage"),
                                     item("Chat", 310'000'000, false, "Flatpak"),
                                     item("Office", 640'000'000, false, "Flatpak (system)"),
@@ -719,9 +725,9 @@ void ClutterScreensTest::applicationsScreen()
     QTRY_COMPARE(visibleItems(main->contentItem(), "openMenuItem").size(), 1);
     QVERIFY(visibleItems(main->contentItem(), "uninstallMenuItem").isEmpty());
     QTest::keyClick(main, Qt::Key_Escape);
-    screen->setProperty("appToTrash", QVariantMap{{"id", apps[1].id.toString(QUuid::WithoutBraces)},
-                                                  {"name", apps[1].name},
-                                                  {"size", apps[1].size}});
+    screen->setProperty(
+        "appToTrash",
+        QVariantMap{{"id", apps[1].id.toString(QUuid::WithoutBraces)}, {"name", apps[1].name}, {"size", apps[1].size}});
     screen->setProperty("showTrashConfirmation", true);
     QCOMPARE(screen->property("confirmationMessage").toString(),
              QStringLiteral("Move \"Photo Studio\" (912 MB) to Trash? You can recover it from Trash if needed."));
@@ -762,9 +768,11 @@ void ClutterScreensTest::duplicatesToTrash()
     QTRY_COMPARE(state.duplicateScanState().payload().size(), 0);
 
     const QByteArray home = fixture.home();
-    QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg") != testing::entryExists(home + "/Downloads/beach copy.jpg"));
+    QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg")
+            != testing::entryExists(home + "/Downloads/beach copy.jpg"));
     QVERIFY(testing::entryExists(home + "/Desktop/notes.txt") != testing::entryExists(home + "/Documents/notes.txt"));
-    QVERIFY(testing::entryExists(home + "/Documents/report.pdf") != testing::entryExists(home + "/Documents/report (1).pdf"));
+    QVERIFY(testing::entryExists(home + "/Documents/report.pdf")
+            != testing::entryExists(home + "/Documents/report (1).pdf"));
     for (const char *untouched : {"/Pictures/forest.jpg", "/Movies/holiday.mkv", "/Downloads/broken.jpg"})
         QVERIFY(testing::entryExists(home + untouched));
 }

@@ -228,9 +228,9 @@ void DesktopIntegrationTest::installedTreeIsCompleteAndValid()
     // The menu entry, the metadata and the icon together, as software
     // centres read them; and the entry "Open at login" writes.
     QByteArray output;
-    QCOMPARE(run(QStringLiteral("desktop-file-validate"), {usr + "/share/applications/org.nuvrel.Nuvrel.desktop"},
-                 &output),
-             0);
+    QCOMPARE(
+        run(QStringLiteral("desktop-file-validate"), {usr + "/share/applications/org.nuvrel.Nuvrel.desktop"}, &output),
+        0);
     QVERIFY2(!output.contains("error"), output.constData());
     QVERIFY2(run(QStringLiteral("appstreamcli"),
                  {QStringLiteral("validate"), QStringLiteral("--no-net"),
@@ -238,9 +238,8 @@ void DesktopIntegrationTest::installedTreeIsCompleteAndValid()
                  &output)
                  == 0,
              output.constData());
-    QVERIFY2(run(QStringLiteral("appstreamcli"), {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
-                                                   m_installRoot.path()},
-                 &output)
+    QVERIFY2(run(QStringLiteral("appstreamcli"),
+                 {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_installRoot.path()}, &output)
                  == 0,
              output.constData());
     const Locations fixture = Locations::at(QFile::encodeName(m_installRoot.filePath(QStringLiteral("home"))));
@@ -257,7 +256,8 @@ void DesktopIntegrationTest::installedAppRunsWithoutTheBuildTree()
     const QString bin = m_installRoot.filePath(QStringLiteral("usr/bin/"));
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QDir(scratch.path()).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
@@ -272,7 +272,8 @@ void DesktopIntegrationTest::installedAppRunsWithoutTheBuildTree()
                                QStringLiteral("-c"),
                                QStringLiteral("mount -t tmpfs tmpfs \"$1\" && mount -t tmpfs tmpfs \"$2\" && "
                                               "test ! -e \"$1/CMakeCache.txt\" && cd / && shift 2 && exec \"$@\""),
-                               QStringLiteral("sh"), QStringLiteral(NUVREL_BUILD_DIR), QStringLiteral(NUVREL_SOURCE_DIR)}
+                               QStringLiteral("sh"), QStringLiteral(NUVREL_BUILD_DIR),
+                               QStringLiteral(NUVREL_SOURCE_DIR)}
                        + command,
                    output, environment);
     };
@@ -283,10 +284,10 @@ void DesktopIntegrationTest::installedAppRunsWithoutTheBuildTree()
     QCOMPARE(withoutBuildTree({bin + "nuvrel", QStringLiteral("--help")}, &help), 0);
     QVERIFY2(help.contains("--background"), help.constData());
     // Still running when the time is up (timeout's 124): the interface loaded.
-    QCOMPARE(withoutBuildTree({QStringLiteral("timeout"), QStringLiteral("4"), bin + "nuvrel",
-                               QStringLiteral("--background")},
-                              &output),
-             124);
+    QCOMPARE(
+        withoutBuildTree(
+            {QStringLiteral("timeout"), QStringLiteral("4"), bin + "nuvrel", QStringLiteral("--background")}, &output),
+        124);
     QVERIFY2(!output.contains("rror"), output.constData());
 
     // Every option of the app's help is in its manual page.
@@ -343,15 +344,14 @@ void DesktopIntegrationTest::debianPackageInstallsInAThrowawayRoot()
                  == 0,
              output.constData());
     QByteArray files;
-    QCOMPARE(run(QStringLiteral("dpkg"), {QStringLiteral("--root=") + root, QStringLiteral("--listfiles"),
-                                          QStringLiteral("nuvrel")},
-                 &files),
+    QCOMPARE(run(QStringLiteral("dpkg"),
+                 {QStringLiteral("--root=") + root, QStringLiteral("--listfiles"), QStringLiteral("nuvrel")}, &files),
              0);
-    for (const char *file : {"/usr/bin/nuvrel", "/usr/bin/nuvrel-cli", "/usr/share/applications/org.nuvrel.Nuvrel.desktop",
-                             "/usr/share/metainfo/org.nuvrel.Nuvrel.metainfo.xml",
-                             "/usr/share/icons/hicolor/48x48/apps/org.nuvrel.Nuvrel.png",
-                             "/usr/share/man/man1/nuvrel-cli.1.gz",
-                             "/usr/share/bash-completion/completions/nuvrel-cli"})
+    for (const char *file :
+         {"/usr/bin/nuvrel", "/usr/bin/nuvrel-cli", "/usr/share/applications/org.nuvrel.Nuvrel.desktop",
+          "/usr/share/metainfo/org.nuvrel.Nuvrel.metainfo.xml",
+          "/usr/share/icons/hicolor/48x48/apps/org.nuvrel.Nuvrel.png", "/usr/share/man/man1/nuvrel-cli.1.gz",
+          "/usr/share/bash-completion/completions/nuvrel-cli"})
         QVERIFY2(files.contains(QByteArray(file) + '\n'), files.constData());
     QVERIFY(!files.contains("/usr/local"));
     QCOMPARE(run(root + QStringLiteral("/usr/bin/nuvrel-cli"), {QStringLiteral("--help")}, &output), 0);
@@ -359,8 +359,9 @@ void DesktopIntegrationTest::debianPackageInstallsInAThrowawayRoot()
     // "man nuvrel-cli", with the throwaway root's manual pages.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
-    QCOMPARE(run(QStringLiteral("man"), {QStringLiteral("-M"), root + QStringLiteral("/usr/share/man"),
-                                         QStringLiteral("-E"), QStringLiteral("ascii"), QStringLiteral("nuvrel-cli")},
+    QCOMPARE(run(QStringLiteral("man"),
+                 {QStringLiteral("-M"), root + QStringLiteral("/usr/share/man"), QStringLiteral("-E"),
+                  QStringLiteral("ascii"), QStringLiteral("nuvrel-cli")},
                  &output, environment),
              0);
     QVERIFY2(output.contains("nuvrel-cli - read this computer the way Nuvrel does"), output.constData());

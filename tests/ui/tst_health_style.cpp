@@ -69,12 +69,18 @@ void HealthStyleTest::percentTexts_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QString>("decimal");
-    QTest::newRow("12.345") << 12.345 << "12%" << "12.3%";
-    QTest::newRow("80 and 80.5 read alike") << 80.5 << "80%" << "80.5%";
-    QTest::newRow("99.99 is not rounded up") << 99.99 << "99%" << "100.0%";
-    QTest::newRow("zero") << 0.0 << "0%" << "0.0%";
-    QTest::newRow("no minus zero") << -0.4 << "0%" << "-0.4%";
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0%" << "0.0%";
+    QTest::newRow("12.345") << 12.345 << "12%"
+                            << "12.3%";
+    QTest::newRow("80 and 80.5 read alike") << 80.5 << "80%"
+                                            << "80.5%";
+    QTest::newRow("99.99 is not rounded up") << 99.99 << "99%"
+                                             << "100.0%";
+    QTest::newRow("zero") << 0.0 << "0%"
+                          << "0.0%";
+    QTest::newRow("no minus zero") << -0.4 << "0%"
+                                   << "-0.4%";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0%"
+                                  << "0.0%";
 }
 
 void HealthStyleTest::percentTexts()

@@ -164,8 +164,9 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QTRY_VERIFY(screen->opacity() == 1.0);
     QTRY_COMPARE(findItem(main, "summaryTitle")->property("text").toString(), QStringLiteral("All Clear"));
     const QStringList texts = textsBelow(main->contentItem());
-    QVERIFY2(texts.contains("QQuickText.text: No malware scanner installed: install clamav to keep definitions current"),
-             qPrintable(texts.filter("malware").join('\n')));
+    QVERIFY2(
+        texts.contains("QQuickText.text: No malware scanner installed: install clamav to keep definitions current"),
+        qPrintable(texts.filter("malware").join('\n')));
     QVERIFY2(foreignTexts(main->contentItem()).isEmpty(), qPrintable(foreignTexts(main->contentItem()).join('\n')));
     // Without a software updater there is nothing to check for updates with.
     QVERIFY(texts.filter("Check for Updates").isEmpty());
@@ -276,8 +277,9 @@ void LinuxDesktopScreensTest::packageRemovalExplainsWhatToInstall()
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QTRY_VERIFY(screen && screen->opacity() == 1.0);
     const QString id = state.applications().at(0).id.toString(QUuid::WithoutBraces);
-    screen->setProperty("appToTrash", QVariantMap{{"id", id}, {"name", "Text Editor"}, {"size", 5242880},
-                                                  {"detail", "Debian package"}});
+    screen->setProperty(
+        "appToTrash",
+        QVariantMap{{"id", id}, {"name", "Text Editor"}, {"size", 5242880}, {"detail", "Debian package"}});
     state.planApplicationRemoval(id);
     screen->setProperty("showTrashConfirmation", true);
     // The fixture has no package manager to ask.

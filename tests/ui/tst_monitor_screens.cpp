@@ -45,8 +45,8 @@ QByteArray meminfo(qint64 availableMiB)
         + " kB\nInactive(file): 0 kB\nSReclaimable: 0 kB\n";
 }
 const QByteArray normalMemory = meminfo(12 * 1024); // 25 % used
-const QByteArray mediumMemory = meminfo(4 * 1024);  // 75 %
-const QByteArray highMemory = meminfo(1024);        // 93.75 %
+const QByteArray mediumMemory = meminfo(4 * 1024); // 75 %
+const QByteArray highMemory = meminfo(1024); // 93.75 %
 
 // The fixture's processor counters a while later: 12,345 of 100,000 more
 // ticks busy, a load of 12.345 %.
@@ -165,9 +165,12 @@ void MonitorScreensTest::performanceFigures_data()
     QTest::addColumn<QRgb>("colour");
     QTest::addColumn<QString>("memoryCaption");
     QTest::addColumn<QString>("memoryRing");
-    QTest::newRow("normal") << normalMemory << "Normal" << systemColor::green << "4 GB / 16 GB" << "25%";
-    QTest::newRow("medium") << mediumMemory << "Medium" << systemColor::orange << "12 GB / 16 GB" << "75%";
-    QTest::newRow("high") << highMemory << "High" << systemColor::red << "15 GB / 16 GB" << "93%";
+    QTest::newRow("normal") << normalMemory << "Normal" << systemColor::green << "4 GB / 16 GB"
+                            << "25%";
+    QTest::newRow("medium") << mediumMemory << "Medium" << systemColor::orange << "12 GB / 16 GB"
+                            << "75%";
+    QTest::newRow("high") << highMemory << "High" << systemColor::red << "15 GB / 16 GB"
+                          << "93%";
     QTest::newRow("memory never read") << QByteArray() << "Normal" << systemColor::green << "Zero KB / Zero KB"
                                        << "0%";
 }
@@ -233,25 +236,30 @@ void MonitorScreensTest::performanceScreenshot()
 
 void MonitorScreensTest::panel_data()
 {
-    QTest::addColumn<QByteArray>("disk");     // tmpfs size of the home folder
-    QTest::addColumn<qint64>("diskFilled");   // bytes written into it
+    QTest::addColumn<QByteArray>("disk"); // tmpfs size of the home folder
+    QTest::addColumn<qint64>("diskFilled"); // bytes written into it
     QTest::addColumn<QByteArray>("meminfo");
-    QTest::addColumn<int>("battery");         // 0 none, 1 the fixture's, 2 worn
+    QTest::addColumn<int>("battery"); // 0 none, 1 the fixture's, 2 worn
     QTest::addColumn<QString>("status");
     QTest::addColumn<QRgb>("statusColour");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("button");
 
     QTest::newRow("good") << QByteArray("64g") << qint64(0) << normalMemory << 1 << "Good" << systemColor::green
-                          << "Your computer is healthy!" << "Run Smart Care";
+                          << "Your computer is healthy!"
+                          << "Run Smart Care";
     QTest::newRow("fair") << QByteArray("20g") << qint64(0) << mediumMemory << 1 << "Fair" << systemColor::orange
-                          << "Your computer is healthy!" << "Run Smart Care";
-    QTest::newRow("poor-memory") << QByteArray("64g") << qint64(0) << highMemory << 0 << "Poor"
-                                 << systemColor::red << "Memory pressure is high." << "View Memory";
-    QTest::newRow("poor-battery") << QByteArray("64g") << qint64(0) << normalMemory << 2 << "Poor"
-                                  << systemColor::red << "Battery health is declining." << "Check Battery";
-    QTest::newRow("poor-disk") << QByteArray("8m") << qint64(7'700'000) << highMemory << 1 << "Poor"
-                               << systemColor::red << "You are low on disk space." << "Scan for Clutter";
+                          << "Your computer is healthy!"
+                          << "Run Smart Care";
+    QTest::newRow("poor-memory") << QByteArray("64g") << qint64(0) << highMemory << 0 << "Poor" << systemColor::red
+                                 << "Memory pressure is high."
+                                 << "View Memory";
+    QTest::newRow("poor-battery") << QByteArray("64g") << qint64(0) << normalMemory << 2 << "Poor" << systemColor::red
+                                  << "Battery health is declining."
+                                  << "Check Battery";
+    QTest::newRow("poor-disk") << QByteArray("8m") << qint64(7'700'000) << highMemory << 1 << "Poor" << systemColor::red
+                               << "You are low on disk space."
+                               << "Scan for Clutter";
 }
 
 // Each verdict on the panel's dark gradient, rendered and checked.
@@ -340,8 +348,7 @@ void MonitorScreensTest::panelButtons_data()
     QTest::newRow("Clean Up on Cleanup only raises")
         << "cleanUpButton" << AppModule::cleanup << AppModule::cleanup << false;
     QTest::newRow("View Memory") << "viewMemoryButton" << AppModule::smartCare << AppModule::performance << false;
-    QTest::newRow("recommendation") << "recommendationButton" << AppModule::protection << AppModule::myClutter
-                                    << false;
+    QTest::newRow("recommendation") << "recommendationButton" << AppModule::protection << AppModule::myClutter << false;
     QTest::newRow("Open Nuvrel keeps the module")
         << "openNuvrelButton" << AppModule::applications << AppModule::applications << false;
     QTest::newRow("settings") << "panelSettingsButton" << AppModule::protection << AppModule::protection << true;

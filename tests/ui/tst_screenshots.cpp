@@ -149,8 +149,8 @@ void ScreenshotTest::settingsWindow()
     QFETCH(bool, dark);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
-    fixture.preferences().setStringList("exclusions_paths", {"/home/u/Projects", "/home/u/.cache/JetBrains",
-                                                             "file:///home/u/Music/%FFmix"});
+    fixture.preferences().setStringList(
+        "exclusions_paths", {"/home/u/Projects", "/home/u/.cache/JetBrains", "file:///home/u/Music/%FFmix"});
     fixture.preferences().setStringList("protection_ignoredPaths", {"/home/u/.config/autostart/sync.desktop"});
     QVERIFY(fixture.start());
     fixture.app().windows().openSettings();
@@ -208,7 +208,8 @@ Window {
         BatteryHealthWidget { Layout.preferredWidth: 200; batteryCycleCount: 1130; batteryMaxCycles: 1000; batteryCurrentMaxCapacity: 3300; batteryDesignCapacity: 5000; batteryHealthPercent: 66; batteryHealthRating: 3 }
     }
 }
-)", QUrl("components.qml"));
+)",
+                      QUrl("components.qml"));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
@@ -251,9 +252,8 @@ void ScreenshotTest::protection()
         item.isSelected = ticked;
         return item;
     };
-    const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe,
-                                              "/var/lib/clamav/daily.cvd", "ClamAV Definitions",
-                                              "Version 5287 \u2014 Last updated Mar 5, 2026");
+    const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe, "/var/lib/clamav/daily.cvd",
+                                              "ClamAV Definitions", "Version 5287 \u2014 Last updated Mar 5, 2026");
     QList<CleanableItem> items;
     if (view == 2 || view == 5 || view == 6) {
         items = {
@@ -264,8 +264,9 @@ void ScreenshotTest::protection()
                     true),
             finding(Category::quarantine, SafetyLevel::caution, "/home/u/Downloads/installer.sh", "installer.sh",
                     "No download mark \u2014 nothing checks programs before they run", true),
-            finding(Category::launchAgent, SafetyLevel::moderate, "/home/u/Library/LaunchAgents/org.example.helper.plist",
-                    "org.example.helper", "Unknown vendor \u2014 /home/u/Library/LaunchAgents/org.example.helper.plist"),
+            finding(Category::launchAgent, SafetyLevel::moderate,
+                    "/home/u/Library/LaunchAgents/org.example.helper.plist", "org.example.helper",
+                    "Unknown vendor \u2014 /home/u/Library/LaunchAgents/org.example.helper.plist"),
             finding(Category::browserExtension, SafetyLevel::moderate, "/home/u/.mozilla/ext/ublock@example.xpi",
                     "ublock@example.xpi", "Firefox extension"),
             finding(Category::xprotect, SafetyLevel::moderate, "/var/lib/clamav/daily.cvd", "ClamAV Definitions",

@@ -94,10 +94,14 @@ void StatusStyleTest::healthRating_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QRgb>("colour");
-    QTest::newRow("excellent") << Rating::excellent << "Excellent" << "checkmark.seal.fill" << systemColor::green;
-    QTest::newRow("good") << Rating::good << "Good" << "checkmark.circle.fill" << systemColor::blue;
-    QTest::newRow("fair") << Rating::fair << "Fair" << "exclamationmark.triangle.fill" << systemColor::orange;
-    QTest::newRow("poor") << Rating::poor << "Poor" << "xmark.octagon.fill" << systemColor::red;
+    QTest::newRow("excellent") << Rating::excellent << "Excellent"
+                               << "checkmark.seal.fill" << systemColor::green;
+    QTest::newRow("good") << Rating::good << "Good"
+                          << "checkmark.circle.fill" << systemColor::blue;
+    QTest::newRow("fair") << Rating::fair << "Fair"
+                          << "exclamationmark.triangle.fill" << systemColor::orange;
+    QTest::newRow("poor") << Rating::poor << "Poor"
+                          << "xmark.octagon.fill" << systemColor::red;
 }
 
 void StatusStyleTest::healthRating()
@@ -123,8 +127,10 @@ void StatusStyleTest::storageBar_data()
         << qint64(0) << qint64(0) << 0.0 << 8.0 << systemColor::blue << systemColor::cyan;
     QTest::newRow("used with total 0 still reads 0")
         << qint64(50) << qint64(0) << 0.0 << 8.0 << systemColor::blue << systemColor::cyan;
-    QTest::newRow("95 of 100 warns") << qint64(95) << qint64(100) << 0.95 << 190.0 << systemColor::red << systemColor::orange;
-    QTest::newRow("90 of 100 does not") << qint64(90) << qint64(100) << 0.9 << 180.0 << systemColor::blue << systemColor::cyan;
+    QTest::newRow("95 of 100 warns") << qint64(95) << qint64(100) << 0.95 << 190.0 << systemColor::red
+                                     << systemColor::orange;
+    QTest::newRow("90 of 100 does not") << qint64(90) << qint64(100) << 0.9 << 180.0 << systemColor::blue
+                                        << systemColor::cyan;
     QTest::newRow("tiny share keeps the minimum width")
         << qint64(1) << qint64(1000) << 0.001 << 8.0 << systemColor::blue << systemColor::cyan;
     QTest::newRow("over-full is not clamped")

@@ -203,13 +203,27 @@ void UiTest::busyFlagsFollowScanStates()
 
     const auto setScanning = [&](bool on) {
         switch (scan) {
-        case 0: state.setSmartCareScanState(on ? ScanState::scanning(0.3) : ScanState::idle()); break;
-        case 1: state.setCleanupScanState(on ? ScanState::scanning(0.3) : ScanState::idle()); break;
-        case 2: state.setProtectionScanState(on ? ScanState::scanning(0.3) : ScanState::idle()); break;
-        case 3: state.setClutterScanState(on ? ScanState::scanning(0.3) : ScanState::idle()); break;
-        case 4: state.setPhotoScanState(on ? PhotoScanState::scanning(0.3) : PhotoScanState::idle()); break;
-        case 5: state.setDuplicateScanState(on ? DuplicateScanState::scanning(0.3) : DuplicateScanState::idle()); break;
-        case 6: state.setApplicationsLoading(on); break;
+        case 0:
+            state.setSmartCareScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            break;
+        case 1:
+            state.setCleanupScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            break;
+        case 2:
+            state.setProtectionScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            break;
+        case 3:
+            state.setClutterScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            break;
+        case 4:
+            state.setPhotoScanState(on ? PhotoScanState::scanning(0.3) : PhotoScanState::idle());
+            break;
+        case 5:
+            state.setDuplicateScanState(on ? DuplicateScanState::scanning(0.3) : DuplicateScanState::idle());
+            break;
+        case 6:
+            state.setApplicationsLoading(on);
+            break;
         }
     };
     setScanning(true);
@@ -263,10 +277,11 @@ void UiTest::footerFollowsLiveReadings()
     QCOMPARE(chargeSymbol->property("symbol").toString(), QString("battery.100percent.bolt"));
     QCOMPARE(chargeSymbol->property("color").value<QColor>(), QColor("#ff3b30"));
 
-    m_fixture->writeSystemFile("/proc/meminfo", "MemTotal:       16777216 kB\n"
-                                                "MemFree:         1048576 kB\n"
-                                                "Inactive(file):   524288 kB\n"
-                                                "SReclaimable:     524288 kB\n");
+    m_fixture->writeSystemFile("/proc/meminfo",
+                               "MemTotal:       16777216 kB\n"
+                               "MemFree:         1048576 kB\n"
+                               "Inactive(file):   524288 kB\n"
+                               "SReclaimable:     524288 kB\n");
     state.performanceMonitor()->update();
     QCOMPARE(textOf("ramUsedText", main), QString("14 GB used"));
     QCOMPARE(textOf("ramFreeText", main), QString("2 GB free"));
@@ -302,51 +317,116 @@ void UiTest::componentShows_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("expected");
     const QString charge = "BatteryChargeWidget { batteryLevel: %1; batteryIsCharging: %2 }";
-    QTest::newRow("charge text") << charge.arg(42).arg("false") << "chargeText" << "text" << "42%";
-    QTest::newRow("charging text") << charge.arg(42).arg("true") << "chargeText" << "text" << "42% Charging";
-    QTest::newRow("charge 20 red") << charge.arg(20).arg("false") << "widgetSymbol" << "color" << "#ff3b30";
-    QTest::newRow("charge 21 orange") << charge.arg(21).arg("false") << "widgetSymbol" << "color" << "#ff9500";
-    QTest::newRow("charge bar width") << charge.arg(25).arg("false") << "valueFill" << "width" << "50";
+    QTest::newRow("charge text") << charge.arg(42).arg("false") << "chargeText"
+                                 << "text"
+                                 << "42%";
+    QTest::newRow("charging text") << charge.arg(42).arg("true") << "chargeText"
+                                   << "text"
+                                   << "42% Charging";
+    QTest::newRow("charge 20 red") << charge.arg(20).arg("false") << "widgetSymbol"
+                                   << "color"
+                                   << "#ff3b30";
+    QTest::newRow("charge 21 orange") << charge.arg(21).arg("false") << "widgetSymbol"
+                                      << "color"
+                                      << "#ff9500";
+    QTest::newRow("charge bar width") << charge.arg(25).arg("false") << "valueFill"
+                                      << "width"
+                                      << "50";
     const QString health = "BatteryHealthWidget { batteryCycleCount: 312; batteryMaxCycles: 1000; "
                            "batteryCurrentMaxCapacity: 4550; batteryDesignCapacity: 5000; "
                            "batteryHealthPercent: %1; batteryHealthRating: %2 }";
-    QTest::newRow("cycles") << health.arg(91.0).arg(0) << "cyclesText" << "text" << "312 / 1000 cycles";
-    QTest::newRow("capacity") << health.arg(91.0).arg(0) << "capacityText" << "text" << "4550 / 5000 mAh (91%)";
-    QTest::newRow("capacity no decimals") << health.arg(89.6).arg(1) << "capacityText" << "text" << "4550 / 5000 mAh (90%)";
-    QTest::newRow("rating word") << health.arg(75.0).arg(2) << "ratingText" << "text" << "Fair";
-    QTest::newRow("rating colour") << health.arg(60.0).arg(3) << "ratingText" << "color" << "#ff3b30";
-    QTest::newRow("health bar 89.9 blue") << health.arg(89.9).arg(1) << "valueFill" << "color" << "#007aff";
+    QTest::newRow("cycles") << health.arg(91.0).arg(0) << "cyclesText"
+                            << "text"
+                            << "312 / 1000 cycles";
+    QTest::newRow("capacity") << health.arg(91.0).arg(0) << "capacityText"
+                              << "text"
+                              << "4550 / 5000 mAh (91%)";
+    QTest::newRow("capacity no decimals") << health.arg(89.6).arg(1) << "capacityText"
+                                          << "text"
+                                          << "4550 / 5000 mAh (90%)";
+    QTest::newRow("rating word") << health.arg(75.0).arg(2) << "ratingText"
+                                 << "text"
+                                 << "Fair";
+    QTest::newRow("rating colour") << health.arg(60.0).arg(3) << "ratingText"
+                                   << "color"
+                                   << "#ff3b30";
+    QTest::newRow("health bar 89.9 blue") << health.arg(89.9).arg(1) << "valueFill"
+                                          << "color"
+                                          << "#007aff";
     const QString ram = "RamWidget { memoryUsage: %1; memoryUsed: 8589934592; memoryTotal: 17179869184 }";
-    QTest::newRow("ram used") << ram.arg(50) << "ramUsedText" << "text" << "8 GB used";
-    QTest::newRow("ram free") << ram.arg(50) << "ramFreeText" << "text" << "8 GB free";
-    QTest::newRow("ram 85.1 red") << ram.arg(85.1) << "valueFill" << "color" << "#ff3b30";
-    QTest::newRow("ram empty before the first sample")
-        << "RamWidget { memoryUsage: 0; memoryUsed: 0; memoryTotal: 0 }" << "ramFreeText" << "text" << "Zero KB free";
+    QTest::newRow("ram used") << ram.arg(50) << "ramUsedText"
+                              << "text"
+                              << "8 GB used";
+    QTest::newRow("ram free") << ram.arg(50) << "ramFreeText"
+                              << "text"
+                              << "8 GB free";
+    QTest::newRow("ram 85.1 red") << ram.arg(85.1) << "valueFill"
+                                  << "color"
+                                  << "#ff3b30";
+    QTest::newRow("ram empty before the first sample") << "RamWidget { memoryUsage: 0; memoryUsed: 0; memoryTotal: 0 }"
+                                                       << "ramFreeText"
+                                                       << "text"
+                                                       << "Zero KB free";
     const QString storage = "StorageWidget { totalDiskSpace: 500000000000; freeDiskSpace: %1 }";
-    QTest::newRow("storage used") << storage.arg(125000000000) << "usedText" << "text" << "375 GB used";
-    QTest::newRow("storage free") << storage.arg(125000000000) << "freeText" << "text" << "125 GB free";
+    QTest::newRow("storage used") << storage.arg(125000000000) << "usedText"
+                                  << "text"
+                                  << "375 GB used";
+    QTest::newRow("storage free") << storage.arg(125000000000) << "freeText"
+                                  << "text"
+                                  << "125 GB free";
     const QString ring = "ProgressRing { progress: %1; gradientStart: 'purple'; gradientEnd: 'blue'; label: '%2' }";
-    QTest::newRow("ring 0.999") << ring.arg(0.999).arg("") << "percentText" << "text" << "99%";
-    QTest::newRow("ring 1.25") << ring.arg(1.25).arg("") << "percentText" << "text" << "125%";
-    QTest::newRow("ring label") << ring.arg(0.5).arg("Scanning...") << "ringLabel" << "visible" << "true";
-    QTest::newRow("ring no label") << ring.arg(0.5).arg("") << "ringLabel" << "visible" << "false";
-    QTest::newRow("safety text") << "SafetyBadge { level: 1 }" << "safetyText" << "text" << "Review Recommended";
-    QTest::newRow("safety colour") << "SafetyBadge { level: 2 }" << "safetyText" << "color" << "#ff3b30";
-    QTest::newRow("safety compact") << "SafetyBadge { level: 0; compact: true }" << "safetyText" << "visible" << "false";
-    QTest::newRow("header title") << "ModuleHeader { module: 5 }" << "moduleTitle" << "text" << "My Clutter";
-    QTest::newRow("header subtitle") << "ModuleHeader { module: 1 }" << "moduleSubtitle" << "text" << "Remove junk files";
+    QTest::newRow("ring 0.999") << ring.arg(0.999).arg("") << "percentText"
+                                << "text"
+                                << "99%";
+    QTest::newRow("ring 1.25") << ring.arg(1.25).arg("") << "percentText"
+                               << "text"
+                               << "125%";
+    QTest::newRow("ring label") << ring.arg(0.5).arg("Scanning...") << "ringLabel"
+                                << "visible"
+                                << "true";
+    QTest::newRow("ring no label") << ring.arg(0.5).arg("") << "ringLabel"
+                                   << "visible"
+                                   << "false";
+    QTest::newRow("safety text") << "SafetyBadge { level: 1 }"
+                                 << "safetyText"
+                                 << "text"
+                                 << "Review Recommended";
+    QTest::newRow("safety colour") << "SafetyBadge { level: 2 }"
+                                   << "safetyText"
+                                   << "color"
+                                   << "#ff3b30";
+    QTest::newRow("safety compact") << "SafetyBadge { level: 0; compact: true }"
+                                    << "safetyText"
+                                    << "visible"
+                                    << "false";
+    QTest::newRow("header title") << "ModuleHeader { module: 5 }"
+                                  << "moduleTitle"
+                                  << "text"
+                                  << "My Clutter";
+    QTest::newRow("header subtitle") << "ModuleHeader { module: 1 }"
+                                     << "moduleSubtitle"
+                                     << "text"
+                                     << "Remove junk files";
     const QString extension = "Item { ProtectionRow { objectName: 'row'; review: null; removable: false; "
                               "collapsed: false; itemId: ''; name: 'Notes'; detail: '%1'; path: ''; "
                               "categoryName: 'Browser Extensions'; safetyLevel: 1; isSelected: false } }";
-    QTest::newRow("Chrome extension") << extension.arg("Chrome extension \u2014 abcd") << "row" << "browserName"
+    QTest::newRow("Chrome extension") << extension.arg("Chrome extension \u2014 abcd") << "row"
+                                      << "browserName"
                                       << "Chrome";
     QTest::newRow("Chromium extension") << extension.arg("Chromium extension \u2014 abcd") << "row"
-                                        << "browserName" << "Chromium";
-    QTest::newRow("Firefox extension") << extension.arg("Firefox extension") << "row" << "browserName" << "Firefox";
+                                        << "browserName"
+                                        << "Chromium";
+    QTest::newRow("Firefox extension") << extension.arg("Firefox extension") << "row"
+                                       << "browserName"
+                                       << "Firefox";
     QTest::newRow("storage bar total 0") << "StorageBar { used: 0; total: 0; barHeight: 8 }"
-                                         << "storageFill" << "width" << "8";
-    QTest::newRow("storage bar 95%") << "StorageBar { used: 95; total: 100 }" << "storageFill"
-                                     << "startColor" << "#ff3b30";
+                                         << "storageFill"
+                                         << "width"
+                                         << "8";
+    QTest::newRow("storage bar 95%") << "StorageBar { used: 95; total: 100 }"
+                                     << "storageFill"
+                                     << "startColor"
+                                     << "#ff3b30";
 }
 
 void UiTest::componentShows()
@@ -375,7 +455,8 @@ void UiTest::gradientButtonClick()
     QVERIFY(main);
     QQmlComponent component(&m_fixture->app().engine());
     component.setData("import Nuvrel\nGradientButton { title: 'Scan'; icon: 'play.fill'; "
-                      "gradientStart: 'purple'; gradientEnd: 'blue' }", QUrl());
+                      "gradientStart: 'purple'; gradientEnd: 'blue' }",
+                      QUrl());
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     auto *button = qobject_cast<QQuickItem *>(object.get());
@@ -392,8 +473,8 @@ void UiTest::settingsShowScreenDefaultsAndWriteNothing()
     QQuickWindow *settings = openSettingsOn("notifications");
     QVERIFY(settings);
     const QList<QPair<QString, bool>> switches{
-        {"remindSmartCare", true}, {"trashSizeWarn", true}, {"deviceBatteryLow", true},
-        {"lowFreeRAM", false},     {"freeSpaceWarn", true}, {"driveConnected", true},
+        {"remindSmartCare", true},     {"trashSizeWarn", true},  {"deviceBatteryLow", true},
+        {"lowFreeRAM", false},         {"freeSpaceWarn", true},  {"driveConnected", true},
         {"cleanExternalDrives", true}, {"offerUninstall", true}, {"hungApps", true}};
     for (const auto &[name, on] : switches) {
         QQuickItem *row = findItem(settings, name);
