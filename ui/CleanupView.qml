@@ -60,10 +60,10 @@ Item {
             x: 24
             y: 24
             width: parent.width - 48
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                spacing: Theme.spacingXXSmall
                 Text {
                     text: scan.itemCount + " items found"
                     font: Theme.titleFont

@@ -13,13 +13,13 @@ ColumnLayout {
     required property int selectedCount
     required property real selectedSize
 
-    spacing: 2
+    spacing: Theme.spacingHairline
     RowLayout {
-        spacing: 8
+        spacing: Theme.spacingSmall
         Text {
             objectName: "summaryHeadline"
             text: root.headline
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSizeTitle3
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }

@@ -41,11 +41,11 @@ Item {
         visible: root.duplicates.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
                 headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
@@ -73,7 +73,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            spacing: Theme.spacingMedium
             model: root.duplicates
             ScrollBar.vertical: ScrollBar {}
             delegate: DuplicateGroupCard {

@@ -10,7 +10,7 @@ ColumnLayout {
     required property int module
     property bool showUnusedTag: false
 
-    spacing: 8
+    spacing: Theme.spacingSmall
 
     Repeater {
         model: root.view.groups
@@ -18,20 +18,20 @@ ColumnLayout {
             id: group
             required property var modelData
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHairline
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                spacing: 8
+                Layout.leftMargin: Theme.spacingRegular
+                Layout.rightMargin: Theme.spacingRegular
+                spacing: Theme.spacingSmall
                 SymbolText {
                     symbol: group.modelData.icon
                     color: Modules.color(root.module)
                 }
                 Text {
                     text: group.modelData.name
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeCallout
                     font.weight: Font.DemiBold
                     color: Theme.primaryText
                 }

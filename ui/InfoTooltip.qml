@@ -24,13 +24,13 @@ Item {
         visible: root.isHovering
         y: root.height + 4
         width: 200
-        padding: 10
+        padding: Theme.spacingMedium
         closePolicy: Popup.NoAutoClose
-        background: Rectangle { color: Theme.popoverBackground; radius: 8; border.color: Theme.divider }
+        background: Rectangle { color: Theme.popoverBackground; radius: Theme.radiusRegular; border.color: Theme.divider }
         contentItem: Text {
             text: root.text
             wrapMode: Text.WordWrap
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSizeFootnote
             color: Theme.primaryText
             horizontalAlignment: Text.AlignLeft
         }

@@ -42,11 +42,11 @@ Item {
         visible: root.scan.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
                 headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
@@ -73,7 +73,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 2
+            spacing: Theme.spacingHairline
             model: root.scan.findings
             ScrollBar.vertical: ScrollBar {}
             delegate: ClutterFileRow {

@@ -29,8 +29,8 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 32
-        spacing: 24
+        anchors.margins: Theme.spacingHuge
+        spacing: Theme.spacingXXLarge
 
         ModuleHeader {
             Layout.alignment: Qt.AlignHCenter
@@ -39,8 +39,8 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 16
-            spacing: 32
+            Layout.topMargin: Theme.spacingLarge
+            spacing: Theme.spacingHuge
             PerformanceGauge {
                 objectName: "cpuGauge"
                 Layout.fillWidth: true
@@ -63,7 +63,7 @@ Item {
         InfoCard {
             Layout.fillWidth: true
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingRegular
                 SymbolText {
                     objectName: "pressureIcon"
                     symbol: "memorychip"
@@ -71,7 +71,7 @@ Item {
                     color: root.pressureColor
                 }
                 ColumnLayout {
-                    spacing: 2
+                    spacing: Theme.spacingHairline
                     Text {
                         text: "Memory Pressure"
                         font: Theme.headlineFont
@@ -91,7 +91,7 @@ Item {
             Layout.fillWidth: true
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingSmall
                 Text {
                     text: "Disk Space"
                     font: Theme.headlineFont

@@ -31,7 +31,7 @@ Item {
     }
     Rectangle {
         anchors.fill: thumbnail
-        radius: 8
+        radius: Theme.radiusRegular
         color: "transparent"
         border.width: root.isSelected ? 3 : 0
         border.color: Modules.color(root.module)
@@ -41,10 +41,10 @@ Item {
         visible: root.isSelected
         anchors.top: thumbnail.top
         anchors.right: thumbnail.right
-        anchors.margins: 6
+        anchors.margins: Theme.spacingXSmall
         width: 22
         height: 22
-        radius: 11
+        radius: height / 2
         color: "white"
         SymbolText {
             anchors.centerIn: parent
@@ -55,9 +55,9 @@ Item {
     }
     RowLayout {
         anchors.top: thumbnail.bottom
-        anchors.topMargin: 6
+        anchors.topMargin: Theme.spacingXSmall
         width: parent.width
-        spacing: 4
+        spacing: Theme.spacingXXSmall
         SymbolText {
             symbol: ClutterSymbols.sourceIcon(root.detail)
             size: 12

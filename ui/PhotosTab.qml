@@ -51,11 +51,11 @@ Item {
         visible: root.scan.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
                 headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
@@ -80,7 +80,7 @@ Item {
         Flow {
             objectName: "sourceChips"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Repeater {
                 model: shownPhotos.sources
                 delegate: SourceChip {
@@ -98,7 +98,7 @@ Item {
             id: grid
             objectName: "photoGrid"
             // Adaptive columns of 140 to 180, 10 apart.
-            readonly property int spacing: 10
+            readonly property int spacing: Theme.spacingMedium
             readonly property int columns: Math.max(1, Math.floor((width + spacing) / (140 + spacing)))
             readonly property real columnWidth: Math.min(180, (width - (columns - 1) * spacing) / columns)
             Layout.fillWidth: true

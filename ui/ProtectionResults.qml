@@ -26,15 +26,15 @@ ColumnLayout {
         return review.groups.find(g => g.name === category)
     }
 
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     // Clear of the appearance and settings buttons over the top-right corner.
     RowLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 56
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
-        spacing: 12
+        Layout.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        spacing: Theme.spacingRegular
 
         SymbolText {
             objectName: "summarySymbol"
@@ -43,9 +43,9 @@ ColumnLayout {
             color: root.highPriority > 0 ? Theme.red : root.hasIssues ? Theme.orange : Theme.green
         }
         ColumnLayout {
-            spacing: 2
+            spacing: Theme.spacingHairline
             RowLayout {
-                spacing: 6
+                spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
                     text: root.hasIssues ? root.review.itemCount + " Findings" : "All Clear"
@@ -58,7 +58,7 @@ ColumnLayout {
             }
             RowLayout {
                 visible: root.hasIssues
-                spacing: 12
+                spacing: Theme.spacingRegular
                 Text {
                     visible: root.highPriority > 0
                     text: root.highPriority + " high priority"
@@ -102,8 +102,8 @@ ColumnLayout {
         visible: root.review.count > 0
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         clip: true
         model: root.review.findings
         section.property: "categoryName"
@@ -134,7 +134,7 @@ ColumnLayout {
         Column {
             anchors.centerIn: parent
             width: Math.min(460, parent.width - 48)
-            spacing: 12
+            spacing: Theme.spacingRegular
             SymbolText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "checkmark.shield.fill"
@@ -167,8 +167,8 @@ ColumnLayout {
         Rectangle { width: parent.width; height: 1; color: Theme.divider }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
+            anchors.leftMargin: Theme.spacingXXLarge
+            anchors.rightMargin: Theme.spacingXXLarge
             Text {
                 text: root.tickedCount + " selected"
                 font: Theme.bodyFont
@@ -179,7 +179,7 @@ ColumnLayout {
                 objectName: "removeSelectedButton"
                 onClicked: root.removeSelected()
                 contentItem: Row {
-                    spacing: 6
+                    spacing: Theme.spacingXSmall
                     SymbolText { symbol: "trash.fill"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: "Remove " + root.tickedCount + " Selected"
@@ -188,7 +188,7 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                background: Rectangle { radius: 8; color: Theme.red; implicitHeight: 32 }
+                background: Rectangle { radius: Theme.radiusRegular; color: Theme.red; implicitHeight: 32 }
             }
         }
     }

@@ -17,11 +17,11 @@ Rectangle {
         spacing: 0
 
         RowLayout {
-            Layout.margins: 16
-            spacing: 10
+            Layout.margins: Theme.spacingLarge
+            spacing: Theme.spacingMedium
             Text {
                 text: "Nuvrel"
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSizeTitle2
                 font.bold: true
                 color: Theme.primaryText
             }
@@ -41,8 +41,8 @@ Rectangle {
             objectName: "moduleList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 8
-            spacing: 4
+            Layout.margins: Theme.spacingSmall
+            spacing: Theme.spacingXXSmall
             clip: true
             model: ModuleListModel { appState: AppState }
             delegate: ModuleRow {
@@ -61,7 +61,7 @@ Rectangle {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
         StatusFooter {
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: Theme.spacingLarge
         }
     }
 }

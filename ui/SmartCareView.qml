@@ -55,10 +55,10 @@ Item {
             x: 24
             y: 24
             width: parent.width - 48
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                spacing: Theme.spacingXXSmall
                 Text {
                     text: scan.itemCount + " items found — " + Status.fileBytes(scan.totalSize)
                     font: Theme.titleFont
@@ -71,7 +71,7 @@ Item {
                     message: scan.message
                 }
                 RowLayout {
-                    spacing: 12
+                    spacing: Theme.spacingRegular
                     Text {
                         text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
                         font: Theme.captionFont
@@ -81,7 +81,7 @@ Item {
                         model: scan.safetyCounts
                         delegate: RowLayout {
                             required property var modelData
-                            spacing: 4
+                            spacing: Theme.spacingXXSmall
                             SafetyBadge {
                                 level: modelData.level
                                 compact: true
@@ -97,7 +97,7 @@ Item {
             }
 
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingRegular
                 enabled: !AppState.cleaning.active
                 opacity: enabled ? 1 : 0.5
                 SecondaryButton {
@@ -134,7 +134,7 @@ Item {
             }
 
             RowLayout {
-                spacing: 6
+                spacing: Theme.spacingXSmall
                 SymbolText {
                     symbol: "info.circle"
                     color: Theme.secondaryText
