@@ -77,24 +77,26 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        MenuItem {
-            text: Words.text("Reveal in Finder")
-            icon.name: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        MenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
-            icon.name: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        MenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            icon.name: "nosign"
-            onTriggered: root.excludeRequested(true)
+        sourceComponent: Menu {
+            MenuItem {
+                text: Words.text("Reveal in Finder")
+                icon.name: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            MenuItem {
+                objectName: "neverShowMenuItem"
+                text: "Never Show This Again"
+                icon.name: "eye.slash"
+                onTriggered: root.excludeRequested(false)
+            }
+            MenuItem {
+                objectName: "excludeFolderMenuItem"
+                text: "Exclude Folder"
+                icon.name: "nosign"
+                onTriggered: root.excludeRequested(true)
+            }
         }
     }
 }
