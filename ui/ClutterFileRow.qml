@@ -74,30 +74,32 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        SymbolMenuItem {
-            text: Words.text("Reveal in Finder")
-            symbol: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        SymbolMenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
-            symbol: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        SymbolMenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            symbol: "nosign"
-            onTriggered: root.excludeRequested(true)
-        }
-        SymbolMenuItem {
-            text: "Move to Trash"
-            symbol: "trash"
-            destructive: true
-            onTriggered: root.trashRequested()
+        sourceComponent: Menu {
+            SymbolMenuItem {
+                text: Words.text("Reveal in Finder")
+                symbol: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            SymbolMenuItem {
+                objectName: "neverShowMenuItem"
+                text: "Never Show This Again"
+                symbol: "eye.slash"
+                onTriggered: root.excludeRequested(false)
+            }
+            SymbolMenuItem {
+                objectName: "excludeFolderMenuItem"
+                text: "Exclude Folder"
+                symbol: "nosign"
+                onTriggered: root.excludeRequested(true)
+            }
+            SymbolMenuItem {
+                text: "Move to Trash"
+                symbol: "trash"
+                destructive: true
+                onTriggered: root.trashRequested()
+            }
         }
     }
 }

@@ -14,18 +14,24 @@ ColumnLayout {
     required property real selectedSize
 
     spacing: Theme.spacingHairline
-    RowLayout {
+    // The figures wrap where the toolbar leaves too little room.
+    Flow {
+        Layout.fillWidth: true
         spacing: Theme.spacingSmall
         Text {
             objectName: "summaryHeadline"
+            width: Math.min(implicitWidth, parent.width)
             text: root.headline
+            wrapMode: Text.Wrap
             font.pixelSize: Theme.fontSizeTitle3
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }
         Text {
             visible: root.secondary !== ""
+            width: Math.min(implicitWidth, parent.width)
             text: root.secondary
+            wrapMode: Text.Wrap
             font: Theme.bodyFont
             color: Theme.secondaryText
         }

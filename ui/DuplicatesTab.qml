@@ -47,13 +47,12 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"

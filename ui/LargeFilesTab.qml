@@ -48,13 +48,12 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "largeFilesSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"

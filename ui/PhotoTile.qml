@@ -79,23 +79,25 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        SymbolMenuItem {
-            text: Words.text("Reveal in Finder")
-            symbol: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        SymbolMenuItem {
-            text: Words.text("Quick Look")
-            symbol: "photo"
-            onTriggered: root.openRequested()
-        }
-        SymbolMenuItem {
-            text: "Move to Trash"
-            symbol: "trash"
-            destructive: true
-            onTriggered: root.trashRequested()
+        sourceComponent: Menu {
+            SymbolMenuItem {
+                text: Words.text("Reveal in Finder")
+                symbol: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            SymbolMenuItem {
+                text: Words.text("Quick Look")
+                symbol: "photo"
+                onTriggered: root.openRequested()
+            }
+            SymbolMenuItem {
+                text: "Move to Trash"
+                symbol: "trash"
+                destructive: true
+                onTriggered: root.trashRequested()
+            }
         }
     }
 }

@@ -57,13 +57,12 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "photosSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
@@ -99,8 +98,10 @@ Item {
             objectName: "photoGrid"
             // Adaptive columns of 140 to 180, 10 apart.
             readonly property int spacing: Theme.spacingMedium
-            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (140 + spacing)))
-            readonly property real columnWidth: Math.min(180, (width - (columns - 1) * spacing) / columns)
+            readonly property int columns: Math.max(1, Math.floor(width / (140 + spacing)))
+            // A cell holds a tile and the gap after it, and the cells fit
+            // the width (a grid shows only whole cells).
+            readonly property real columnWidth: Math.min(180, Math.floor(width / columns) - spacing)
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -29,20 +29,28 @@ ColumnLayout {
     spacing: Theme.spacingLarge
 
     // Clear of the appearance and settings buttons over the top-right corner.
-    RowLayout {
+    // Where the summary would be squeezed, the actions go below it.
+    GridLayout {
+        id: header
+        readonly property bool narrow: width - summarySymbol.implicitWidth - actions.implicitWidth
+                                       - 2 * columnSpacing < 220
         Layout.fillWidth: true
         Layout.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
         Layout.leftMargin: Theme.spacingXXLarge
         Layout.rightMargin: Theme.spacingXXLarge
-        spacing: Theme.spacingRegular
+        columns: narrow ? 2 : 3
+        columnSpacing: Theme.spacingRegular
+        rowSpacing: Theme.spacingRegular
 
         SymbolText {
+            id: summarySymbol
             objectName: "summarySymbol"
             symbol: root.hasIssues ? "shield.trianglebadge.exclamationmark.fill" : "checkmark.shield.fill"
             size: 36
             color: root.highPriority > 0 ? Theme.red : root.hasIssues ? Theme.orange : Theme.green
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: Theme.spacingHairline
             RowLayout {
                 spacing: Theme.spacingXSmall
@@ -73,27 +81,32 @@ ColumnLayout {
                 }
             }
         }
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "ignoredButton"
-            visible: AppState.protectionIgnoredPaths.length > 0
-            flat: true
-            text: "Ignored (" + AppState.protectionIgnoredPaths.length + ")"
-            onClicked: root.showIgnored()
-        }
-        IconButton {
-            objectName: "exportButton"
-            symbol: "square.and.arrow.up"
-            help: "Export Report"
-            onClicked: root.exportReport()
-        }
-        GradientButton {
-            objectName: "scanAgainButton"
-            title: "Scan Again"
-            icon: "arrow.clockwise"
-            gradientStart: Modules.gradientStart(2)
-            gradientEnd: Modules.gradientEnd(2)
-            onClicked: AppState.startProtectionScan()
+        RowLayout {
+            id: actions
+            Layout.columnSpan: header.narrow ? 2 : 1
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            spacing: Theme.spacingRegular
+            Button {
+                objectName: "ignoredButton"
+                visible: AppState.protectionIgnoredPaths.length > 0
+                flat: true
+                text: "Ignored (" + AppState.protectionIgnoredPaths.length + ")"
+                onClicked: root.showIgnored()
+            }
+            IconButton {
+                objectName: "exportButton"
+                symbol: "square.and.arrow.up"
+                help: "Export Report"
+                onClicked: root.exportReport()
+            }
+            GradientButton {
+                objectName: "scanAgainButton"
+                title: "Scan Again"
+                icon: "arrow.clockwise"
+                gradientStart: Modules.gradientStart(2)
+                gradientEnd: Modules.gradientEnd(2)
+                onClicked: AppState.startProtectionScan()
+            }
         }
     }
 
