@@ -20,6 +20,8 @@ ListView {
 
     objectName: "findingsList"
     clip: true
+    // Rows leaving the view are refilled for the rows coming in.
+    reuseItems: true
     spacing: Theme.spacingHairline
     boundsBehavior: Flickable.StopAtBounds
     model: view.findings

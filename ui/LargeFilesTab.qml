@@ -72,6 +72,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
             spacing: Theme.spacingHairline
             model: root.scan.findings
             ScrollBar.vertical: ScrollBar {}

@@ -105,6 +105,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
             cellWidth: columnWidth + spacing
             cellHeight: 140 + 26 + spacing
             model: shownPhotos
