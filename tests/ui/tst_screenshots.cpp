@@ -94,7 +94,8 @@ QList<CleanableItem> clutterFiles(int count, CleanableItem::Category category, c
         CleanableItem item;
         item.category = category;
         item.name = QStringLiteral("Quarterly report of the northern region %1.%2").arg(i).arg(suffix);
-        item.path = QStringLiteral("/home/u/Documents/Archive/2024/Projects/Client %1/%2").arg(i).arg(item.name).toUtf8();
+        item.path =
+            QStringLiteral("/home/u/Documents/Archive/2024/Projects/Client %1/%2").arg(i).arg(item.name).toUtf8();
         item.size = 2'400'000'000 - qint64(i) * 150'000'000;
         item.detail = i % 2 ? "Downloads" : "Documents";
         item.isSelected = i == 1;
@@ -269,8 +270,8 @@ void ScreenshotTest::helpPopoversStayInside()
         QVERIFY(area);
         const auto *content = area->property("contentItem").value<QQuickItem *>();
         const qreal scrollable = area->property("contentHeight").toReal() - area->height();
-        area->setProperty("contentY", std::clamp(mark->mapToItem(content, QPointF(0, 0)).y() - 20, 0.0,
-                                                 std::max(0.0, scrollable)));
+        area->setProperty("contentY",
+                          std::clamp(mark->mapToItem(content, QPointF(0, 0)).y() - 20, 0.0, std::max(0.0, scrollable)));
         QVERIFY(waitForFrames(main));
         const QPoint centre = mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint();
         QTest::mouseMove(main, centre);
@@ -279,8 +280,12 @@ void ScreenshotTest::helpPopoversStayInside()
         QVERIFY(text);
         const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
         QVERIFY2(QRectF(QPointF(0, 0), main->size()).contains(shown),
-                 qPrintable(QStringLiteral("%1: %2,%3 %4×%5").arg(widget).arg(shown.x()).arg(shown.y())
-                                .arg(shown.width()).arg(shown.height())));
+                 qPrintable(QStringLiteral("%1: %2,%3 %4×%5")
+                                .arg(widget)
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
         if (widget == "ramWidget")
             saveScreenshot(main, name);
         QTest::mouseMove(main, QPoint(size.width() - 10, size.height() - 10));
