@@ -205,6 +205,14 @@ double percentile(const QList<double> &sorted, double share)
     return sorted.at(std::clamp<qsizetype>(rank - 1, 0, sorted.size() - 1));
 }
 
+// The fixture's photos are not on disk, so each tile warns that it has no
+// thumbnail; counted, not printed, so that the terminal is not timed.
+int g_messages = 0;
+void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++g_messages;
+}
+
 int usage()
 {
     std::fputs("usage: bench_frames smart-care|cleanup|large-files|photos|duplicates [COUNT] "
@@ -220,6 +228,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qInstallMessageHandler(countMessage);
     QStringList args = app.arguments().mid(1);
     QSize size(1000, 650);
     int maxFrames = 5000;
@@ -308,6 +317,7 @@ int main(int argc, char **argv)
     std::printf("load %.1f ms", loadMs);
     if (tickAllMs >= 0)
         std::printf("  tick all %.1f ms", tickAllMs);
+    std::printf("  messages %d", g_messages);
     std::printf("\npeak memory %.1f MiB before the fixture, %.1f MiB after\n", double(peakBefore) / 1024,
                 double(peakResidentKiB()) / 1024);
     return 0;
