@@ -175,6 +175,13 @@ void CareScreensTest::findingsListIsLazy()
         QVERIFY(row);
         QVERIFY(row->property("isSelected").toBool());
     }
+
+    // No row holds a menu until it is asked for; then the row's own opens.
+    QVERIFY(!findItem(main, "neverShowMenuItem"));
+    QQuickItem *row = before.first();
+    const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_VERIFY(findItem(main, "neverShowMenuItem") && findItem(main, "neverShowMenuItem")->isVisible());
 }
 
 QTEST_MAIN(CareScreensTest)
