@@ -36,8 +36,8 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 16
+        anchors.margins: Theme.spacingXXLarge
+        spacing: Theme.spacingLarge
 
         ModuleHeader {
             module: root.module
@@ -45,7 +45,7 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingRegular
             TextField {
                 id: search
                 objectName: "applicationSearch"
@@ -53,19 +53,19 @@ Item {
                 placeholderText: "Search applications..."
                 implicitHeight: 32
                 verticalAlignment: TextInput.AlignVCenter
-                leftPadding: 30
+                leftPadding: Theme.spacingHuge
                 color: Theme.primaryText
                 placeholderTextColor: Theme.tertiaryText
                 text: root.searchText
                 onTextEdited: root.searchText = text
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusRegular
                     color: Theme.hoverFill
                     border.color: search.activeFocus ? Modules.color(root.module) : Theme.divider
                 }
                 SymbolText {
                     anchors.left: parent.left
-                    anchors.leftMargin: 9
+                    anchors.leftMargin: Theme.spacingMedium
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "magnifyingglass"
                     size: 15
@@ -97,7 +97,7 @@ Item {
                 visible: AppState.applications.loading
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 12
+                spacing: Theme.spacingRegular
                 Spinner {
                     Layout.alignment: Qt.AlignHCenter
                     size: 28
@@ -114,7 +114,7 @@ Item {
                 visible: !AppState.applications.loading && applications.count === 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 14
+                spacing: Theme.spacingRegular
                 SymbolText {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "square.grid.2x2.fill"
@@ -124,7 +124,7 @@ Item {
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     text: "No applications found"
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSizeTitle3
                     font.weight: Font.DemiBold
                     color: Theme.secondaryText
                 }
@@ -142,14 +142,14 @@ Item {
                 visible: !AppState.applications.loading && applications.count > 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 8
+                spacing: Theme.spacingSmall
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
                         objectName: "applicationCount"
                         Layout.fillWidth: true
                         text: applications.count + " applications"
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontSizeSubheadline
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                     }
@@ -172,7 +172,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    spacing: 2
+                    spacing: Theme.spacingHairline
                     model: applications
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ApplicationRow {

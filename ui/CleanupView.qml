@@ -45,24 +45,30 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    Flickable {
+    // The summary and "Clean" scroll with the findings, below the corner
+    // buttons of the window.
+    FindingsList {
         anchors.fill: parent
+        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.leftMargin: Theme.spacingXXLarge
+        anchors.rightMargin: Theme.spacingXXLarge
+        bottomMargin: Theme.spacingXXLarge
         visible: scan.phase === "results"
-        contentHeight: results.implicitHeight + 48
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        enabled: !AppState.cleaning.active
+        view: scan
+        module: root.module
 
-        ColumnLayout {
-            id: results
-            x: 24
-            y: 24
-            width: parent.width - 48
-            spacing: 16
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                Layout.fillWidth: true
+                spacing: Theme.spacingXXSmall
                 Text {
+                    Layout.fillWidth: true
                     text: scan.itemCount + " items found"
+                    wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -81,6 +87,7 @@ Item {
 
             GradientButton {
                 objectName: "cleanButton"
+                Layout.bottomMargin: Theme.spacingLarge
                 enabled: !AppState.cleaning.active
                 opacity: enabled ? 1 : 0.5
                 title: "Clean"
@@ -92,15 +99,14 @@ Item {
                         root.showConfirmation = true
                 }
             }
+        }
 
-            FindingsList {
-                Layout.fillWidth: true
-                enabled: !AppState.cleaning.active
-                view: scan
-                module: root.module
-            }
-
+        footer: Item {
+            width: ListView.view.width
+            implicitHeight: again.implicitHeight + Theme.spacingLarge
             ScanAgainButton {
+                id: again
+                anchors.bottom: parent.bottom
                 enabled: !AppState.cleaning.active
                 onClicked: AppState.cleanup.startScan()
             }

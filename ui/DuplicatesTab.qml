@@ -41,19 +41,18 @@ Item {
         visible: root.duplicates.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"
@@ -73,7 +72,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
+            spacing: Theme.spacingMedium
             model: root.duplicates
             ScrollBar.vertical: ScrollBar {}
             delegate: DuplicateGroupCard {

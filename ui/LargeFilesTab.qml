@@ -42,19 +42,18 @@ Item {
         visible: root.scan.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "largeFilesSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
@@ -73,7 +72,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 2
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
+            spacing: Theme.spacingHairline
             model: root.scan.findings
             ScrollBar.vertical: ScrollBar {}
             delegate: ClutterFileRow {

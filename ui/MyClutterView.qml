@@ -51,8 +51,8 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 16
+        anchors.margins: Theme.spacingXXLarge
+        spacing: Theme.spacingLarge
 
         ModuleHeader {
             module: root.module

@@ -13,7 +13,7 @@ SheetDialog {
 
     ColumnLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingSmall
         Text {
             visible: AppState.protection.ignoredPaths.length === 0
             text: "No ignored items."
@@ -25,7 +25,7 @@ SheetDialog {
                 id: entry
                 required property string modelData
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingSmall
                 Text {
                     Layout.fillWidth: true
                     text: entry.modelData

@@ -52,15 +52,15 @@ Item {
         id: card
         width: parent.width
         implicitHeight: row.implicitHeight + 20
-        radius: 10
+        radius: Theme.radiusLarge
         color: Theme.cardBackground
         border.color: Theme.divider
 
         RowLayout {
             id: row
             anchors.fill: parent
-            anchors.margins: 10
-            spacing: 12
+            anchors.margins: Theme.spacingMedium
+            spacing: Theme.spacingRegular
 
             SymbolText {
                 objectName: "tickBox"
@@ -72,12 +72,12 @@ Item {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingHairline
                 Text {
                     Layout.fillWidth: true
                     text: root.name
                     elide: Text.ElideMiddle
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeCallout
                     font.weight: Font.Medium
                     color: Theme.primaryText
                 }
@@ -85,7 +85,7 @@ Item {
                     Layout.fillWidth: true
                     text: root.detail
                     elide: Text.ElideMiddle
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSizeFootnote
                     color: Theme.secondaryText
                 }
             }

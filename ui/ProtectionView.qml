@@ -68,7 +68,7 @@ Item {
         Item {
             Column {
                 anchors.centerIn: parent
-                spacing: 16
+                spacing: Theme.spacingLarge
                 ProgressRing {
                     anchors.horizontalCenter: parent.horizontalCenter
                     progress: reviewState.progress

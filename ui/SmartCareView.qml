@@ -40,24 +40,31 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    Flickable {
+    // The summary and actions scroll with the findings, below the corner
+    // buttons of the window.
+    FindingsList {
         anchors.fill: parent
+        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.leftMargin: Theme.spacingXXLarge
+        anchors.rightMargin: Theme.spacingXXLarge
+        bottomMargin: Theme.spacingXXLarge
         visible: scan.phase === "results"
-        contentHeight: results.implicitHeight + 48
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        enabled: !AppState.cleaning.active
+        view: scan
+        module: root.module
+        showUnusedTag: true
 
-        ColumnLayout {
-            id: results
-            x: 24
-            y: 24
-            width: parent.width - 48
-            spacing: 16
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                Layout.fillWidth: true
+                spacing: Theme.spacingXXSmall
                 Text {
+                    Layout.fillWidth: true
                     text: scan.itemCount + " items found — " + Status.fileBytes(scan.totalSize)
+                    wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -67,8 +74,9 @@ Item {
                     caption: AppState.cleaning.caption
                     message: scan.message
                 }
-                RowLayout {
-                    spacing: 12
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingRegular
                     Text {
                         text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
                         font: Theme.captionFont
@@ -78,7 +86,7 @@ Item {
                         model: scan.safetyCounts
                         delegate: RowLayout {
                             required property var modelData
-                            spacing: 4
+                            spacing: Theme.spacingXXSmall
                             SafetyBadge {
                                 level: modelData.level
                                 compact: true
@@ -93,8 +101,10 @@ Item {
                 }
             }
 
-            RowLayout {
-                spacing: 12
+            // Wraps onto a second line where the screen is narrow.
+            Flow {
+                Layout.fillWidth: true
+                spacing: Theme.spacingRegular
                 enabled: !AppState.cleaning.active
                 opacity: enabled ? 1 : 0.5
                 SecondaryButton {
@@ -131,27 +141,30 @@ Item {
             }
 
             RowLayout {
-                spacing: 6
+                Layout.fillWidth: true
+                Layout.bottomMargin: Theme.spacingLarge
+                spacing: Theme.spacingXSmall
                 SymbolText {
+                    Layout.alignment: Qt.AlignTop
                     symbol: "info.circle"
                     color: Theme.secondaryText
                 }
                 Text {
+                    Layout.fillWidth: true
                     text: "Protected Clean removes only caches, logs, and files not opened in over 30 days."
+                    wrapMode: Text.Wrap
                     font: Theme.captionFont
                     color: Theme.secondaryText
                 }
             }
+        }
 
-            FindingsList {
-                Layout.fillWidth: true
-                enabled: !AppState.cleaning.active
-                view: scan
-                module: root.module
-                showUnusedTag: true
-            }
-
+        footer: Item {
+            width: ListView.view.width
+            implicitHeight: again.implicitHeight + Theme.spacingLarge
             ScanAgainButton {
+                id: again
+                anchors.bottom: parent.bottom
                 enabled: !AppState.cleaning.active
                 onClicked: AppState.smartCare.startScan()
             }

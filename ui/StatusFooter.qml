@@ -8,7 +8,7 @@ ColumnLayout {
     readonly property QtObject performance: AppState.performanceMonitor
     readonly property bool hasBattery: AppState.battery.level >= 0
 
-    spacing: 12
+    spacing: Theme.spacingRegular
 
     StorageWidget {
         objectName: "storageWidget"
