@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/model/ByteCount.h"
 #include "support/FirstOpenHook.h"
+#include "support/ItemFields.h"
 #include "support/ScanFixture.h"
 #include "support/TestSupport.h"
 
@@ -395,7 +396,7 @@ void ClutterFlowsTest::moveOneFinding()
         return;
     }
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(after.items, QList<CleanableItem>{kept});
+    QCOMPARE(test::itemDifference(after.items, {kept}), QString());
     QCOMPARE(after.totalSize, 100);
     QCOMPARE(after.itemCount, 1);
     QCOMPARE(after.message, QStringLiteral("Found 2"));
@@ -768,7 +769,7 @@ void ClutterFlowsTest::uninstallApplication()
         QCOMPARE(entryExists(gone), failure == Failure::immutable);
         return;
     }
-    QCOMPARE(fixture.state.applications()->list(), QList<CleanableItem>{listed[1]});
+    QCOMPARE(test::itemDifference(fixture.state.applications()->list(), {listed[1]}), QString());
     QCOMPARE(trashedPaths(fixture.trash), QList<QByteArray>{gone});
     QCOMPARE(readFile(fixture.trash + "/files/Gone.app/Contents/binary"), QByteArray(5000, 'g'));
     // An id that is not listed moves nothing.

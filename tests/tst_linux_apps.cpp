@@ -6,6 +6,7 @@
 #include "scanners/FlatpakList.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
+#include "support/ItemFields.h"
 #include "support/ScanFixture.h"
 
 #include <QCoroTask>
@@ -352,7 +353,7 @@ void LinuxAppsTest::appStateUninstallsEachKindItsOwnWay()
     QCOMPARE(state.applications()->list(), listed);
     state.applications()->uninstall(listed[0].id.toString(QUuid::WithoutBraces));
     state.applications()->uninstall(listed[2].id.toString(QUuid::WithoutBraces));
-    QCOMPARE(state.applications()->list(), QList<CleanableItem>{listed[1]});
+    QCOMPARE(test::itemDifference(state.applications()->list(), {listed[1]}), QString());
     QList<QList<QByteArray>> ran;
     for (const ProcessCall &call : platform.processRunner().calls())
         ran << call.arguments;

@@ -5,6 +5,7 @@
 #include "app/model/PreferenceKeys.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
+#include "support/ItemFields.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -346,7 +347,7 @@ void ProtectionTest::trashOne()
         return;
     }
     const ScanResults &results = state->protection()->scanState().payload();
-    QCOMPARE(results.items, QList<CleanableItem>{other});
+    QCOMPARE(test::itemDifference(results.items, {other}), QString());
     QCOMPARE(results.itemCount, 1);
     QCOMPARE(results.message, "Found 1 high priority and 1 to review.");
 }
@@ -364,7 +365,7 @@ void ProtectionTest::trashTicked()
 
     // The failed move is dropped all the same; the definitions stay, ticked.
     const ScanResults &results = state->protection()->scanState().payload();
-    QCOMPARE(results.items, (QList<CleanableItem>{unticked, definitions}));
+    QCOMPARE(test::itemDifference(results.items, {unticked, definitions}), QString());
     QVERIFY(results.items.last().isSelected);
     QCOMPARE(results.itemCount, 2);
     QCOMPARE(results.message, "Found 2 high priority and 2 to review.");
@@ -411,7 +412,7 @@ void ProtectionTest::screenActionsById()
 
     QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"a.plist"});
     QCOMPARE(state->protection()->ignoredPaths(), QStringList{"/apps/B.app"});
-    QCOMPARE(state->protection()->scanState().payload().items, QList<CleanableItem>{extension});
+    QCOMPARE(test::itemDifference(state->protection()->scanState().payload().items, {extension}), QString());
 
     // The save dialog's URL names the file by its exact bytes.
     const QByteArray path = m_platform->root() + "/r\xe9port.txt";

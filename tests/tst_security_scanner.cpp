@@ -362,15 +362,16 @@ void SecurityScannerTest::signatureSubjectsAndProgress()
     writeFile(fixture.inRoot("/Applications/readme.txt"));
 
     QList<double> values;
-    bool allOnMainThread = true;
+    // The scanner reports on its own thread; the caller carries the values on.
+    bool noneOnMainThread = true;
     QThread *mainThread = QThread::currentThread();
     const SecurityScanner scanner = fixture.scanner();
     const QList<CleanableItem> items = runScan(scanner, {}, [&](double value) {
         values << value;
-        allOnMainThread = allOnMainThread && QThread::currentThread() == mainThread;
+        noneOnMainThread = noneOnMainThread && QThread::currentThread() != mainThread;
     });
 
-    QVERIFY(allOnMainThread);
+    QVERIFY(noneOnMainThread);
     const QList<double> expected{0.0, 0.3, 0.3, 0.3 + 0.25 / 3, 0.3 + 0.5 / 3, 0.55, 0.7, 0.85, 1.0};
     QCOMPARE(values.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)

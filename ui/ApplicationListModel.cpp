@@ -61,8 +61,17 @@ QList<CleanableItem> ApplicationListModel::shownList(const QList<CleanableItem> 
 
 void ApplicationListModel::refresh()
 {
+    QList<CleanableItem> next = shownList(m_applications ? m_applications->list() : QList<CleanableItem>{},
+                                          m_searchText, m_sortBySize);
+    // The same rows showing the same things: views keep their delegates.
+    const auto sameRow = [](const CleanableItem &a, const CleanableItem &b) {
+        return a.id == b.id && a.name == b.name && a.size == b.size && a.detail == b.detail && a.iconName == b.iconName
+            && a.path == b.path;
+    };
+    if (std::equal(next.cbegin(), next.cend(), m_shown.cbegin(), m_shown.cend(), sameRow))
+        return;
     beginResetModel();
-    m_shown = shownList(m_applications ? m_applications->list() : QList<CleanableItem>{}, m_searchText, m_sortBySize);
+    m_shown = std::move(next);
     endResetModel();
     emit shownChanged();
 }
