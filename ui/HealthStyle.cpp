@@ -1,6 +1,6 @@
 #include "HealthStyle.h"
 
-#include "app/model/SystemColors.h"
+#include "SystemColors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ModuleListModel.h"
 
-#include "app/model/AppModule.h"
+#include "ModuleStyle.h"
 
 namespace nuvrel {
 

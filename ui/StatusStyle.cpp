@@ -1,7 +1,7 @@
 #include "StatusStyle.h"
 
 #include "app/BatteryHealth.h"
-#include "app/model/SystemColors.h"
+#include "SystemColors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,6 @@
 #include "app/model/AppModule.h"
 #include "app/model/PlatformWords.h"
 
-#include "app/model/SystemColors.h"
-
 #include <array>
 
 namespace nuvrel {
@@ -12,21 +10,18 @@ struct ModuleInfo
 {
     const char *title;
     const char *subtitle;
-    const char *icon;
-    QRgb start;
-    QRgb end;
 };
 
 const std::array<ModuleInfo, 6> &moduleTable()
 {
     // Built once on first use and shared.
     static const std::array<ModuleInfo, 6> table{{
-        {"Smart Care", "One-click optimization", "sparkles", systemColor::purple, systemColor::indigo},
-        {"Cleanup", "Remove junk files", "trash.circle.fill", systemColor::blue, systemColor::cyan},
-        {"Protection", "System configuration review", "shield.checkered", systemColor::green, systemColor::mint},
-        {"Performance", "Monitor your Mac", "gauge.high", systemColor::orange, systemColor::yellow},
-        {"Applications", "Manage your apps", "square.grid.2x2.fill", systemColor::pink, systemColor::red},
-        {"My Clutter", "Find large files", "folder.fill", systemColor::teal, systemColor::blue},
+        {"Smart Care", "One-click optimization"},
+        {"Cleanup", "Remove junk files"},
+        {"Protection", "System configuration review"},
+        {"Performance", "Monitor your Mac"},
+        {"Applications", "Manage your apps"},
+        {"My Clutter", "Find large files"},
     }};
     return table;
 }
@@ -62,27 +57,6 @@ std::optional<AppModule> appModuleFromRaw(const QString &raw)
 QString subtitle(AppModule module)
 {
     return PlatformWords::text(QString::fromUtf8(info(module).subtitle));
-}
-
-QString icon(AppModule module)
-{
-    return QString::fromUtf8(info(module).icon);
-}
-
-const ModuleGradient &gradient(AppModule module)
-{
-    static const auto gradients = [] {
-        std::array<ModuleGradient, 6> all;
-        for (size_t i = 0; i < all.size(); ++i)
-            all[i] = {QColor::fromRgb(moduleTable()[i].start), QColor::fromRgb(moduleTable()[i].end)};
-        return all;
-    }();
-    return gradients[static_cast<size_t>(module)];
-}
-
-QColor color(AppModule module)
-{
-    return gradient(module).start;
 }
 
 } // namespace nuvrel

@@ -1,6 +1,6 @@
 #include "HealthStyle.h"
 #include "SymbolTable.h"
-#include "app/model/SystemColors.h"
+#include "SystemColors.h"
 
 #include <QtTest>
 #include <limits>

@@ -1,5 +1,5 @@
 #include "WindowManager.h"
-#include "app/model/SystemColors.h"
+#include "SystemColors.h"
 #include "support/FileFixture.h"
 #include "support/Screenshots.h"
 #include "support/UiFixture.h"

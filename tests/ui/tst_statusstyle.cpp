@@ -1,5 +1,5 @@
 #include "StatusStyle.h"
-#include "app/model/SystemColors.h"
+#include "SystemColors.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "StatusStyle.h"
 #include "SymbolTable.h"
-#include "app/model/AppModule.h"
+#include "ModuleStyle.h"
 #include "app/model/CleanableItem.h"
 
 #include <QDirIterator>
@@ -49,8 +49,11 @@ static QStringList qmlSymbolNames()
             continue;
         const QString text = QString::fromUtf8(file.readAll());
         for (const auto &match : binding.globalMatch(text)) {
-            for (const auto &quoted : literal.globalMatch(match.captured(1)))
-                names << quoted.captured(1);
+            // An empty name is "no symbol", as a binding's fallback.
+            for (const auto &quoted : literal.globalMatch(match.captured(1))) {
+                if (!quoted.captured(1).isEmpty())
+                    names << quoted.captured(1);
+            }
         }
     }
     return names;
