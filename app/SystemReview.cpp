@@ -2,6 +2,7 @@
 #include "app/model/PlatformWords.h"
 
 #include "app/PathText.h"
+#include "app/ReviewBaseline.h"
 #include "platform/DateText.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ QString protectionSummaryMessage(const QList<CleanableItem> &findings)
     return QStringLiteral("Found ") + parts.join(QStringLiteral(" and ")) + QLatin1Char('.');
 }
 
-QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated)
+QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated,
+                               const ReviewComparison *comparison)
 {
     QString text;
     text += line(QStringLiteral("Nuvrel System Review Report"));
@@ -76,6 +78,19 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
     text += line(QStringLiteral("  Review recommended: ") + QString::number(countAt(findings, SafetyLevel::moderate)));
     text += line(QStringLiteral("  Safe: ") + QString::number(countAt(findings, SafetyLevel::safe)));
     text += line(QStringLiteral("  Ignored: ") + QString::number(ignoredCount));
+    if (comparison && comparison->isFirstReview()) {
+        text += line(QStringLiteral("  ") + comparison->firstReviewNote());
+    } else if (comparison) {
+        for (ReviewChange change : {ReviewChange::added, ReviewChange::changed}) {
+            const qsizetype count = std::count_if(findings.cbegin(), findings.cend(), [&](const CleanableItem &item) {
+                return comparison->changeOf(item.path) == change;
+            });
+            text += line(QStringLiteral("  ") + comparison->markText(change) + QStringLiteral(": ")
+                         + QString::number(count));
+        }
+        text += line(QStringLiteral("  ") + comparison->removedHeading() + QStringLiteral(": ")
+                     + QString::number(comparison->removed().size()));
+    }
     text += line({});
 
     for (Category category : securityCategories()) {
@@ -92,6 +107,18 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
             text += line(QStringLiteral("    ") + singleLine(item.detail));
             if (!item.path.isEmpty())
                 text += line(QStringLiteral("    Path: ") + pathText(item.path));
+            if (const QString mark = comparison ? comparison->markOf(item.path) : QString(); !mark.isEmpty())
+                text += line(QStringLiteral("    ") + mark);
+        }
+        text += line({});
+    }
+    if (comparison && !comparison->removed().isEmpty()) {
+        text += line(comparison->removedHeading() + QStringLiteral(" (") + QString::number(comparison->removed().size())
+                     + QLatin1Char(')'));
+        text += rule(QLatin1Char('-'), 30);
+        for (const ReviewedEntry &entry : comparison->removed()) {
+            text += line(QStringLiteral("  ") + singleLine(entry.name));
+            text += line(QStringLiteral("    Path: ") + pathText(entry.path));
         }
         text += line({});
     }
