@@ -26,6 +26,35 @@ QString rule(QChar character, int length)
     return line(QString(length, character));
 }
 
+// After the findings: what changed since the last review, then what it
+// found that this one no longer does.
+QString changesText(const QList<CleanableItem> &findings, const ReviewComparison &comparison)
+{
+    QString text = line(QStringLiteral("Since Last Review")) + rule(QLatin1Char('-'), 30);
+    if (comparison.isFirstReview())
+        return text + line(QStringLiteral("  ") + comparison.firstReviewNote()) + line({});
+    for (ReviewChange change : {ReviewChange::added, ReviewChange::changed}) {
+        const qsizetype count = std::count_if(findings.cbegin(), findings.cend(), [&](const CleanableItem &item) {
+            return comparison.changeOf(item.path) == change;
+        });
+        text += line(QStringLiteral("  ") + comparison.markText(change) + QStringLiteral(": ")
+                     + QString::number(count));
+    }
+    text += line(QStringLiteral("  ") + comparison.removedHeading() + QStringLiteral(": ")
+                 + QString::number(comparison.removed().size()));
+    text += line({});
+    if (comparison.removed().isEmpty())
+        return text;
+    text += line(comparison.removedHeading() + QStringLiteral(" (") + QString::number(comparison.removed().size())
+                 + QLatin1Char(')'));
+    text += rule(QLatin1Char('-'), 30);
+    for (const ReviewedEntry &entry : comparison.removed()) {
+        text += line(QStringLiteral("  ") + singleLine(entry.name));
+        text += line(QStringLiteral("    Path: ") + pathText(entry.path));
+    }
+    return text + line({});
+}
+
 } // namespace
 
 const QList<Category> &securityCategories()
@@ -78,19 +107,6 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
     text += line(QStringLiteral("  Review recommended: ") + QString::number(countAt(findings, SafetyLevel::moderate)));
     text += line(QStringLiteral("  Safe: ") + QString::number(countAt(findings, SafetyLevel::safe)));
     text += line(QStringLiteral("  Ignored: ") + QString::number(ignoredCount));
-    if (comparison && comparison->isFirstReview()) {
-        text += line(QStringLiteral("  ") + comparison->firstReviewNote());
-    } else if (comparison) {
-        for (ReviewChange change : {ReviewChange::added, ReviewChange::changed}) {
-            const qsizetype count = std::count_if(findings.cbegin(), findings.cend(), [&](const CleanableItem &item) {
-                return comparison->changeOf(item.path) == change;
-            });
-            text += line(QStringLiteral("  ") + comparison->markText(change) + QStringLiteral(": ")
-                         + QString::number(count));
-        }
-        text += line(QStringLiteral("  ") + comparison->removedHeading() + QStringLiteral(": ")
-                     + QString::number(comparison->removed().size()));
-    }
     text += line({});
 
     for (Category category : securityCategories()) {
@@ -112,16 +128,8 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
         }
         text += line({});
     }
-    if (comparison && !comparison->removed().isEmpty()) {
-        text += line(comparison->removedHeading() + QStringLiteral(" (") + QString::number(comparison->removed().size())
-                     + QLatin1Char(')'));
-        text += rule(QLatin1Char('-'), 30);
-        for (const ReviewedEntry &entry : comparison->removed()) {
-            text += line(QStringLiteral("  ") + singleLine(entry.name));
-            text += line(QStringLiteral("    Path: ") + pathText(entry.path));
-        }
-        text += line({});
-    }
+    if (comparison)
+        text += changesText(findings, *comparison);
     return text;
 }
 
