@@ -184,4 +184,12 @@ QString ReviewComparison::firstReviewNote() const
     return isFirstReview() ? QStringLiteral("First review: everything is new") : QString();
 }
 
+KeptReview compareAndKeepReview(const QByteArray &path, const QList<ReviewedEntry> &entries, const QDateTime &now,
+                                bool completed)
+{
+    KeptReview result{ReviewComparison(readReviewBaseline(path, now), entries)};
+    result.kept = completed && writeReviewBaseline(path, {now, entries});
+    return result;
+}
+
 } // namespace nuvrel

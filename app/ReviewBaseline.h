@@ -70,4 +70,15 @@ private:
     QList<ReviewedEntry> m_removed;
 };
 
+// A review's entries compared with the baseline at path; the entries then
+// become the baseline (with now as its time), unless the review was stopped
+// before its end. kept is false when they could not be stored.
+struct KeptReview
+{
+    ReviewComparison comparison;
+    bool kept = false;
+};
+KeptReview compareAndKeepReview(const QByteArray &path, const QList<ReviewedEntry> &entries, const QDateTime &now,
+                                bool completed = true);
+
 } // namespace nuvrel

@@ -112,8 +112,9 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     // becomes the one the next is compared with.
     const QDateTime now = context.services.clock->now();
     const QByteArray baselinePath = reviewBaselinePath(preferences);
-    const ReviewComparison comparison(readReviewBaseline(baselinePath, now), review.entries);
-    if (!writeReviewBaseline(baselinePath, {now, review.entries}))
+    const KeptReview kept = compareAndKeepReview(baselinePath, review.entries, now);
+    const ReviewComparison &comparison = kept.comparison;
+    if (!kept.kept)
         context.err << "nuvrel-cli review: cannot keep this review for the next one in " << displayName(baselinePath)
                     << '\n';
     if (arguments.isSet("--changed")) {
