@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BoundedFileRead.h"
 #include "platform/DateText.h"
+#include "platform/FileInfo.h"
 #include "platform/SetAside.h"
 
 #include <QDir>
@@ -190,6 +191,30 @@ KeptReview compareAndKeepReview(const QByteArray &path, const QList<ReviewedEntr
     KeptReview result{ReviewComparison(readReviewBaseline(path, now), entries)};
     result.kept = completed && writeReviewBaseline(path, {now, entries});
     return result;
+}
+
+QList<CleanableItem> withUnlistedChanges(QList<CleanableItem> findings, const QList<ReviewedEntry> &entries,
+                                         const ReviewComparison &comparison, const QSet<QByteArray> &ignoredPaths)
+{
+    QSet<QByteArray> listed;
+    for (const CleanableItem &item : findings)
+        listed.insert(item.path);
+    for (const ReviewedEntry &entry : entries) {
+        if (comparison.changeOf(entry.path) == ReviewChange::unchanged || listed.contains(entry.path)
+            || ignoredPaths.contains(entry.path))
+            continue;
+        listed.insert(entry.path);
+        CleanableItem item;
+        item.path = entry.path;
+        item.name = entry.name;
+        item.category = entry.category;
+        item.safetyLevel = SafetyLevel::safe;
+        const QString runs = entry.command.isEmpty() ? entry.program : entry.command.join(QLatin1Char(' '));
+        item.detail = (runs.isEmpty() ? QStringLiteral("Starts by itself") : QStringLiteral("Runs ") + runs)
+            + QStringLiteral(" \u2014 ") + displayName(entry.path);
+        findings.append(std::move(item));
+    }
+    return findings;
 }
 
 } // namespace nuvrel

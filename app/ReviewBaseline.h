@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace nuvrel {
@@ -69,6 +70,13 @@ private:
     QHash<QByteArray, ReviewChange> m_changes;
     QList<ReviewedEntry> m_removed;
 };
+
+// The findings, followed by a finding (level safe) for each entry that is new
+// or changed since the last review but has none of its own (a known vendor's
+// name, a packaged program as shipped), unless its path is in ignoredPaths:
+// a new way to start something is worth a look whatever it runs.
+QList<CleanableItem> withUnlistedChanges(QList<CleanableItem> findings, const QList<ReviewedEntry> &entries,
+                                         const ReviewComparison &comparison, const QSet<QByteArray> &ignoredPaths);
 
 // A review's entries compared with the baseline at path; the entries then
 // become the baseline (with now as its time), unless the review was stopped

@@ -105,15 +105,15 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             bar.update(progress, protectionStageLabel(progress));
         });
     }
-    QList<CleanableItem> findings = withoutExcluded(review.findings, context);
-    const QString message = protectionSummaryMessage(findings);
-
     // The review is compared with the last one, window's or tool's, and
     // becomes the one the next is compared with.
     const QDateTime now = context.services.clock->now();
     const QByteArray baselinePath = reviewBaselinePath(preferences);
     const KeptReview kept = compareAndKeepReview(baselinePath, review.entries, now);
     const ReviewComparison &comparison = kept.comparison;
+    QList<CleanableItem> findings = withoutExcluded(
+        withUnlistedChanges(review.findings, review.entries, comparison, ignored), context);
+    const QString message = protectionSummaryMessage(findings);
     if (!kept.kept)
         context.err << "nuvrel-cli review: cannot keep this review for the next one in " << displayName(baselinePath)
                     << '\n';

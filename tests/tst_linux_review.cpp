@@ -950,6 +950,25 @@ void LinuxReviewTest::reviewMarksWhatIsNewOrChanged()
                              + QString::fromUtf8(autostart + "old.desktop") + "\n\n"),
              qPrintable(report));
     QCOMPARE(markedNames(second.findings, ReviewComparison(std::nullopt, second.entries)), QStringList());
+    QCOMPARE(itemNames(withUnlistedChanges(second.findings, second.entries, comparison, {})),
+             itemNames(second.findings));
+
+    // A new entry that no rule reports (a known vendor's name) is still
+    // listed, as safe, because it is new; an ignored one is not.
+    QVERIFY(writeReviewBaseline(baselinePath, {fixedNow, second.entries}));
+    const QByteArray known = autostart + "known.desktop";
+    writeFile(known, desktopEntry("Name=com.google.updater\nExec=/opt/helper --more\n"));
+    const SecurityScanner::Review third = scanner.review({}, {});
+    QVERIFY(!itemNames(third.findings).contains("com.google.updater"));
+    const ReviewComparison thirdComparison(readReviewBaseline(baselinePath, fixedNow), third.entries);
+    const QList<CleanableItem> listed = withUnlistedChanges(third.findings, third.entries, thirdComparison, {});
+    QCOMPARE(listed.size(), third.findings.size() + 1);
+    QCOMPARE(listed.last().name, QStringLiteral("com.google.updater"));
+    QCOMPARE(listed.last().safetyLevel, SafetyLevel::safe);
+    QCOMPARE(listed.last().detail, "Runs /opt/helper --more" + separator + QString::fromUtf8(known));
+    QCOMPARE(markedNames(listed, thirdComparison), QStringList{"com.google.updater: New since Mar 15, 2026"});
+    QCOMPARE(withUnlistedChanges(third.findings, third.entries, thirdComparison, {known}).size(),
+             third.findings.size());
 }
 
 // A baseline that cannot be trusted is set aside and the review counts as
