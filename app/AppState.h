@@ -4,6 +4,7 @@
 #include "app/DiskAnalyzer.h"
 #include "app/PlanExecutor.h"
 #include "app/RecentlyRemovedState.h"
+#include "app/ReviewBaseline.h"
 #include "app/model/AppModule.h"
 #include "app/model/ScanState.h"
 #include "monitors/NotificationMonitor.h"
@@ -184,7 +185,21 @@ public:
     Q_PROPERTY(int protectionTickedRemovableCount READ protectionTickedRemovableCount NOTIFY protectionScanStateChanged)
     // Whether the desktop has a software updater that openSoftwareUpdate opens.
     Q_PROPERTY(bool canOpenSoftwareUpdate READ canOpenSoftwareUpdate CONSTANT)
+    // Since the last review: the current findings' marks by id ("New since
+    // …", "Changed since …"; unmarked ones are absent), the first review's
+    // note, and the entries gone since ([{name, path}]) under their heading.
+    Q_PROPERTY(QVariantMap protectionMarks READ protectionMarks NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(QString protectionFirstReviewNote READ protectionFirstReviewNote NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(QString protectionRemovedHeading READ protectionRemovedHeading NOTIFY protectionScanStateChanged)
+    Q_PROPERTY(QVariantList protectionRemoved READ protectionRemoved NOTIFY protectionScanStateChanged)
 public:
+    // Set before the results it belongs to, which notify its readers;
+    // nothing for a review stopped before its end.
+    void setProtectionComparison(std::optional<ReviewComparison> comparison);
+    QVariantMap protectionMarks() const;
+    QString protectionFirstReviewNote() const;
+    QString protectionRemovedHeading() const;
+    QVariantList protectionRemoved() const;
     QCoro::Task<> scanProtection();
     // Starts scanProtection and returns at once.
     Q_INVOKABLE void startProtectionScan();
@@ -382,6 +397,7 @@ private:
     ScanState m_smartCareScanState;
     ScanState m_cleanupScanState;
     ScanState m_protectionScanState;
+    std::optional<ReviewComparison> m_protectionComparison;
     ScanState m_clutterScanState;
     PhotoScanState m_photoScanState;
     DuplicateScanState m_duplicateScanState;

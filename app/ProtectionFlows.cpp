@@ -68,15 +68,26 @@ QCoro::Task<> AppState::scanProtection()
     // NOTE: the future is made before the co_await: GCC 12 destroys a
     // capturing lambda written inside a co_await expression twice.
     const std::shared_ptr<std::atomic_bool> stop = beginScan(Scan::protection);
-    QFuture<QList<CleanableItem>> review = QtConcurrent::run([scanner = *m_securityScanner, ignored, progress, stop] {
+    // The baseline is read and written with the review, off this thread; a
+    // review stopped before its end is compared with nothing and kept not.
+    const QByteArray baselinePath = reviewBaselinePath(*m_services.preferences);
+    const QDateTime started = m_services.clock->now();
+    using Compared = std::pair<QList<CleanableItem>, std::optional<ReviewComparison>>;
+    QFuture<Compared> review = QtConcurrent::run([scanner = *m_securityScanner, ignored, progress, stop, baselinePath,
+                                                  started]() -> Compared {
         const ScanStopScope scope(stop.get());
-        return scanner.scan(ignored, progress);
+        SecurityScanner::Review done = scanner.review(ignored, progress);
+        if (stop->load())
+            return {std::move(done.findings), std::nullopt};
+        const KeptReview kept = compareAndKeepReview(baselinePath, done.entries, started);
+        return {withUnlistedChanges(std::move(done.findings), done.entries, kept.comparison, ignored), kept.comparison};
     });
-    const QList<CleanableItem> findings = co_await review;
+    const auto [findings, comparison] = co_await review;
     if (!self)
         co_return;
 
     const QList<CleanableItem> shown = ExclusionList::without(findings, exclusions());
+    setProtectionComparison(comparison);
     ScanResults results;
     results.itemCount = int(shown.size());
     results.items = shown;
@@ -217,7 +228,8 @@ void AppState::openSoftwareUpdate()
 bool AppState::exportSystemReviewReport(const QList<CleanableItem> &findings, const QByteArray &path)
 {
     const QString text = systemReviewReportText(findings, IgnoreList::paths(*m_services.preferences).size(),
-                                                m_services.clock->now());
+                                                m_services.clock->now(),
+                                                m_protectionComparison ? &*m_protectionComparison : nullptr);
     return writeFileAtomically(path, text.toUtf8());
 }
 

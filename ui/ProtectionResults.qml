@@ -12,11 +12,20 @@ ColumnLayout {
     required property var categoryTooltips
     required property var collapsedCategories
     required property int tickedCount
+    // Since the last review: marks by finding id, the first review's note,
+    // and the entries gone since under their heading.
+    required property var marks
+    required property string firstReviewNote
+    required property string removedHeading
+    required property var removedEntries
+    // Only what is new or changed since the last review.
+    required property bool changedOnly
 
     signal toggleCollapsed(string category)
     signal showIgnored()
     signal exportReport()
     signal removeSelected()
+    signal setChangedOnly(bool changedOnly)
 
     readonly property int highPriority: AppState.protectionHighPriorityCount
     readonly property int toReview: AppState.protectionToReviewCount
@@ -24,6 +33,11 @@ ColumnLayout {
 
     function group(category) {
         return review.groups.find(g => g.name === category)
+    }
+    // Whether a section keeps a row under the filter.
+    function shownUnderFilter(category) {
+        const found = group(category)
+        return !changedOnly || (!!found && found.ids.some(id => !!marks[id]))
     }
 
     spacing: 16
@@ -56,6 +70,13 @@ ColumnLayout {
                     text: "Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software."
                 }
             }
+            Text {
+                objectName: "firstReviewNote"
+                visible: root.firstReviewNote.length > 0
+                text: root.firstReviewNote
+                font: Theme.captionFont
+                color: Theme.secondaryText
+            }
             RowLayout {
                 visible: root.hasIssues
                 spacing: 12
@@ -74,6 +95,15 @@ ColumnLayout {
             }
         }
         Item { Layout.fillWidth: true }
+        SegmentedPicker {
+            objectName: "changeFilter"
+            // At a first review everything is new: nothing to filter.
+            visible: root.firstReviewNote.length === 0
+            title: "Show"
+            options: [{ text: "All" }, { text: "New or Changed" }]
+            currentIndex: root.changedOnly ? 1 : 0
+            onActivated: index => root.setChangedOnly(index === 1)
+        }
         Button {
             objectName: "ignoredButton"
             visible: AppState.protectionIgnoredPaths.length > 0
@@ -110,6 +140,8 @@ ColumnLayout {
         section.delegate: ProtectionSectionHeader {
             required property string section
             width: ListView.view.width
+            visible: root.shownUnderFilter(section)
+            height: visible ? implicitHeight : 0
             category: section
             group: root.group(section)
             collapsed: !!root.collapsedCategories[section]
@@ -123,6 +155,13 @@ ColumnLayout {
             review: root.review
             removable: root.removableCategories.includes(categoryName)
             collapsed: !!root.collapsedCategories[categoryName]
+            mark: root.marks[itemId] ?? ""
+            filteredOut: root.changedOnly && mark.length === 0
+        }
+        footer: ProtectionRemovedList {
+            width: ListView.view.width
+            heading: root.removedHeading
+            entries: root.removedEntries
         }
     }
 

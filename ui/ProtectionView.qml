@@ -15,6 +15,8 @@ Item {
     property var collapsedCategories: ({})
     property bool showRemovalConfirmation: false
     property bool showIgnoredItems: false
+    // The findings filter: only what is new or changed since the last review.
+    property bool showChangedOnly: false
     readonly property var removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
         "Quarantine Check"]
     readonly property var categoryTooltips: ({
@@ -107,6 +109,12 @@ Item {
             categoryTooltips: root.categoryTooltips
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
+            marks: AppState.protectionMarks
+            firstReviewNote: AppState.protectionFirstReviewNote
+            removedHeading: AppState.protectionRemovedHeading
+            removedEntries: AppState.protectionRemoved
+            changedOnly: root.showChangedOnly
+            onSetChangedOnly: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
             onShowIgnored: root.showIgnoredItems = true
             onExportReport: exportDialog.open()

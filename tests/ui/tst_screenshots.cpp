@@ -66,6 +66,29 @@ bool fillScanFixture(const QByteArray &home, const QByteArray &systemRoot)
         && testing::writeFile(systemRoot + "/proc/self/mountinfo", mountinfoLine(film, "rw,relatime"));
 }
 
+// The texts of the visible items named objectName below root, in the
+// order they are laid out from the top.
+QStringList visibleTexts(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            found << item;
+        pending += item->childItems();
+    }
+    std::sort(found.begin(), found.end(), [root](QQuickItem *a, QQuickItem *b) {
+        return a->mapToItem(root, QPointF()).y() < b->mapToItem(root, QPointF()).y();
+    });
+    QStringList texts;
+    for (QQuickItem *item : found)
+        texts << item->property("text").toString();
+    return texts;
+}
+
 } // namespace
 
 void ScreenshotTest::initTestCase()
@@ -222,7 +245,8 @@ void ScreenshotTest::protection_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("dark");
-    const QStringList views{"idle", "scanning", "findings", "all-clear", "no-issues", "confirm", "ignored"};
+    const QStringList views{"idle",    "scanning", "findings",          "all-clear",     "no-issues",
+                            "confirm", "ignored",  "since-last-review", "new-or-changed"};
     for (int view = 0; view < views.size(); ++view)
         addAppearances("protection-" + views.at(view), view);
 }
@@ -255,7 +279,7 @@ void ScreenshotTest::protection()
     const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe, "/var/lib/clamav/daily.cvd",
                                               "ClamAV Definitions", "Version 5287 \u2014 Last updated Mar 5, 2026");
     QList<CleanableItem> items;
-    if (view == 2 || view == 5 || view == 6) {
+    if (view == 2 || view >= 5) {
         items = {
             finding(Category::launchAgent, SafetyLevel::caution, "/home/u/Library/LaunchAgents/com.example.sync.plist",
                     "com.example.sync",
@@ -278,6 +302,25 @@ void ScreenshotTest::protection()
     ScanResults results;
     results.items = items;
     results.itemCount = int(items.size());
+    if (view >= 7) {
+        // The sync agent's program changed and the extension is new since
+        // the last review; one entry of that review is gone.
+        const auto entry = [](const QByteArray &path, const QString &name, const QByteArray &sha256) {
+            ReviewedEntry reviewed;
+            reviewed.path = path;
+            reviewed.name = name;
+            reviewed.program = QStringLiteral("/opt/example/bin/tool");
+            reviewed.sha256 = sha256;
+            return reviewed;
+        };
+        const ReviewedEntry helper = entry(items.at(2).path, items.at(2).name, "11");
+        const ReviewBaseline baseline{QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
+                                      {entry(items.at(0).path, items.at(0).name, "aa"), helper,
+                                       entry("/etc/xdg/autostart/old-updater.desktop", "Old Updater", "22")}};
+        state.setProtectionComparison(ReviewComparison(
+            baseline,
+            {entry(items.at(0).path, items.at(0).name, "bb"), helper, entry(items.at(3).path, items.at(3).name, "")}));
+    }
     if (view == 1)
         state.setProtectionScanProgress(0.42);
     else if (view >= 2)
@@ -291,6 +334,18 @@ void ScreenshotTest::protection()
         screen->setProperty("showRemovalConfirmation", true);
     if (view == 6)
         screen->setProperty("showIgnoredItems", true);
+    if (view >= 7) {
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "changeMark"),
+                     (QStringList{"Changed since Mar 5, 2026", "New since Mar 5, 2026"}));
+        QVERIFY(findItem(main, "removedHeading")->isVisible());
+    }
+    if (view == 8) {
+        click(findItem(main, "segment-New or Changed"));
+        QTRY_VERIFY(screen->property("showChangedOnly").toBool());
+        // Only the marked rows and their sections are left.
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "findingName"),
+                     (QStringList{"com.example.sync", "ublock@example.xpi"}));
+    }
     // Let the page's own fade-in finish.
     QTest::qWait(400);
     saveScreenshot(main, name);
