@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 
@@ -58,6 +59,7 @@ private slots:
     void ignoredPathThatIsNotUtf8_data();
     void ignoredPathThatIsNotUtf8();
     void reviewOutlivingTheState();
+    void reviewMarksSinceTheLastReview();
     void screenCounts();
     void toggle();
     void trashOne_data();
@@ -264,6 +266,66 @@ void ProtectionTest::reviewOutlivingTheState()
     state.reset();
     // The review finishes on its own and touches nothing that is gone.
     QCoro::waitFor(std::move(review));
+}
+
+// The window's review keeps its baseline beside the settings; the next marks
+// what is new, lists what is gone, and the exported report says so. A review
+// stopped before its end marks nothing and keeps nothing.
+void ProtectionTest::reviewMarksSinceTheLastReview()
+{
+    const QByteArray extensions = m_platform->home() + '/' + kFirefoxExtensions;
+    QVERIFY(testing::writeFile(extensions + "/old@example.xpi", "old"));
+    AppState state(m_platform->services());
+    state.setPaceScale(0);
+    QCoro::waitFor(state.scanProtection());
+    QCOMPARE(state.protectionFirstReviewNote(), QStringLiteral("First review: everything is new"));
+    QVERIFY(state.protectionMarks().isEmpty());
+    const QByteArray baseline = QFile::encodeName(QFileInfo(m_platform->settingsFile()).path())
+        + "/ReviewBaseline.json";
+    QVERIFY(testing::entryExists(baseline));
+
+    QVERIFY(testing::writeFile(extensions + "/new@example.xpi", "new"));
+    QVERIFY(::unlink((extensions + "/old@example.xpi").constData()) == 0);
+    QSignalSpy published(&state, &AppState::protectionScanStateChanged);
+    QCoro::waitFor(state.scanProtection());
+    QVERIFY(published.count() > 0);
+    const QString since = QLocale().toString(m_platform->clock().now().date(), QStringLiteral("MMM d, yyyy"));
+    QCOMPARE(state.protectionFirstReviewNote(), QString());
+    const QVariantMap marks = state.protectionMarks();
+    QCOMPARE(marks.size(), 1);
+    const std::optional<CleanableItem> added = [&]() -> std::optional<CleanableItem> {
+        for (const CleanableItem &item : state.protectionScanState().payload().items) {
+            if (item.path == extensions + "/new@example.xpi")
+                return item;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(added);
+    QCOMPARE(marks.value(added->id.toString(QUuid::WithoutBraces)).toString(), "New since " + since);
+    QCOMPARE(state.protectionRemovedHeading(), "Removed since " + since);
+    QCOMPARE(state.protectionRemoved().size(), 1);
+    QCOMPARE(state.protectionRemoved().first().toMap().value("name").toString(), QStringLiteral("old@example.xpi"));
+
+    const QByteArray report = m_platform->root() + "/report.txt";
+    QVERIFY(state.exportSystemReviewReport(state.protectionScanState().payload().items, report));
+    const QByteArray text = testing::readFile(report);
+    QVERIFY2(text.contains("\n    New since " + since.toUtf8() + "\n"), text.constData());
+    QVERIFY(text.contains("\nRemoved since " + since.toUtf8() + " (1)\n"));
+
+    // Stopped at its first progress, which the review waits for.
+    const QByteArray kept = testing::readFile(baseline);
+    QVERIFY(testing::writeFile(extensions + "/later@example.xpi", "later"));
+    m_platform->clock().setNow(m_platform->clock().now().addDays(1));
+    const QMetaObject::Connection stopper = connect(&state, &AppState::protectionScanStateChanged, &state, [&] {
+        if (state.protectionScanState().isScanning())
+            state.stopScans(int(AppModule::protection));
+    });
+    QCoro::waitFor(state.scanProtection());
+    disconnect(stopper);
+    QCOMPARE(state.protectionScanState().payload().message, QStringLiteral("Stopped \u2014 partial results"));
+    QVERIFY(state.protectionMarks().isEmpty());
+    QCOMPARE(state.protectionFirstReviewNote(), QString());
+    QCOMPARE(testing::readFile(baseline), kept);
 }
 
 void ProtectionTest::screenCounts()

@@ -25,7 +25,7 @@ ColumnLayout {
     signal showIgnored()
     signal exportReport()
     signal removeSelected()
-    signal setChangedOnly(bool changedOnly)
+    signal changedOnlyToggled(bool changedOnly)
 
     readonly property int highPriority: AppState.protectionHighPriorityCount
     readonly property int toReview: AppState.protectionToReviewCount
@@ -97,12 +97,12 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         SegmentedPicker {
             objectName: "changeFilter"
-            // At a first review everything is new: nothing to filter.
-            visible: root.firstReviewNote.length === 0
+            // Only against a last review: at the first one everything is new.
+            visible: root.removedHeading.length > 0
             title: "Show"
             options: [{ text: "All" }, { text: "New or Changed" }]
             currentIndex: root.changedOnly ? 1 : 0
-            onActivated: index => root.setChangedOnly(index === 1)
+            onActivated: index => root.changedOnlyToggled(index === 1)
         }
         Button {
             objectName: "ignoredButton"

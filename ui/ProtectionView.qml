@@ -114,7 +114,7 @@ Item {
             removedHeading: AppState.protectionRemovedHeading
             removedEntries: AppState.protectionRemoved
             changedOnly: root.showChangedOnly
-            onSetChangedOnly: (changedOnly) => root.showChangedOnly = changedOnly
+            onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
             onShowIgnored: root.showIgnoredItems = true
             onExportReport: exportDialog.open()
