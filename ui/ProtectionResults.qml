@@ -95,15 +95,6 @@ ColumnLayout {
             }
         }
         Item { Layout.fillWidth: true }
-        SegmentedPicker {
-            objectName: "changeFilter"
-            // Only against a last review: at the first one everything is new.
-            visible: root.removedHeading.length > 0
-            title: "Show"
-            options: [{ text: "All" }, { text: "New or Changed" }]
-            currentIndex: root.changedOnly ? 1 : 0
-            onActivated: index => root.changedOnlyToggled(index === 1)
-        }
         Button {
             objectName: "ignoredButton"
             visible: AppState.protectionIgnoredPaths.length > 0
@@ -127,6 +118,17 @@ ColumnLayout {
         }
     }
 
+    SegmentedPicker {
+        objectName: "changeFilter"
+        // Only against a last review: at the first one everything is new.
+        visible: root.removedHeading.length > 0
+        Layout.leftMargin: 24
+        title: "Show"
+        options: [{ text: "All Findings" }, { text: "New or Changed" }]
+        currentIndex: root.changedOnly ? 1 : 0
+        onActivated: index => root.changedOnlyToggled(index === 1)
+    }
+
     ListView {
         objectName: "findingsList"
         visible: root.review.count > 0
@@ -140,8 +142,12 @@ ColumnLayout {
         section.delegate: ProtectionSectionHeader {
             required property string section
             width: ListView.view.width
-            visible: root.shownUnderFilter(section)
-            height: visible ? implicitHeight : 0
+            // ListView shows every section header itself: folded away
+            // instead of hidden.
+            readonly property bool shown: root.shownUnderFilter(section)
+            height: shown ? implicitHeight : 0
+            opacity: shown ? 1 : 0
+            enabled: shown
             category: section
             group: root.group(section)
             collapsed: !!root.collapsedCategories[section]

@@ -83,7 +83,6 @@ Item {
                     Text {
                         objectName: "findingName"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
                         text: root.name
                         elide: Text.ElideMiddle
                         font.pixelSize: 13
@@ -91,7 +90,6 @@ Item {
                         color: Theme.primaryText
                     }
                     ChangeMark { text: root.mark }
-                    Item { Layout.fillWidth: true }
                 }
                 Text {
                     Layout.fillWidth: true

@@ -1,4 +1,5 @@
 #include "WindowManager.h"
+#include "platform/DateText.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 #include "support/Screenshots.h"
@@ -336,7 +337,8 @@ void ScreenshotTest::protection()
         screen->setProperty("showIgnoredItems", true);
     if (view >= 7) {
         QTRY_COMPARE(visibleTexts(main->contentItem(), "changeMark"),
-                     (QStringList{"Changed since Mar 5, 2026", "New since Mar 5, 2026"}));
+                     (QStringList{"Changed since " + mediumDateText(QDate(2026, 3, 5)),
+                                  "New since " + mediumDateText(QDate(2026, 3, 5))}));
         QVERIFY(findItem(main, "removedHeading")->isVisible());
     }
     if (view == 8) {
