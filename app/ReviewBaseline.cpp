@@ -180,6 +180,11 @@ QString ReviewComparison::removedHeading() const
     return QStringLiteral("Removed since ") + dateText(m_since);
 }
 
+QString ReviewComparison::nothingChangedNote() const
+{
+    return QStringLiteral("Nothing new or changed since ") + dateText(m_since);
+}
+
 QString ReviewComparison::firstReviewNote() const
 {
     return isFirstReview() ? QStringLiteral("First review: everything is new") : QString();

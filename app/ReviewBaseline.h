@@ -64,6 +64,9 @@ public:
     QString removedHeading() const;
     // "First review: everything is new" for a first review; else empty.
     QString firstReviewNote() const;
+    // "Nothing new or changed since …": what a filter to new or changed
+    // entries shows when it keeps none.
+    QString nothingChangedNote() const;
 
 private:
     QDateTime m_since;

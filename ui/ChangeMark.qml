@@ -8,8 +8,8 @@ Rectangle {
     readonly property color tint: text.startsWith("New") ? Theme.blue : Theme.purple
 
     visible: text.length > 0
-    implicitWidth: label.implicitWidth + 12
-    implicitHeight: label.implicitHeight + 4
+    implicitWidth: label.implicitWidth + Theme.spacingRegular
+    implicitHeight: label.implicitHeight + Theme.spacingXXSmall
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, Theme.dark ? 0.3 : 0.14)
     Accessible.role: Accessible.StaticText
@@ -20,7 +20,7 @@ Rectangle {
         objectName: "changeMark"
         anchors.centerIn: parent
         text: root.text
-        font.pixelSize: 10
+        font.pixelSize: Theme.fontSizeMini
         font.weight: Font.DemiBold
         color: Theme.dark ? Qt.lighter(root.tint, 1.5) : root.tint
     }

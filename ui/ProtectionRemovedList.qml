@@ -12,13 +12,13 @@ ColumnLayout {
     required property var entries
 
     visible: entries.length > 0
-    spacing: 6
+    spacing: Theme.spacingXSmall
 
     Text {
         objectName: "removedHeading"
-        Layout.topMargin: 12
+        Layout.topMargin: Theme.spacingRegular
         text: root.heading + " (" + root.entries.length + ")"
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSizeCallout
         font.weight: Font.DemiBold
         color: Theme.secondaryText
     }
@@ -28,21 +28,21 @@ ColumnLayout {
             id: row
             required property var modelData
             Layout.fillWidth: true
-            implicitHeight: texts.implicitHeight + 16
-            radius: 10
+            implicitHeight: texts.implicitHeight + 2 * Theme.spacingSmall
+            radius: Theme.radiusLarge
             color: "transparent"
             border.color: Theme.divider
             ColumnLayout {
                 id: texts
                 anchors.fill: parent
-                anchors.margins: 8
-                anchors.leftMargin: 12
-                spacing: 2
+                anchors.margins: Theme.spacingSmall
+                anchors.leftMargin: Theme.spacingRegular
+                spacing: Theme.spacingHairline
                 Text {
                     Layout.fillWidth: true
                     text: row.modelData.name
                     elide: Text.ElideMiddle
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeCallout
                     font.strikeout: true
                     color: Theme.secondaryText
                 }
@@ -50,7 +50,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: row.modelData.path
                     elide: Text.ElideMiddle
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSizeFootnote
                     color: Theme.tertiaryText
                 }
             }

@@ -13,9 +13,11 @@ ColumnLayout {
     required property var collapsedCategories
     required property int tickedCount
     // Since the last review: marks by finding id, the first review's note,
-    // and the entries gone since under their heading.
+    // the line for a filter that keeps nothing, and the entries gone since
+    // under their heading.
     required property var marks
     required property string firstReviewNote
+    required property string nothingChangedNote
     required property string removedHeading
     required property var removedEntries
     // Only what is new or changed since the last review.
@@ -27,39 +29,50 @@ ColumnLayout {
     signal removeSelected()
     signal changedOnlyToggled(bool changedOnly)
 
-    readonly property int highPriority: AppState.protectionHighPriorityCount
-    readonly property int toReview: AppState.protectionToReviewCount
+    readonly property int highPriority: AppState.protection.highPriorityCount
+    readonly property int toReview: AppState.protection.toReviewCount
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
         return review.groups.find(g => g.name === category)
     }
-    // Whether a section keeps a row under the filter.
-    function shownUnderFilter(category) {
+    // The rows a section shows: under the filter only the marked ones.
+    function shownCount(category) {
         const found = group(category)
-        return !changedOnly || (!!found && found.ids.some(id => !!marks[id]))
+        if (!found)
+            return 0
+        return changedOnly ? found.ids.filter(id => !!marks[id]).length : found.count
     }
+    readonly property bool nothingChanged: review.groups.every(g => !g.ids.some(id => !!marks[id]))
 
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     // Clear of the appearance and settings buttons over the top-right corner.
-    RowLayout {
+    // Where the summary would be squeezed, the actions go below it.
+    GridLayout {
+        id: header
+        readonly property bool narrow: width - summarySymbol.implicitWidth - actions.implicitWidth
+                                       - 2 * columnSpacing < 220
         Layout.fillWidth: true
-        Layout.topMargin: 56
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
-        spacing: 12
+        Layout.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        columns: narrow ? 2 : 3
+        columnSpacing: Theme.spacingRegular
+        rowSpacing: Theme.spacingRegular
 
         SymbolText {
+            id: summarySymbol
             objectName: "summarySymbol"
             symbol: root.hasIssues ? "shield.trianglebadge.exclamationmark.fill" : "checkmark.shield.fill"
             size: 36
             color: root.highPriority > 0 ? Theme.red : root.hasIssues ? Theme.orange : Theme.green
         }
         ColumnLayout {
-            spacing: 2
+            Layout.fillWidth: true
+            spacing: Theme.spacingHairline
             RowLayout {
-                spacing: 6
+                spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
                     text: root.hasIssues ? root.review.itemCount + " Findings" : "All Clear"
@@ -79,7 +92,7 @@ ColumnLayout {
             }
             RowLayout {
                 visible: root.hasIssues
-                spacing: 12
+                spacing: Theme.spacingRegular
                 Text {
                     visible: root.highPriority > 0
                     text: root.highPriority + " high priority"
@@ -94,27 +107,32 @@ ColumnLayout {
                 }
             }
         }
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "ignoredButton"
-            visible: AppState.protectionIgnoredPaths.length > 0
-            flat: true
-            text: "Ignored (" + AppState.protectionIgnoredPaths.length + ")"
-            onClicked: root.showIgnored()
-        }
-        IconButton {
-            objectName: "exportButton"
-            symbol: "square.and.arrow.up"
-            help: "Export Report"
-            onClicked: root.exportReport()
-        }
-        GradientButton {
-            objectName: "scanAgainButton"
-            title: "Scan Again"
-            icon: "arrow.clockwise"
-            gradientStart: Modules.gradientStart(2)
-            gradientEnd: Modules.gradientEnd(2)
-            onClicked: AppState.startProtectionScan()
+        RowLayout {
+            id: actions
+            Layout.columnSpan: header.narrow ? 2 : 1
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            spacing: Theme.spacingRegular
+            Button {
+                objectName: "ignoredButton"
+                visible: AppState.protection.ignoredPaths.length > 0
+                flat: true
+                text: "Ignored (" + AppState.protection.ignoredPaths.length + ")"
+                onClicked: root.showIgnored()
+            }
+            IconButton {
+                objectName: "exportButton"
+                symbol: "square.and.arrow.up"
+                help: "Export Report"
+                onClicked: root.exportReport()
+            }
+            GradientButton {
+                objectName: "scanAgainButton"
+                title: "Scan Again"
+                icon: "arrow.clockwise"
+                gradientStart: Modules.gradientStart(2)
+                gradientEnd: Modules.gradientEnd(2)
+                onClicked: AppState.protection.startScan()
+            }
         }
     }
 
@@ -122,11 +140,24 @@ ColumnLayout {
         objectName: "changeFilter"
         // Only against a last review: at the first one everything is new.
         visible: root.removedHeading.length > 0
-        Layout.leftMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         title: "Show"
         options: [{ text: "All Findings" }, { text: "New or Changed" }]
         currentIndex: root.changedOnly ? 1 : 0
         onActivated: index => root.changedOnlyToggled(index === 1)
+    }
+
+    Text {
+        objectName: "nothingChangedNote"
+        visible: root.changedOnly && root.nothingChanged && root.review.count > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        wrapMode: Text.WordWrap
+        text: root.nothingChangedNote
+        font: Theme.bodyFont
+        color: Theme.secondaryText
     }
 
     ListView {
@@ -134,8 +165,8 @@ ColumnLayout {
         visible: root.review.count > 0
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         clip: true
         model: root.review.findings
         section.property: "categoryName"
@@ -144,12 +175,13 @@ ColumnLayout {
             width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.
-            readonly property bool shown: root.shownUnderFilter(section)
+            readonly property bool shown: root.shownCount(section) > 0
             height: shown ? implicitHeight : 0
             opacity: shown ? 1 : 0
             enabled: shown
             category: section
             group: root.group(section)
+            count: root.shownCount(section)
             collapsed: !!root.collapsedCategories[section]
             removable: root.removableCategories.includes(section)
             tooltip: root.categoryTooltips[section] ?? ""
@@ -179,7 +211,7 @@ ColumnLayout {
         Column {
             anchors.centerIn: parent
             width: Math.min(460, parent.width - 48)
-            spacing: 12
+            spacing: Theme.spacingRegular
             SymbolText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "checkmark.shield.fill"
@@ -212,8 +244,8 @@ ColumnLayout {
         Rectangle { width: parent.width; height: 1; color: Theme.divider }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
+            anchors.leftMargin: Theme.spacingXXLarge
+            anchors.rightMargin: Theme.spacingXXLarge
             Text {
                 text: root.tickedCount + " selected"
                 font: Theme.bodyFont
@@ -224,7 +256,7 @@ ColumnLayout {
                 objectName: "removeSelectedButton"
                 onClicked: root.removeSelected()
                 contentItem: Row {
-                    spacing: 6
+                    spacing: Theme.spacingXSmall
                     SymbolText { symbol: "trash.fill"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: "Remove " + root.tickedCount + " Selected"
@@ -233,7 +265,7 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                background: Rectangle { radius: 8; color: Theme.red; implicitHeight: 32 }
+                background: Rectangle { radius: Theme.radiusRegular; color: Theme.red; implicitHeight: 32 }
             }
         }
     }

@@ -9,6 +9,8 @@ AbstractButton {
     required property string category
     // The category's entry of ScanStateView.groups.
     required property var group
+    // The rows the section shows.
+    required property int count
     required property bool collapsed
     required property bool removable
     required property string tooltip
@@ -21,7 +23,7 @@ AbstractButton {
     onClicked: toggleCollapsed()
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingSmall
         SymbolText {
             symbol: root.collapsed ? "chevron.right" : "chevron.down"
             size: 16
@@ -34,13 +36,13 @@ AbstractButton {
         }
         Text {
             text: root.category
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }
         Text {
             objectName: "sectionCount"
-            text: root.group ? root.group.count : 0
+            text: root.count
             font: Theme.captionFont
             color: Theme.secondaryText
         }

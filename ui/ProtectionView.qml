@@ -26,7 +26,7 @@ Item {
         [Words.text("XProtect Status")]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
         "Quarantine Check": Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
     })
-    readonly property int tickedCount: AppState.protectionTickedRemovableCount
+    readonly property int tickedCount: AppState.protection.tickedRemovableCount
 
     function toggleCollapsed(category) {
         const folded = Object.assign({}, collapsedCategories)
@@ -39,8 +39,7 @@ Item {
 
     ScanStateView {
         id: reviewState
-        appState: AppState
-        source: AppState.FindingsSource.protection
+        findingList: AppState.protection.findings
         groupByCategory: true
     }
 
@@ -63,7 +62,7 @@ Item {
         id: idlePage
         ProtectionIdlePage {
             shieldScale: root.shieldScale
-            onScan: AppState.startProtectionScan()
+            onScan: AppState.protection.startScan()
         }
     }
     Component {
@@ -71,7 +70,7 @@ Item {
         Item {
             Column {
                 anchors.centerIn: parent
-                spacing: 16
+                spacing: Theme.spacingLarge
                 ProgressRing {
                     anchors.horizontalCenter: parent.horizontalCenter
                     progress: reviewState.progress
@@ -87,7 +86,7 @@ Item {
                 Text {
                     objectName: "stageLabel"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: AppState.protectionScanLabel
+                    text: AppState.protection.scanLabel
                     font: Theme.bodyFont
                     color: Theme.secondaryText
                 }
@@ -109,10 +108,11 @@ Item {
             categoryTooltips: root.categoryTooltips
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
-            marks: AppState.protectionMarks
-            firstReviewNote: AppState.protectionFirstReviewNote
-            removedHeading: AppState.protectionRemovedHeading
-            removedEntries: AppState.protectionRemoved
+            marks: AppState.protection.changes.marks ?? ({})
+            firstReviewNote: AppState.protection.changes.firstReviewNote ?? ""
+            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? ""
+            removedHeading: AppState.protection.changes.removedHeading ?? ""
+            removedEntries: AppState.protection.changes.removed ?? []
             changedOnly: root.showChangedOnly
             onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
@@ -147,7 +147,7 @@ Item {
                 palette.buttonText: Theme.red
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: {
-                    AppState.trashSelectedProtectionItems()
+                    AppState.protection.trashSelectedItems()
                     root.showRemovalConfirmation = false
                 }
             }
@@ -167,6 +167,6 @@ Item {
         nameFilters: ["Plain text (*.txt)"]
         defaultSuffix: "txt"
         selectedFile: currentFolder + "/Nuvrel-System-Review-Report.txt"
-        onAccepted: AppState.exportSystemReviewReport(selectedFile)
+        onAccepted: AppState.protection.exportReport(selectedFile)
     }
 }
