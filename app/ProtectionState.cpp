@@ -72,16 +72,27 @@ QCoro::Task<> ProtectionState::scan()
     const SecurityScanner::Progress progress = relay.callback();
     // NOTE: named before co_await, see the GCC 12 note in README.
     const std::shared_ptr<std::atomic_bool> stop = m_stop.begin();
-    QFuture<QList<CleanableItem>> review = QtConcurrent::run([scanner = m_scanner, ignored, progress, stop] {
+    // The baseline is read and written with the review, off this thread; a
+    // review stopped before its end is compared with nothing and kept not.
+    const QByteArray baselinePath = reviewBaselinePath(*m_app.services().preferences);
+    const QDateTime started = m_app.services().clock->now();
+    using Compared = std::pair<QList<CleanableItem>, std::optional<ReviewComparison>>;
+    QFuture<Compared> review = QtConcurrent::run([scanner = m_scanner, ignored, progress, stop, baselinePath,
+                                                  started]() -> Compared {
         const ScanStopScope scope(stop.get());
-        return scanner.scan(ignored, progress);
+        SecurityScanner::Review done = scanner.review(ignored, progress);
+        if (stop->load())
+            return {std::move(done.findings), std::nullopt};
+        const KeptReview kept = compareAndKeepReview(baselinePath, done.entries, started);
+        return {withUnlistedChanges(std::move(done.findings), done.entries, kept.comparison, ignored), kept.comparison};
     });
-    const QList<CleanableItem> findings = co_await review;
+    const auto [findings, comparison] = co_await review;
     relay.close();
     if (!self)
         co_return;
 
     const QList<CleanableItem> shown = ExclusionList::without(findings, m_app.exclusions());
+    setComparison(comparison);
     ScanResults results;
     results.itemCount = int(shown.size());
     results.items = shown;
@@ -222,7 +233,7 @@ void ProtectionState::openSoftwareUpdate()
 bool ProtectionState::exportReport(const QList<CleanableItem> &findings, const QByteArray &path)
 {
     const QString text = systemReviewReportText(findings, IgnoreList::paths(*m_app.services().preferences).size(),
-                                                m_app.services().clock->now());
+                                                m_app.services().clock->now(), m_comparison ? &*m_comparison : nullptr);
     return writeFileAtomically(path, text.toUtf8());
 }
 

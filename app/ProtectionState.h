@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FindingList.h"
+#include "app/ReviewBaseline.h"
 #include "app/ScanStopFlag.h"
 #include "scanners/SecurityScanner.h"
 
@@ -27,6 +28,11 @@ class ProtectionState : public QObject
     Q_PROPERTY(int tickedRemovableCount READ tickedRemovableCount NOTIFY countsChanged)
     // Whether the desktop has a software updater that openSoftwareUpdate opens.
     Q_PROPERTY(bool canOpenSoftwareUpdate READ canOpenSoftwareUpdate CONSTANT)
+    // Since the last review: marks (the current findings' "New since …" or
+    // "Changed since …" by id; unmarked ones are absent), firstReviewNote,
+    // nothingChangedNote (for a filter that keeps nothing), removedHeading
+    // and removed, the entries gone since ([{name, path}]).
+    Q_PROPERTY(QVariantMap changes READ changes NOTIFY countsChanged)
 
 public:
     explicit ProtectionState(AppState &app);
@@ -66,6 +72,11 @@ public:
     // names (as a save dialog gives it).
     Q_INVOKABLE bool exportReport(const QUrl &fileUrl);
 
+    // Set before the results it belongs to, which notify its readers;
+    // nothing for a review stopped before its end.
+    void setComparison(std::optional<ReviewComparison> comparison);
+    QVariantMap changes() const;
+
     int highPriorityCount() const;
     int toReviewCount() const;
     int tickedRemovableCount() const;
@@ -82,6 +93,7 @@ private:
     FindingList *m_findings;
     SecurityScanner m_scanner;
     ScanStopFlag m_stop;
+    std::optional<ReviewComparison> m_comparison;
     QString m_scanLabel = QStringLiteral("Checking...");
 };
 

@@ -2,6 +2,7 @@
 #include "app/model/PlatformWords.h"
 
 #include "app/PathText.h"
+#include "app/ReviewBaseline.h"
 #include "platform/DateText.h"
 
 #include <algorithm>
@@ -23,6 +24,35 @@ QString line(const QString &text)
 QString rule(QChar character, int length)
 {
     return line(QString(length, character));
+}
+
+// After the findings: what changed since the last review, then what it
+// found that this one no longer does.
+QString changesText(const QList<CleanableItem> &findings, const ReviewComparison &comparison)
+{
+    QString text = line(QStringLiteral("Since Last Review")) + rule(QLatin1Char('-'), 30);
+    if (comparison.isFirstReview())
+        return text + line(QStringLiteral("  ") + comparison.firstReviewNote()) + line({});
+    for (ReviewChange change : {ReviewChange::added, ReviewChange::changed}) {
+        const qsizetype count = std::count_if(findings.cbegin(), findings.cend(), [&](const CleanableItem &item) {
+            return comparison.changeOf(item.path) == change;
+        });
+        text += line(QStringLiteral("  ") + comparison.markText(change) + QStringLiteral(": ")
+                     + QString::number(count));
+    }
+    text += line(QStringLiteral("  ") + comparison.removedHeading() + QStringLiteral(": ")
+                 + QString::number(comparison.removed().size()));
+    text += line({});
+    if (comparison.removed().isEmpty())
+        return text;
+    text += line(comparison.removedHeading() + QStringLiteral(" (") + QString::number(comparison.removed().size())
+                 + QLatin1Char(')'));
+    text += rule(QLatin1Char('-'), 30);
+    for (const ReviewedEntry &entry : comparison.removed()) {
+        text += line(QStringLiteral("  ") + singleLine(entry.name));
+        text += line(QStringLiteral("    Path: ") + pathText(entry.path));
+    }
+    return text + line({});
 }
 
 } // namespace
@@ -61,7 +91,8 @@ QString protectionSummaryMessage(const QList<CleanableItem> &findings)
     return QStringLiteral("Found ") + parts.join(QStringLiteral(" and ")) + QLatin1Char('.');
 }
 
-QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated)
+QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated,
+                               const ReviewComparison *comparison)
 {
     QString text;
     text += line(QStringLiteral("Nuvrel System Review Report"));
@@ -92,9 +123,13 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
             text += line(QStringLiteral("    ") + singleLine(item.detail));
             if (!item.path.isEmpty())
                 text += line(QStringLiteral("    Path: ") + pathText(item.path));
+            if (const QString mark = comparison ? comparison->markOf(item.path) : QString(); !mark.isEmpty())
+                text += line(QStringLiteral("    ") + mark);
         }
         text += line({});
     }
+    if (comparison)
+        text += changesText(findings, *comparison);
     return text;
 }
 

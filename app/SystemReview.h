@@ -6,6 +6,8 @@
 
 namespace nuvrel {
 
+class ReviewComparison;
+
 // The security categories in the order the review's findings are shown and
 // reported.
 const QList<Category> &securityCategories();
@@ -22,8 +24,11 @@ QString protectionSummaryMessage(const QList<CleanableItem> &findings);
 // The text of the "System Review Report": a summary of the findings and one
 // section per security category that has findings. ignoredCount is the
 // number of distinct ignored paths; generated is the time shown on line 2,
-// in the default locale's long date and short time.
-QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount,
-                               const QDateTime &generated);
+// in the default locale's long date and short time. With comparison, each
+// marked finding carries its mark ("New since …") and a section after the
+// findings counts what is new, changed or removed since the last review and
+// lists the removed entries.
+QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype ignoredCount, const QDateTime &generated,
+                               const ReviewComparison *comparison = nullptr);
 
 } // namespace nuvrel

@@ -29,6 +29,9 @@ public:
 
     explicit PreferencesStore(const QString &filePath);
 
+    // Where the settings are kept: what else Nuvrel keeps lives beside it.
+    const QString &filePath() const { return m_filePath; }
+
     // false when unwritten; true only for what the store writes for true.
     bool boolValue(const QString &key) const;
     // fallback when unwritten or not a string.

@@ -197,7 +197,7 @@ private:
         const std::optional<QByteArray> content = readRegularFile(path, maxAutostartFileBytes, &readProblem);
         if (!content) {
             if (!startsNothing(readProblem))
-                m_entries.append({path, displayName(name), std::nullopt, problemText(readProblem)});
+                m_entries.append({path, displayName(name), std::nullopt, {}, problemText(readProblem)});
             return std::nullopt;
         }
         // An empty unit file masks the unit, as a link to /dev/null does.
@@ -206,7 +206,7 @@ private:
         QString problem;
         std::optional<ServiceUnit> unit = parseServiceUnit(*content, std::move(before), &problem);
         if (!unit)
-            m_entries.append({path, displayName(name), std::nullopt, problem});
+            m_entries.append({path, displayName(name), std::nullopt, {}, problem});
         return unit;
     }
 
@@ -229,7 +229,8 @@ private:
             for (QString &word : *command)
                 word = withSpecifiers(word, home);
         }
-        m_entries.append({path, displayName(name), programOf(command, unitSearchPath(), m_locations), std::nullopt});
+        m_entries.append({path, displayName(name), programOf(command, unitSearchPath(), m_locations),
+                          command.value_or(QStringList()), std::nullopt});
     }
 
     QList<AutostartEntry> &m_entries;
@@ -249,20 +250,24 @@ void appendDesktopEntries(QList<AutostartEntry> &entries, const QByteArray &fold
         const std::optional<QByteArray> content = readRegularFile(path, maxAutostartFileBytes, &readProblem);
         if (!content) {
             if (!startsNothing(readProblem))
-                entries.append({path, displayName(name), std::nullopt, problemText(readProblem)});
+                entries.append({path, displayName(name), std::nullopt, {}, problemText(readProblem)});
             continue;
         }
         QString problem;
         const std::optional<DesktopEntry> entry = parseDesktopEntry(*content, &problem);
         if (!entry) {
-            entries.append({path, displayName(name), std::nullopt, problem});
+            entries.append({path, displayName(name), std::nullopt, {}, problem});
             continue;
         }
         if (!entry->startsIn(desktops))
             continue;
-        AutostartEntry found{path, entry->name.isEmpty() ? displayName(name) : entry->name, std::nullopt, std::nullopt};
-        if (entry->exec)
-            found.program = programOf(execArguments(*entry->exec), executableSearchPath(), locations);
+        AutostartEntry found{
+            path, entry->name.isEmpty() ? displayName(name) : entry->name, std::nullopt, {}, std::nullopt};
+        if (entry->exec) {
+            const std::optional<QStringList> command = execArguments(*entry->exec);
+            found.program = programOf(command, executableSearchPath(), locations);
+            found.command = command.value_or(QStringList());
+        }
         entries.append(std::move(found));
     }
 }

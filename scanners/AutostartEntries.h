@@ -21,6 +21,9 @@ struct AutostartEntry
     // or `env` looked through; a bare command name that no search folder
     // holds stays as it is. Nothing when none is named.
     std::optional<QString> program;
+    // The command as written (%h of a user unit filled in): what the
+    // review remembers this entry runs.
+    QStringList command;
     // Set when the file could not be read or parsed: why. Such a file may
     // still start something, so it is never passed over.
     std::optional<QString> problem;

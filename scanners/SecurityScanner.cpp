@@ -8,11 +8,13 @@
 #include "platform/FileInfo.h"
 #include "platform/JsonFile.h"
 #include "platform/LoginItem.h"
+#include "platform/PackageDigests.h"
 #include "platform/PackagedFiles.h"
 #include "platform/PropertyList.h"
 #include "scanners/AutostartEntries.h"
 #include "scanners/ClamAvDatabase.h"
 #include "scanners/FirefoxExtensions.h"
+#include "scanners/ProgramDigest.h"
 
 #include <QJsonValue>
 #include <QStringDecoder>
@@ -181,6 +183,11 @@ SecurityScanner::SecurityScanner(const PlatformServices &services)
 
 QList<CleanableItem> SecurityScanner::scan(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const
 {
+    return review(ignoredPaths, progress).findings;
+}
+
+SecurityScanner::Review SecurityScanner::review(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const
+{
     const QByteArray &home = m_locations.home;
     QList<CleanableItem> items;
     report(progress, 0.0);
@@ -193,13 +200,14 @@ QList<CleanableItem> SecurityScanner::scan(const QSet<QByteArray> &ignoredPaths,
     items += checkXProtect();
     report(progress, 0.85);
     items += checkQuarantineFlags(home);
+    QList<ReviewedEntry> entries = reviewedEntries(home, items);
     report(progress, 1.0);
 
     items.removeIf([&](const CleanableItem &item) { return ignoredPaths.contains(item.path); });
     std::stable_sort(items.begin(), items.end(), [](const CleanableItem &a, const CleanableItem &b) {
         return urgencyRank(a.safetyLevel) < urgencyRank(b.safetyLevel);
     });
-    return items;
+    return {std::move(items), std::move(entries)};
 }
 
 QList<CleanableItem> SecurityScanner::checkLaunchAgents(const QByteArray &home) const
@@ -227,18 +235,34 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
     Locations locations = m_locations;
     locations.home = home;
     const QStringList unknownVendorOnly{QStringLiteral("Unknown vendor")};
+    QList<AutostartEntry> entries = autostartEntries(locations, currentDesktops());
+    QSet<QByteArray> programs;
+    for (const AutostartEntry &entry : entries) {
+        if (entry.program)
+            programs.insert(entry.program->toUtf8());
+    }
+    const QSet<QByteArray> modified = modifiedPackagedPrograms(programs);
+
     QList<std::pair<AutostartEntry, Assessment>> assessed;
     QSet<QByteArray> vendorToCheck;
-    for (AutostartEntry &entry : autostartEntries(locations, currentDesktops())) {
+    for (AutostartEntry &entry : entries) {
         // An entry that cannot be read may still start something.
         if (entry.problem) {
             Assessment unreadable{{QStringLiteral("Unreadable autostart entry: ") + *entry.problem}};
             assessed.append({std::move(entry), std::move(unreadable)});
             continue;
         }
-        if (hasKnownSafePrefix(entry.label) || isOwnLoginItem(entry, locations))
+        // A packaged program changed after installation is reported
+        // whoever the vendor is: a trusted name is the easiest disguise.
+        const bool differs = entry.program && modified.contains(entry.program->toUtf8());
+        if (!differs && (hasKnownSafePrefix(entry.label) || isOwnLoginItem(entry, locations)))
             continue;
         Assessment assessment = assess(entry.program);
+        if (differs) {
+            assessment.issues.removeAll(QStringLiteral("Unknown vendor"));
+            assessment.issues.prepend(QStringLiteral("Differs from its package"));
+            assessment.level = SafetyLevel::caution;
+        }
         if (assessment.issues == unknownVendorOnly)
             vendorToCheck.insert(entry.program->toUtf8());
         assessed.append({std::move(entry), std::move(assessment)});
@@ -254,6 +278,92 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
                              assessment.issues.join(QStringLiteral(", ")) + detailSeparator + displayName(entry.path)));
     }
     return items;
+}
+
+QSet<QByteArray> SecurityScanner::modifiedPackagedPrograms(const QSet<QByteArray> &programs) const
+{
+    QSet<QByteArray> modified;
+    const QHash<QByteArray, PackagedFileDigest> shipped = packagedFileDigests(programs, m_locations);
+    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
+        // A program that cannot be read now says nothing either way.
+        const std::optional<ProgramDigest> digest = programDigest(it.key(), m_locations);
+        if (digest && digest->md5 != it.value().md5)
+            modified.insert(it.key());
+    }
+    return modified;
+}
+
+QList<ReviewedEntry> SecurityScanner::reviewedEntries(const QByteArray &home,
+                                                      const QList<CleanableItem> &findings) const
+{
+    QList<ReviewedEntry> entries;
+    const auto programSha256 = [this](const QString &program) {
+        if (program.isEmpty())
+            return QByteArray();
+        const QByteArray bytes = program.toUtf8();
+        const std::optional<ProgramDigest> digest = programDigest(bytes.startsWith('/') ? bytes : '/' + bytes,
+                                                                  m_locations);
+        return digest ? digest->sha256 : QByteArray();
+    };
+
+    for (const QByteArray &folder :
+         {inHomeFolder(home, "Library/LaunchAgents"), m_locations.inSystem("/Library/LaunchAgents"),
+          m_locations.inSystem("/Library/LaunchDaemons")}) {
+        for (const QByteArray &name : listFolder(folder)) {
+            if (!name.endsWith(".plist"))
+                continue;
+            const QByteArray path = joined(folder, name);
+            const std::optional<QVariantMap> plist = readPropertyListDictionary(path);
+            if (!plist)
+                continue;
+            const QVariant label = plist->value(QStringLiteral("Label"));
+            ReviewedEntry entry;
+            entry.path = path;
+            entry.name = label.typeId() == QMetaType::QString ? label.toString() : displayName(name);
+            entry.program = programPath(*plist).value_or(QString());
+            const QVariant arguments = plist->value(QStringLiteral("ProgramArguments"));
+            entry.command = arguments.typeId() == QMetaType::QVariantList ? arguments.toStringList()
+                                                                          : QStringList(entry.program);
+            entry.sha256 = programSha256(entry.program);
+            entries.append(std::move(entry));
+        }
+    }
+
+    Locations locations = m_locations;
+    locations.home = home;
+    for (const AutostartEntry &autostart : autostartEntries(locations, currentDesktops())) {
+        ReviewedEntry entry;
+        entry.path = autostart.path;
+        entry.name = autostart.label;
+        entry.program = autostart.program.value_or(QString());
+        entry.command = autostart.command;
+        entry.sha256 = programSha256(entry.program);
+        entries.append(std::move(entry));
+    }
+
+    // An extension runs what its package holds: an add-on's archive, or the
+    // manifest of the newest version folder, which names its scripts.
+    for (const CleanableItem &item : findings) {
+        if (item.category != Category::browserExtension)
+            continue;
+        ReviewedEntry entry;
+        entry.category = Category::browserExtension;
+        entry.path = item.path;
+        entry.name = item.name;
+        QByteArray file = item.path;
+        if (isDirectoryPath(item.path)) {
+            QList<QByteArray> versions = listFolder(item.path);
+            std::sort(versions.begin(), versions.end());
+            file = pathExists(joined(item.path, "manifest.json")) || versions.isEmpty()
+                ? joined(item.path, "manifest.json")
+                : joined(joined(item.path, versions.last()), "manifest.json");
+        }
+        entry.program = displayName(file);
+        const std::optional<ProgramDigest> digest = fileDigest(file);
+        entry.sha256 = digest ? digest->sha256 : QByteArray();
+        entries.append(std::move(entry));
+    }
+    return entries;
 }
 
 bool SecurityScanner::hasKnownSafePrefix(const QString &label) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/CleanableItem.h"
+#include "app/model/ReviewedEntry.h"
 #include "platform/PlatformServices.h"
 
 #include <QSet>
@@ -23,6 +24,14 @@ namespace nuvrel {
 class SecurityScanner
 {
 public:
+    // A review's findings and everything it found set to start or load by
+    // itself, ignored or not: what the next review is compared with.
+    struct Review
+    {
+        QList<CleanableItem> findings;
+        QList<ReviewedEntry> entries;
+    };
+
     // Called with values from 0.0 to 1.0 on the scanning thread.
     using Progress = std::function<void(double)>;
 
@@ -38,6 +47,11 @@ public:
     // The six stage values are delivered with a wait for the main thread, so
     // its event loop must be running (or this must run on the main thread).
     QList<CleanableItem> scan(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const;
+    // The same findings, with the entries.
+    Review review(const QSet<QByteArray> &ignoredPaths, const Progress &progress) const;
+    // The launch agents, autostart entries and services, and the extensions
+    // among findings, with the digests of what they run.
+    QList<ReviewedEntry> reviewedEntries(const QByteArray &home, const QList<CleanableItem> &findings) const;
 
     QList<CleanableItem> checkLaunchAgents(const QByteArray &home) const;
     // The executable a launch-agent property list names: the first element of
@@ -71,6 +85,9 @@ private:
     // Autostart entries and systemd services of a Linux desktop, judged by
     // the launch-agent rules.
     QList<CleanableItem> autostartFindings(const QByteArray &home) const;
+    // The programs among these whose file is not what their package
+    // shipped (by the package's md5sums).
+    QSet<QByteArray> modifiedPackagedPrograms(const QSet<QByteArray> &programs) const;
     bool hasKnownSafePrefix(const QString &label) const;
     Assessment assess(const std::optional<QString> &program) const;
     bool programExists(const QString &program) const;

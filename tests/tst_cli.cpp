@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <limits>
+#include <unistd.h>
 
 using namespace nuvrel;
 using testing::BinaryRun;
@@ -67,6 +68,7 @@ private slots:
     void reviewJson();
     void reviewReportThatCannotBeWritten();
     void reviewOfALinuxDesktop();
+    void reviewMarksSinceTheLastReview();
 
 private:
     void makeReviewFixture();
@@ -536,6 +538,53 @@ void CliTest::reviewOfALinuxDesktop()
                               + QString::fromUtf8(entry) + "\n    Path: " + QString::fromUtf8(entry) + "\n"),
              qPrintable(written));
     QVERIFY(written.contains("\n  [Safe to Remove] ClamAV Definitions\n    Version 27213 \u2014 Last updated "));
+}
+
+// Each review is compared with the one before it, and the marks reach the
+// JSON, the table and the "new or changed" filter.
+void CliTest::reviewMarksSinceTheLastReview()
+{
+    makeReviewFixture();
+    const QList<QByteArray> review{"review",           "--json",        "--home",
+                                   m_platform->home(), "--system-root", m_platform->systemRoot()};
+    const auto json = [](const BinaryRun &run) { return QJsonDocument::fromJson(run.out).object(); };
+    const BinaryRun first = runCliBinary(review);
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(json(first).value("firstReview").toBool(), true);
+    QCOMPARE(json(first).value("note").toString(), "First review: everything is new");
+    QVERIFY(testing::entryExists(m_platform->home() + "/.config/Nuvrel/ReviewBaseline.json"));
+
+    const QByteArray home = m_platform->home();
+    QVERIFY(testing::writeFile(home + "/Library/LaunchAgents/added.plist",
+                               "<plist><dict><key>Label</key><string>com.example.added</string>"
+                               "<key>Program</key><string>/opt/added</string></dict></plist>"));
+    QVERIFY(::unlink((home + "/Library/LaunchAgents/gone.plist").constData()) == 0);
+    const BinaryRun second = runCliBinary(review);
+    QCOMPARE(second.exitCode, 0);
+    const QJsonObject object = json(second);
+    QCOMPARE(object.value("firstReview").toBool(), false);
+    QVERIFY(!object.contains("note"));
+    QStringList marks;
+    for (const QJsonValue &finding : object.value("findings").toArray())
+        marks << finding["name"].toString() + ' ' + finding["change"].toString("-");
+    QCOMPARE(marks, (QStringList{"com.example.added new", "Helper -", "Malware Definitions -"}));
+    const QJsonArray removed = object.value("removed").toArray();
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0)["name"].toString(), "com.example.gone");
+    QVERIFY(removed.at(0)["mark"].toString().startsWith("Removed since "));
+
+    // The table and the filter: after a third review, nothing is new.
+    QVERIFY(testing::writeFile(home + "/Library/LaunchAgents/third.plist",
+                               "<plist><dict><key>Label</key><string>com.example.third</string></dict></plist>"));
+    const BinaryRun table = runCliBinary(
+        {"review", "--changed", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
+    QCOMPARE(table.exitCode, 0);
+    const QString text = QString::fromUtf8(table.out);
+    QVERIFY2(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*Since Last Review\n.*com\\.example\\.third"
+                                              ".* New since ")),
+             table.out.constData());
+    QVERIFY(!text.contains("com.example.added") && !text.contains("Helper"));
+    QVERIFY(!text.contains("Removed since"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -8,8 +8,12 @@
 #include "support/ItemFields.h"
 
 #include <QCoroTask>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 
@@ -59,6 +63,7 @@ private slots:
     void ignoredPathThatIsNotUtf8_data();
     void ignoredPathThatIsNotUtf8();
     void reviewOutlivingTheState();
+    void reviewMarksSinceTheLastReview();
     void screenCounts();
     void toggle();
     void trashOne_data();
@@ -266,6 +271,77 @@ void ProtectionTest::reviewOutlivingTheState()
     state.reset();
     // The review finishes on its own and touches nothing that is gone.
     QCoro::waitFor(std::move(review));
+}
+
+// The window's review keeps its baseline beside the settings; the next marks
+// what is new, lists what is gone, and the exported report says so. A review
+// stopped before its end marks nothing and keeps nothing.
+void ProtectionTest::reviewMarksSinceTheLastReview()
+{
+    const QByteArray extensions = m_platform->home() + '/' + kFirefoxExtensions;
+    QVERIFY(testing::writeFile(extensions + "/old@example.xpi", "old"));
+    AppState state(m_platform->services());
+    state.setPaceScale(0);
+    ProtectionState &protection = *state.protection();
+    QCoro::waitFor(protection.scan());
+    QCOMPARE(protection.changes().value("firstReviewNote").toString(),
+             QStringLiteral("First review: everything is new"));
+    QVERIFY(protection.changes().value("marks").toMap().isEmpty());
+    const QByteArray baseline = QFile::encodeName(QFileInfo(m_platform->settingsFile()).path())
+        + "/ReviewBaseline.json";
+    QVERIFY(testing::entryExists(baseline));
+
+    QVERIFY(testing::writeFile(extensions + "/new@example.xpi", "new"));
+    QVERIFY(::unlink((extensions + "/old@example.xpi").constData()) == 0);
+    QSignalSpy published(&protection, &ProtectionState::countsChanged);
+    QCoro::waitFor(protection.scan());
+    QVERIFY(published.count() > 0);
+    const QString since = QLocale().toString(m_platform->clock().now().date(), QStringLiteral("MMM d, yyyy"));
+    QCOMPARE(protection.changes().value("firstReviewNote").toString(), QString());
+    const QVariantMap marks = protection.changes().value("marks").toMap();
+    QCOMPARE(marks.size(), 1);
+    const std::optional<CleanableItem> added = [&]() -> std::optional<CleanableItem> {
+        for (const CleanableItem &item : protection.scanState().payload().items) {
+            if (item.path == extensions + "/new@example.xpi")
+                return item;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(added);
+    QCOMPARE(marks.value(added->id.toString(QUuid::WithoutBraces)).toString(), "New since " + since);
+    QCOMPARE(protection.changes().value("removedHeading").toString(), "Removed since " + since);
+    QCOMPARE(protection.changes().value("removed").toList().size(), 1);
+    QCOMPARE(protection.changes().value("removed").toList().first().toMap().value("name").toString(),
+             QStringLiteral("old@example.xpi"));
+
+    const QByteArray report = m_platform->root() + "/report.txt";
+    QVERIFY(protection.exportReport(protection.scanState().payload().items, report));
+    const QByteArray text = testing::readFile(report);
+    QVERIFY2(text.contains("\n    New since " + since.toUtf8() + "\n"), text.constData());
+    QVERIFY(text.contains("\nRemoved since " + since.toUtf8() + " (1)\n"));
+
+    QCOMPARE(protection.changes().value("nothingChangedNote").toString(), "Nothing new or changed since " + since);
+
+    // Stopped before the review's task starts: the one pool thread is held
+    // until the stop is in.
+    const QByteArray kept = testing::readFile(baseline);
+    QVERIFY(testing::writeFile(extensions + "/later@example.xpi", "later"));
+    m_platform->clock().setNow(m_platform->clock().now().addDays(1));
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore hold;
+    QFuture<void> holder = QtConcurrent::run(pool, [&hold] { hold.acquire(); });
+    QCoro::Task<> stopped = protection.scan();
+    state.stopScans(int(AppModule::protection));
+    hold.release();
+    QCoro::waitFor(std::move(stopped));
+    holder.waitForFinished();
+    pool->setMaxThreadCount(threads);
+    QCOMPARE(protection.scanState().payload().message, QStringLiteral("Stopped \u2014 partial results"));
+    QVERIFY(protection.changes().value("marks").toMap().isEmpty());
+    QCOMPARE(protection.changes().value("firstReviewNote").toString(), QString());
+    QCOMPARE(testing::readFile(baseline), kept);
 }
 
 void ProtectionTest::screenCounts()

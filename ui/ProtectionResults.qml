@@ -12,11 +12,22 @@ ColumnLayout {
     required property var categoryTooltips
     required property var collapsedCategories
     required property int tickedCount
+    // Since the last review: marks by finding id, the first review's note,
+    // the line for a filter that keeps nothing, and the entries gone since
+    // under their heading.
+    required property var marks
+    required property string firstReviewNote
+    required property string nothingChangedNote
+    required property string removedHeading
+    required property var removedEntries
+    // Only what is new or changed since the last review.
+    required property bool changedOnly
 
     signal toggleCollapsed(string category)
     signal showIgnored()
     signal exportReport()
     signal removeSelected()
+    signal changedOnlyToggled(bool changedOnly)
 
     readonly property int highPriority: AppState.protection.highPriorityCount
     readonly property int toReview: AppState.protection.toReviewCount
@@ -25,6 +36,14 @@ ColumnLayout {
     function group(category) {
         return review.groups.find(g => g.name === category)
     }
+    // The rows a section shows: under the filter only the marked ones.
+    function shownCount(category) {
+        const found = group(category)
+        if (!found)
+            return 0
+        return changedOnly ? found.ids.filter(id => !!marks[id]).length : found.count
+    }
+    readonly property bool nothingChanged: review.groups.every(g => !g.ids.some(id => !!marks[id]))
 
     spacing: Theme.spacingLarge
 
@@ -63,6 +82,13 @@ ColumnLayout {
                 InfoTooltip {
                     text: "Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software."
                 }
+            }
+            Text {
+                objectName: "firstReviewNote"
+                visible: root.firstReviewNote.length > 0
+                text: root.firstReviewNote
+                font: Theme.captionFont
+                color: Theme.secondaryText
             }
             RowLayout {
                 visible: root.hasIssues
@@ -110,6 +136,30 @@ ColumnLayout {
         }
     }
 
+    SegmentedPicker {
+        objectName: "changeFilter"
+        // Only against a last review: at the first one everything is new.
+        visible: root.removedHeading.length > 0
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        title: "Show"
+        options: [{ text: "All Findings" }, { text: "New or Changed" }]
+        currentIndex: root.changedOnly ? 1 : 0
+        onActivated: index => root.changedOnlyToggled(index === 1)
+    }
+
+    Text {
+        objectName: "nothingChangedNote"
+        visible: root.changedOnly && root.nothingChanged && root.review.count > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        wrapMode: Text.WordWrap
+        text: root.nothingChangedNote
+        font: Theme.bodyFont
+        color: Theme.secondaryText
+    }
+
     ListView {
         objectName: "findingsList"
         visible: root.review.count > 0
@@ -123,8 +173,15 @@ ColumnLayout {
         section.delegate: ProtectionSectionHeader {
             required property string section
             width: ListView.view.width
+            // ListView shows every section header itself: folded away
+            // instead of hidden.
+            readonly property bool shown: root.shownCount(section) > 0
+            height: shown ? implicitHeight : 0
+            opacity: shown ? 1 : 0
+            enabled: shown
             category: section
             group: root.group(section)
+            count: root.shownCount(section)
             collapsed: !!root.collapsedCategories[section]
             removable: root.removableCategories.includes(section)
             tooltip: root.categoryTooltips[section] ?? ""
@@ -136,6 +193,13 @@ ColumnLayout {
             review: root.review
             removable: root.removableCategories.includes(categoryName)
             collapsed: !!root.collapsedCategories[categoryName]
+            mark: root.marks[itemId] ?? ""
+            filteredOut: root.changedOnly && mark.length === 0
+        }
+        footer: ProtectionRemovedList {
+            width: ListView.view.width
+            heading: root.removedHeading
+            entries: root.removedEntries
         }
     }
 

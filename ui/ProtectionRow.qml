@@ -19,6 +19,10 @@ Item {
     required property string categoryName
     required property int safetyLevel
     required property bool isSelected
+    // "New since …" or "Changed since …"; empty when unchanged.
+    property string mark: ""
+    // Hidden by the "new or changed" filter.
+    property bool filteredOut: false
 
     // The browser a browser-extension finding belongs to, from its detail.
     readonly property string browserName: {
@@ -45,8 +49,8 @@ Item {
         return list
     }
 
-    visible: !collapsed
-    implicitHeight: collapsed ? 0 : card.implicitHeight + 6
+    visible: !collapsed && !filteredOut
+    implicitHeight: visible ? card.implicitHeight + Theme.spacingXSmall : 0
 
     Rectangle {
         id: card
@@ -73,13 +77,19 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: Theme.spacingHairline
-                Text {
+                RowLayout {
                     Layout.fillWidth: true
-                    text: root.name
-                    elide: Text.ElideMiddle
-                    font.pixelSize: Theme.fontSizeCallout
-                    font.weight: Font.Medium
-                    color: Theme.primaryText
+                    spacing: Theme.spacingSmall
+                    Text {
+                        objectName: "findingName"
+                        Layout.fillWidth: true
+                        text: root.name
+                        elide: Text.ElideMiddle
+                        font.pixelSize: Theme.fontSizeCallout
+                        font.weight: Font.Medium
+                        color: Theme.primaryText
+                    }
+                    ChangeMark { text: root.mark }
                 }
                 Text {
                     Layout.fillWidth: true

@@ -9,6 +9,8 @@ AbstractButton {
     required property string category
     // The category's entry of ScanStateView.groups.
     required property var group
+    // The rows the section shows.
+    required property int count
     required property bool collapsed
     required property bool removable
     required property string tooltip
@@ -40,7 +42,7 @@ AbstractButton {
         }
         Text {
             objectName: "sectionCount"
-            text: root.group ? root.group.count : 0
+            text: root.count
             font: Theme.captionFont
             color: Theme.secondaryText
         }

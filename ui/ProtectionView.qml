@@ -15,6 +15,8 @@ Item {
     property var collapsedCategories: ({})
     property bool showRemovalConfirmation: false
     property bool showIgnoredItems: false
+    // The findings filter: only what is new or changed since the last review.
+    property bool showChangedOnly: false
     readonly property var removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
         "Quarantine Check"]
     readonly property var categoryTooltips: ({
@@ -106,6 +108,13 @@ Item {
             categoryTooltips: root.categoryTooltips
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
+            marks: AppState.protection.changes.marks ?? ({})
+            firstReviewNote: AppState.protection.changes.firstReviewNote ?? ""
+            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? ""
+            removedHeading: AppState.protection.changes.removedHeading ?? ""
+            removedEntries: AppState.protection.changes.removed ?? []
+            changedOnly: root.showChangedOnly
+            onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
             onShowIgnored: root.showIgnoredItems = true
             onExportReport: exportDialog.open()

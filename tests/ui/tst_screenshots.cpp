@@ -1,4 +1,5 @@
 #include "WindowManager.h"
+#include "platform/DateText.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
 #include "support/Screenshots.h"
@@ -144,6 +145,30 @@ bool fillScanFixture(const QByteArray &home, const QByteArray &systemRoot)
     return written && ::utimensat(AT_FDCWD, film.constData(), longAgo, 0) == 0
         && cleanTemporaryFilesAtAnyAge(systemRoot)
         && testing::writeFile(systemRoot + "/proc/self/mountinfo", mountinfoLine(film, "rw,relatime"));
+}
+
+// The texts of the visible items named objectName below root, in the
+// order they are laid out from the top.
+QStringList visibleTexts(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        // A folded section header stays visible but shows nothing.
+        if (!item->isVisible() || item->opacity() == 0)
+            continue;
+        if (item->objectName() == objectName)
+            found << item;
+        pending += item->childItems();
+    }
+    std::sort(found.begin(), found.end(), [root](QQuickItem *a, QQuickItem *b) {
+        return a->mapToItem(root, QPointF()).y() < b->mapToItem(root, QPointF()).y();
+    });
+    QStringList texts;
+    for (QQuickItem *item : found)
+        texts << item->property("text").toString();
+    return texts;
 }
 
 } // namespace
@@ -386,7 +411,8 @@ void ScreenshotTest::protection_data()
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    const QStringList views{"idle", "scanning", "findings", "all-clear", "no-issues", "confirm", "ignored"};
+    const QStringList views{"idle",    "scanning", "findings",          "all-clear",      "no-issues",
+                            "confirm", "ignored",  "since-last-review", "new-or-changed", "nothing-changed"};
     for (int view = 0; view < views.size(); ++view)
         addSizesAndAppearances("protection-" + views.at(view), view);
 }
@@ -421,7 +447,7 @@ void ScreenshotTest::protection()
     const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::safe, "/var/lib/clamav/daily.cvd",
                                               "ClamAV Definitions", "Version 5287 \u2014 Last updated Mar 5, 2026");
     QList<CleanableItem> items;
-    if (view == 2 || view == 5 || view == 6) {
+    if (view == 2 || view >= 5) {
         items = {
             finding(Category::launchAgent, SafetyLevel::caution, "/home/u/Library/LaunchAgents/com.example.sync.plist",
                     "com.example.sync",
@@ -444,6 +470,30 @@ void ScreenshotTest::protection()
     ScanResults results;
     results.items = items;
     results.itemCount = int(items.size());
+    if (view >= 7) {
+        // The sync agent's program changed and the extension is new since
+        // the last review; one entry of that review is gone.
+        const auto entry = [](const QByteArray &path, const QString &name, const QByteArray &sha256) {
+            ReviewedEntry reviewed;
+            reviewed.path = path;
+            reviewed.name = name;
+            reviewed.program = QStringLiteral("/opt/example/bin/tool");
+            reviewed.sha256 = sha256;
+            return reviewed;
+        };
+        const ReviewedEntry helper = entry(items.at(2).path, items.at(2).name, "11");
+        const ReviewedEntry sync = entry(items.at(0).path, items.at(0).name, "aa");
+        const ReviewedEntry extension = entry(items.at(3).path, items.at(3).name, "");
+        const ReviewBaseline baseline{
+            QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
+            {sync, helper, entry("/etc/xdg/autostart/old-updater.desktop", "Old Updater", "22")}};
+        // The last view: the same entries as that review, less the one gone.
+        state.protection()->setComparison(
+            view == 9
+                ? ReviewComparison(ReviewBaseline{baseline.completed, {sync, helper, extension}},
+                                   {sync, helper, extension})
+                : ReviewComparison(baseline, {entry(items.at(0).path, items.at(0).name, "bb"), helper, extension}));
+    }
     if (view == 1)
         state.protection()->setScanProgress(0.42);
     else if (view >= 2)
@@ -457,6 +507,29 @@ void ScreenshotTest::protection()
         screen->setProperty("showRemovalConfirmation", true);
     if (view == 6)
         screen->setProperty("showIgnoredItems", true);
+    const QString since = mediumDateText(QDate(2026, 3, 5));
+    if (view == 7 || view == 8) {
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "changeMark"),
+                     (QStringList{"Changed since " + since, "New since " + since}));
+        QVERIFY(findItem(main, "removedHeading")->isVisible());
+    }
+    if (view >= 8) {
+        click(findItem(main, "segment-New or Changed"));
+        QTRY_VERIFY(screen->property("showChangedOnly").toBool());
+    }
+    if (view == 8) {
+        // Only the marked rows and their sections are left, each section
+        // counting what it still shows.
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "findingName"),
+                     (QStringList{"com.example.sync", "ublock@example.xpi"}));
+        QCOMPARE(visibleTexts(main->contentItem(), "sectionCount"), (QStringList{"1", "1"}));
+        QVERIFY(!findItem(main, "nothingChangedNote")->isVisible());
+    }
+    if (view == 9) {
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "findingName"), QStringList());
+        QTRY_COMPARE(visibleTexts(main->contentItem(), "nothingChangedNote"),
+                     QStringList{"Nothing new or changed since " + since});
+    }
     // Let the page's own fade-in finish.
     QTest::qWait(400);
     QTRY_COMPARE(main->size(), size);
