@@ -207,6 +207,8 @@ public:
     // The report of the current findings, to the local file that fileUrl
     // names (as a save dialog gives it).
     Q_INVOKABLE bool exportSystemReviewReport(const QUrl &fileUrl);
+    // The folder a save dialog starts in: the user's documents folder.
+    Q_INVOKABLE QUrl documentsFolderUrl() const;
     // The ignored paths as stored, in stored order.
     QStringList protectionIgnoredPaths() const;
     int protectionHighPriorityCount() const;

@@ -1,8 +1,10 @@
 #include "app/AppState.h"
 #include "app/ExclusionList.h"
 #include "app/IgnoreList.h"
+#include "app/PathText.h"
 #include "app/SystemReview.h"
 #include "platform/AtomicFile.h"
+#include "platform/DocumentsFolder.h"
 #include "platform/ExecutableLookup.h"
 #include "platform/FileRemoval.h"
 #include "platform/ScanStop.h"
@@ -230,6 +232,11 @@ bool AppState::exportSystemReviewReport(const QUrl &fileUrl)
     const QList<CleanableItem> findings = m_protectionScanState.hasResults() ? m_protectionScanState.payload().items
                                                                              : QList<CleanableItem>();
     return exportSystemReviewReport(findings, path);
+}
+
+QUrl AppState::documentsFolderUrl() const
+{
+    return fileUrl(documentsFolder(m_services.locations));
 }
 
 int AppState::protectionHighPriorityCount() const

@@ -148,7 +148,7 @@ Item {
                     Text {
                         objectName: "applicationCount"
                         Layout.fillWidth: true
-                        text: applications.count + " applications"
+                        text: Words.count(applications.count, "application", "applications")
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                         color: Theme.primaryText

@@ -65,7 +65,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
-                    text: scan.itemCount + " items found"
+                    text: Words.count(scan.itemCount, "item", "items") + " found"
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -115,11 +115,11 @@ Item {
         open: root.showConfirmation
         title: "Confirm Cleanup"
         message: junkToTrash.value
-                 ? "This will move " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
+                 ? "This will move " + Words.count(scan.selectedCount, "item", "items") + " (" + Status.fileBytes(scan.selectedSize)
                    + ") to the Trash. They can be put back from Recently Removed."
-                 : "This will permanently delete " + scan.selectedCount + " items ("
+                 : "This will permanently delete " + Words.count(scan.selectedCount, "item", "items") + " ("
                    + Status.fileBytes(scan.selectedSize) + "). System caches will regenerate as needed."
-        confirmText: (junkToTrash.value ? "Move " : "Delete ") + scan.selectedCount + " Items"
+        confirmText: (junkToTrash.value ? "Move " : "Delete ") + Words.count(scan.selectedCount, "Item", "Items")
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false

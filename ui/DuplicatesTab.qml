@@ -47,7 +47,7 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             ClutterSummary {
-                headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
+                headline: Words.count(root.duplicates.groupCount, "duplicate group", "duplicate groups") + " — " + Words.count(root.duplicates.fileCount, "file", "files")
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize

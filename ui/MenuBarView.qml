@@ -241,7 +241,17 @@ Rectangle {
                 objectName: "openNuvrelButton"
                 hoverEnabled: true
                 text: "Open Nuvrel"
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: click()
+                Keys.onEnterPressed: click()
+                Accessible.name: text
                 onClicked: root.openMainWindow(-1)
+                background: Item {
+                    FocusRing {
+                        visible: openButton.visualFocus
+                        cornerRadius: 4
+                    }
+                }
                 contentItem: Row {
                     spacing: 6
                     SymbolText {
@@ -264,7 +274,17 @@ Rectangle {
                 id: gearButton
                 objectName: "panelSettingsButton"
                 hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: click()
+                Keys.onEnterPressed: click()
+                Accessible.name: "Settings"
                 onClicked: root.openSettings()
+                background: Item {
+                    FocusRing {
+                        visible: gearButton.visualFocus
+                        cornerRadius: 4
+                    }
+                }
                 contentItem: SymbolText {
                     symbol: "gear"
                     size: 13

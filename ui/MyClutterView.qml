@@ -102,9 +102,9 @@ Item {
         id: largeFileAlert
         open: root.showConfirmation
         title: "Move to Trash?"
-        message: "This will move " + largeFileScan.selectedCount + " files (" + Status.fileBytes(largeFileScan.selectedSize)
+        message: "This will move " + Words.count(largeFileScan.selectedCount, "file", "files") + " (" + Status.fileBytes(largeFileScan.selectedSize)
                  + ") to the Trash. You can recover them from Trash if needed."
-        confirmText: "Move " + largeFileScan.selectedCount + " Files to Trash"
+        confirmText: "Move " + Words.count(largeFileScan.selectedCount, "File", "Files") + " to Trash"
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
@@ -115,9 +115,9 @@ Item {
         id: photoAlert
         open: root.showPhotoConfirmation
         title: "Move to Trash?"
-        message: "This will move " + photoScan.selectedCount + " photos (" + Status.fileBytes(photoScan.selectedSize)
+        message: "This will move " + Words.count(photoScan.selectedCount, "photo", "photos") + " (" + Status.fileBytes(photoScan.selectedSize)
                  + ") to the Trash."
-        confirmText: "Move " + photoScan.selectedCount + " Photos to Trash"
+        confirmText: "Move " + Words.count(photoScan.selectedCount, "Photo", "Photos") + " to Trash"
         onCancelled: root.showPhotoConfirmation = false
         onConfirmed: {
             root.showPhotoConfirmation = false
@@ -128,9 +128,9 @@ Item {
         id: duplicateAlert
         open: root.showDuplicateConfirmation
         title: "Move Duplicates to Trash?"
-        message: "This will move " + duplicateScan.selectedCount + " duplicate files ("
+        message: "This will move " + Words.count(duplicateScan.selectedCount, "duplicate file", "duplicate files") + " ("
                  + Status.fileBytes(duplicateScan.selectedSize) + ") to the Trash."
-        confirmText: "Move " + duplicateScan.selectedCount + " Files to Trash"
+        confirmText: "Move " + Words.count(duplicateScan.selectedCount, "File", "Files") + " to Trash"
         onCancelled: root.showDuplicateConfirmation = false
         onConfirmed: {
             root.showDuplicateConfirmation = false

@@ -57,7 +57,7 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             ClutterSummary {
-                headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
+                headline: Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize

@@ -48,7 +48,7 @@ ColumnLayout {
                 spacing: 6
                 Text {
                     objectName: "summaryTitle"
-                    text: root.hasIssues ? root.review.itemCount + " Findings" : "All Clear"
+                    text: root.hasIssues ? Words.count(root.review.itemCount, "Finding", "Findings") : "All Clear"
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }

@@ -6,6 +6,10 @@ import Nuvrel
 AbstractButton {
     id: root
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: click()
+    Keys.onEnterPressed: click()
+    Accessible.name: text
     topPadding: 4
     bottomPadding: 4
 
@@ -19,5 +23,9 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

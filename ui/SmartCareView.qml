@@ -60,7 +60,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
-                    text: scan.itemCount + " items found — " + Status.fileBytes(scan.totalSize)
+                    text: Words.count(scan.itemCount, "item", "items") + " found — " + Status.fileBytes(scan.totalSize)
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -165,9 +165,9 @@ Item {
         id: confirmation
         open: root.showConfirmation
         title: "Confirm Clean"
-        message: "This will remove " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
+        message: "This will remove " + Words.count(scan.selectedCount, "item", "items") + " (" + Status.fileBytes(scan.selectedSize)
                  + "). Caches are deleted permanently; user files are moved to Trash."
-        confirmText: "Clean " + scan.selectedCount + " Items"
+        confirmText: "Clean " + Words.count(scan.selectedCount, "Item", "Items")
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
