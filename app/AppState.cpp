@@ -24,8 +24,13 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
     m_recentlyRemoved->refresh();
 
-    // 2. Disk figures.
+    // 2. Disk figures, now and every 30 s: other programs fill and free the
+    // disk too. The timer is a child, as the battery's is.
     updateDiskSpace();
+    auto *diskTimer = new QTimer(this);
+    diskTimer->setInterval(30s);
+    connect(diskTimer, &QTimer::timeout, this, &AppState::updateDiskSpace);
+    diskTimer->start();
 
     // 3–4. Battery once, then every 5 s for the life of the process. The timer
     // is a child, so it can never outlive the state it refreshes.

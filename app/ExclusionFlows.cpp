@@ -109,6 +109,8 @@ void AppState::recordRemoval(const PlanReport &report, const QString &source)
 {
     if (m_recentlyRemoved)
         m_recentlyRemoved->record(RemovalJournal::sessionFor(report, source, m_services.clock->now()));
+    // Every removal changes the figures the sidebar and the panel show.
+    updateDiskSpace();
 }
 
 } // namespace nuvrel

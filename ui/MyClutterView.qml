@@ -13,6 +13,11 @@ Item {
     readonly property int clutterSource: 3
     readonly property int photosSource: 4
     readonly property var tabs: ["Large Files", "Photos", "Duplicates"]
+    // The header's line under the title, for each tab: the first line of the
+    // tab's own description.
+    readonly property var tabSubtitles: [Modules.subtitle(module),
+        Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.").split("\n")[0],
+        Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.").split("\n")[0]]
 
     property int selectedTab: 0
     property bool showConfirmation: false
@@ -62,6 +67,7 @@ Item {
 
         ModuleHeader {
             module: root.module
+            subtitle: root.tabSubtitles[root.selectedTab]
         }
         SegmentedPicker {
             objectName: "clutterTabs"

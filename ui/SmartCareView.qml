@@ -15,6 +15,12 @@ Item {
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
     readonly property string confirmationMessage: confirmation.message
     readonly property string confirmationButton: confirmation.confirmText
+    // Set by "Select Individually": the ticks are the user's own until another
+    // button or a new scan chooses for them.
+    property bool pickingByHand: false
+    readonly property bool handPicked: pickingByHand && scan.selectedCount > 0
+    readonly property string phase: scan.phase
+    onPhaseChanged: pickingByHand = false
 
     ScanStateView {
         id: scan
@@ -104,7 +110,10 @@ Item {
                     objectName: "selectIndividuallyButton"
                     title: "Select Individually"
                     symbol: "hand.tap.fill"
-                    onClicked: scan.setAllSelected(false)
+                    onClicked: {
+                        scan.setAllSelected(false)
+                        root.pickingByHand = true
+                    }
                 }
                 SecondaryButton {
                     objectName: "protectedCleanButton"
@@ -114,21 +123,28 @@ Item {
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
+                        root.pickingByHand = false
                         AppState.selectProtectedCleanItems()
                         if (scan.selectedCount > 0)
                             root.showConfirmation = true
                     }
                 }
+                // Acts on the hand-made selection while there is one, else on everything.
                 GradientButton {
                     objectName: "fullCleanButton"
-                    title: "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
+                    title: root.handPicked ? "Clean Selected (" + Status.fileBytes(scan.selectedSize) + ")"
+                                           : "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
                     icon: "sparkles"
                     gradientStart: Modules.gradientStart(root.module)
                     gradientEnd: Modules.gradientEnd(root.module)
                     onClicked: {
-                        scan.setAllSelected(true)
-                        if (scan.count > 0)
+                        if (root.handPicked) {
                             root.showConfirmation = true
+                        } else {
+                            scan.setAllSelected(true)
+                            if (scan.count > 0)
+                                root.showConfirmation = true
+                        }
                     }
                 }
             }
