@@ -22,6 +22,9 @@ Rectangle {
     signal excludeRequested(bool folder)
 
     implicitHeight: 52
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: (detail.length > 0 ? detail + ", " : "") + Status.fileBytes(size)
     radius: 8
     color: hover.hovered ? Theme.hoverFill : "transparent"
 

@@ -110,7 +110,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: PhotoTile {
                 required property string itemId
-                required property string name
+                required name
                 objectName: "photo-" + name
                 width: grid.columnWidth
                 module: root.module

@@ -47,6 +47,20 @@ Item {
 
     visible: !collapsed
     implicitHeight: collapsed ? 0 : card.implicitHeight + 6
+    // The row takes the focus; Space or Enter ticks it (where it can be
+    // removed), the menu key opens its actions.
+    activeFocusOnTab: !collapsed
+    Keys.onSpacePressed: if (removable) review.toggle(itemId)
+    Keys.onReturnPressed: if (removable) review.toggle(itemId)
+    Keys.onEnterPressed: if (removable) review.toggle(itemId)
+    Keys.onMenuPressed: menu.popup(card, 0, card.height)
+    Accessible.role: removable ? Accessible.CheckBox : Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: detail + ", " + Status.safetyText(safetyLevel)
+    Accessible.checkable: removable
+    Accessible.checked: isSelected
+    Accessible.focusable: true
+    Accessible.onToggleAction: if (removable) review.toggle(itemId)
 
     Rectangle {
         id: card
@@ -55,6 +69,11 @@ Item {
         radius: 10
         color: Theme.cardBackground
         border.color: Theme.divider
+        FocusRing {
+            visible: root.activeFocus
+            anchors.margins: 0
+            cornerRadius: card.radius
+        }
 
         RowLayout {
             id: row

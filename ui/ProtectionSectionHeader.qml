@@ -19,6 +19,18 @@ AbstractButton {
 
     implicitHeight: 40
     onClicked: toggleCollapsed()
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: click()
+    Keys.onEnterPressed: click()
+    Accessible.role: Accessible.Button
+    Accessible.name: category
+    Accessible.description: (collapsed ? "Folded, " : "") + (group ? group.count : 0) + " findings"
+    background: Item {
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: 6
+        }
+    }
 
     contentItem: RowLayout {
         spacing: 8
@@ -50,6 +62,9 @@ AbstractButton {
             objectName: "selectAllButton"
             visible: root.removable
             flat: true
+            Keys.onReturnPressed: click()
+            Keys.onEnterPressed: click()
+            Accessible.name: text + " " + root.category
             text: root.group && root.group.allSelected ? "Deselect All" : "Select All"
             onClicked: root.selectAll(root.group.ids, !root.group.allSelected)
         }

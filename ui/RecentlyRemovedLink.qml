@@ -12,6 +12,13 @@ Text {
     color: Theme.blue
     Accessible.role: Accessible.Link
     Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: sheet.open()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: sheet.open()
+    Keys.onReturnPressed: sheet.open()
+    Keys.onEnterPressed: sheet.open()
+    font.underline: activeFocus
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
