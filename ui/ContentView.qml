@@ -114,6 +114,7 @@ Rectangle {
                         }
                         MenuSeparator {}
                         SymbolMenuItem {
+                            objectName: "quitItem"
                             symbol: "xmark.app.fill"
                             text: "Quit Nuvrel"
                             onTriggered: Qt.quit()

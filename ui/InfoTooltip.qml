@@ -21,7 +21,7 @@ Item {
         id: mark
         symbol: "questionmark.circle"
         size: 11
-        color: root.isHovering || root.activeFocus ? Theme.blue : Theme.tertiaryText
+        color: root.activeFocus ? Theme.blue : root.isHovering ? Theme.secondaryText : Theme.tertiaryText
     }
     HoverHandler { id: hover }
 

@@ -36,6 +36,7 @@ ColumnLayout {
         color: Theme.secondaryText
     }
     GradientButton {
+        objectName: "scanButton"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
         title: root.buttonTitle
