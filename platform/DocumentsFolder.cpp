@@ -2,6 +2,8 @@
 
 #include "platform/BoundedFileRead.h"
 
+#include <QList>
+
 #include <sys/stat.h>
 
 namespace nuvrel {

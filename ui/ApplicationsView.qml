@@ -51,6 +51,7 @@ Item {
                 objectName: "applicationSearch"
                 Layout.fillWidth: true
                 placeholderText: "Search applications..."
+                Accessible.name: "Search applications"
                 implicitHeight: 32
                 verticalAlignment: TextInput.AlignVCenter
                 leftPadding: 30

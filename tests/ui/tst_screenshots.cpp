@@ -76,6 +76,11 @@ void ScreenshotTest::initTestCase()
 namespace {
 constexpr int scanningOffset = 100;
 constexpr int resultsOffset = 200;
+// Smart Care after a clean (its outcome), with a hand-picked selection, and
+// with the keyboard focus on its primary button.
+constexpr int cleanedView = 300;
+constexpr int pickedView = 301;
+constexpr int focusView = 302;
 } // namespace
 
 void ScreenshotTest::mainWindow_data()
@@ -93,6 +98,9 @@ void ScreenshotTest::mainWindow_data()
     addAppearances("main-cleanup-scanning", scanningOffset + int(AppModule::cleanup));
     addAppearances("main-smart-care-results", resultsOffset + int(AppModule::smartCare));
     addAppearances("main-cleanup-results", resultsOffset + int(AppModule::cleanup));
+    addAppearances("main-smart-care-cleaned", cleanedView);
+    addAppearances("main-smart-care-picked", pickedView);
+    addAppearances("main-smart-care-focus", focusView);
 }
 
 void ScreenshotTest::mainWindow()
@@ -105,10 +113,20 @@ void ScreenshotTest::mainWindow()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
+    const int view = module;
     if (module < 0) {
         state.setCleanupScanState(ScanState::scanning(0.4));
         state.setApplicationsLoading(true);
         module = int(AppModule::applications);
+    } else if (module >= cleanedView) {
+        QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
+        state.setPaceScale(0);
+        QCoro::waitFor(state.runSmartCareScan());
+        module = int(AppModule::smartCare);
+        if (view == cleanedView) {
+            state.selectProtectedCleanItems();
+            QCoro::waitFor(state.cleanSmartCareItems());
+        }
     } else if (module >= resultsOffset) {
         module -= resultsOffset;
         QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
@@ -129,6 +147,21 @@ void ScreenshotTest::mainWindow()
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
     QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    if (view == pickedView) {
+        click(findItem(main, "selectIndividuallyButton"));
+        const QList<CleanableItem> items = state.findings(AppState::FindingsSource::smartCare)->items;
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, items.size()); ++i)
+            state.setFindingSelected(AppState::FindingsSource::smartCare, items[i].id.toString(QUuid::WithoutBraces),
+                                     true);
+    } else if (view == focusView) {
+        main->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QQuickItem *primary = findItem(main, "fullCleanButton");
+        QVERIFY(primary);
+        for (int i = 0; i < 120 && !primary->hasActiveFocus(); ++i)
+            QTest::keyClick(main, Qt::Key_Tab);
+        QVERIFY(primary->hasActiveFocus());
+    }
     saveScreenshot(main, name);
 }
 
@@ -222,7 +255,8 @@ void ScreenshotTest::protection_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("dark");
-    const QStringList views{"idle", "scanning", "findings", "all-clear", "no-issues", "confirm", "ignored"};
+    const QStringList views{"idle",    "scanning", "findings", "all-clear", "no-issues",
+                            "confirm", "ignored",  "export",   "exported"};
     for (int view = 0; view < views.size(); ++view)
         addAppearances("protection-" + views.at(view), view);
 }
@@ -291,6 +325,18 @@ void ScreenshotTest::protection()
         screen->setProperty("showRemovalConfirmation", true);
     if (view == 6)
         screen->setProperty("showIgnoredItems", true);
+    if (view == 7) {
+        // The save dialog, in the Documents folder.
+        QVERIFY(QDir().mkpath(QFile::decodeName(fixture.home() + "/Documents")));
+        QObject *dialog = screen->findChild<QObject *>("exportDialog");
+        QVERIFY(dialog);
+        dialog->setProperty("currentFolder", state.documentsFolderUrl());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+    }
+    if (view == 8) {
+        const QString report = QFile::decodeName(fixture.home() + "/Nuvrel-System-Review-Report.txt");
+        QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(report))));
+    }
     // Let the page's own fade-in finish.
     QTest::qWait(400);
     saveScreenshot(main, name);
