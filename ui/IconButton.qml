@@ -12,8 +12,8 @@ AbstractButton {
     implicitWidth: 24
     implicitHeight: 24
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.name: help
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: help

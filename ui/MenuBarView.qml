@@ -242,8 +242,8 @@ Rectangle {
                 hoverEnabled: true
                 text: "Open Nuvrel"
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: click()
-                Keys.onEnterPressed: click()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 Accessible.name: text
                 onClicked: root.openMainWindow(-1)
                 background: Item {
@@ -275,8 +275,8 @@ Rectangle {
                 objectName: "panelSettingsButton"
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: click()
-                Keys.onEnterPressed: click()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 Accessible.name: "Settings"
                 onClicked: root.openSettings()
                 background: Item {

@@ -24,8 +24,8 @@ AbstractButton {
     Behavior on scale { NumberAnimation { duration: Theme.rowAnimation; easing.type: Easing.OutBack; easing.overshoot: 0.5 } }
     onClicked: chosen(module)
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.PageTab
     Accessible.name: title
     Accessible.description: busy ? "Busy" : ""

@@ -20,8 +20,8 @@ AbstractButton {
     implicitHeight: 40
     onClicked: toggleCollapsed()
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: category
     Accessible.description: (collapsed ? "Folded, " : "") + (group ? group.count : 0) + " findings"
@@ -62,8 +62,8 @@ AbstractButton {
             objectName: "selectAllButton"
             visible: root.removable
             flat: true
-            Keys.onReturnPressed: click()
-            Keys.onEnterPressed: click()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             Accessible.name: text + " " + root.category
             text: root.group && root.group.allSelected ? "Deselect All" : "Select All"
             onClicked: root.selectAll(root.group.ids, !root.group.allSelected)

@@ -7,8 +7,8 @@ AbstractButton {
     id: root
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.name: text
     topPadding: 4
     bottomPadding: 4

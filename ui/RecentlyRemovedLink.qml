@@ -18,7 +18,10 @@ Text {
     Keys.onSpacePressed: sheet.open()
     Keys.onReturnPressed: sheet.open()
     Keys.onEnterPressed: sheet.open()
-    font.underline: activeFocus
+    FocusRing {
+        visible: root.activeFocus
+        cornerRadius: 2
+    }
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

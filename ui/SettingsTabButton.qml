@@ -11,8 +11,8 @@ AbstractButton {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.PageTab
     Accessible.name: title
     Accessible.checkable: true

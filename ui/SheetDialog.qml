@@ -9,8 +9,6 @@ Dialog {
     id: root
     modal: true
     focus: true
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
     padding: 20
     topPadding: 8
     background: Rectangle {

@@ -148,8 +148,9 @@ void CareScreensTest::cleanSelectedAfterPickingByHand()
 
     click(primary);
     QTRY_VERIFY(screen->property("showConfirmation").toBool());
-    QCOMPARE(screen->property("confirmationMessage").toString(),
-             QString("This will remove 2 items (5 MB). Caches are deleted permanently; user files are moved to Trash."));
+    QCOMPARE(
+        screen->property("confirmationMessage").toString(),
+        QString("This will remove 2 items (5 MB). Caches are deleted permanently; user files are moved to Trash."));
     QCOMPARE(screen->property("confirmationButton").toString(), QString("Clean 2 Items"));
     int ticked = 0;
     for (const CleanableItem &item : state.findings(AppState::FindingsSource::smartCare)->items)
@@ -223,14 +224,14 @@ void CareScreensTest::reportExport()
     QVERIFY(dialog);
     QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(QFile::decodeName(documents)));
     QCOMPARE(dialog->property("acceptLabel").toString(), QString("Save"));
-    QCOMPARE(dialog->property("fileMode").toInt(), 1); // FileDialog.SaveFile
+    QCOMPARE(dialog->property("fileMode").toInt(), 2); // FileDialog.SaveFile
 
     const QString path = QFile::decodeName(writable ? documents + "/report.txt" : documents + "/missing/report.txt");
     QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(path))));
     QCOMPARE(QFile::exists(path), writable);
     const QString outcome = screen->property("exportOutcome").toString();
-    QCOMPARE(outcome, writable ? "The report was saved to " + path + "."
-                               : "The report could not be saved to " + path + ".");
+    QCOMPARE(outcome,
+             writable ? "The report was saved to " + path + "." : "The report could not be saved to " + path + ".");
     QQuickItem *shown = nullptr;
     QTRY_VERIFY((shown = findItem(main, "exportOutcomeText")) && shown->isVisible());
     QCOMPARE(shown->property("text").toString(), outcome);

@@ -118,9 +118,10 @@ void KeyboardTest::mainActionByKeyboard()
     QVERIFY(target);
 
     QVERIFY2(tabTo(main, target), "Tab never reaches the action");
-    QVERIFY(target->isVisible());
+    // A page may go altogether once its scan has started.
+    const QPointer<QQuickItem> pressed(target);
     QTest::keyClick(main, Qt::Key(key));
-    QTRY_VERIFY2(!target->isVisible(), "the key did not start the scan");
+    QTRY_VERIFY2(!pressed || !pressed->isVisible(), "the key did not start the scan");
 }
 
 void KeyboardTest::sidebarByKeyboard()
@@ -230,8 +231,8 @@ void KeyboardTest::everyFocusableControlHasAName()
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
     QCoro::waitFor(state.runSmartCareScan());
-    for (AppModule module : {AppModule::smartCare, AppModule::cleanup, AppModule::protection,
-                             AppModule::performance, AppModule::applications, AppModule::myClutter}) {
+    for (AppModule module : {AppModule::smartCare, AppModule::cleanup, AppModule::protection, AppModule::performance,
+                             AppModule::applications, AppModule::myClutter}) {
         QVERIFY(showModule(main, state, module));
         // One round of the focus chain: every stop names itself.
         QSet<QQuickItem *> seen;
