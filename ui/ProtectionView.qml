@@ -109,7 +109,7 @@ Item {
             tickedCount: root.tickedCount
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
             onShowIgnored: root.showIgnoredItems = true
-            onExportReport: exportDialog.open()
+            onExportReport: root.openExport()
             onRemoveSelected: root.showRemovalConfirmation = true
         }
     }
@@ -141,12 +141,17 @@ Item {
         title: "Export System Review Report"
         fileMode: FileDialog.SaveFile
         acceptLabel: "Save"
-        // Not the working folder, which is "/" for an app started with the session.
-        currentFolder: AppState.documentsFolderUrl()
         nameFilters: ["Plain text (*.txt)"]
         defaultSuffix: "txt"
-        selectedFile: currentFolder + "/Nuvrel-System-Review-Report.txt"
         onAccepted: root.exportTo(selectedFile)
+    }
+    // Opens the save dialog in Documents, looked up afresh each time: not the
+    // working folder, which is "/" for an app started with the session.
+    function openExport() {
+        const folder = AppState.documentsFolderUrl()
+        exportDialog.currentFolder = folder
+        exportDialog.selectedFile = folder + "/Nuvrel-System-Review-Report.txt"
+        exportDialog.open()
     }
     // What the last export wrote, or why it wrote nothing.
     property string exportOutcome: ""

@@ -222,9 +222,11 @@ void CareScreensTest::reportExport()
     QVERIFY(screen);
     QObject *dialog = screen->findChild<QObject *>("exportDialog");
     QVERIFY(dialog);
+    QVERIFY(QMetaObject::invokeMethod(screen, "openExport"));
     QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(QFile::decodeName(documents)));
     QCOMPARE(dialog->property("acceptLabel").toString(), QString("Save"));
     QCOMPARE(dialog->property("fileMode").toInt(), 2); // FileDialog.SaveFile
+    QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
 
     const QString path = QFile::decodeName(writable ? documents + "/report.txt" : documents + "/missing/report.txt");
     QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(path))));

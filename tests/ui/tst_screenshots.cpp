@@ -328,10 +328,7 @@ void ScreenshotTest::protection()
     if (view == 7) {
         // The save dialog, in the Documents folder.
         QVERIFY(QDir().mkpath(QFile::decodeName(fixture.home() + "/Documents")));
-        QObject *dialog = screen->findChild<QObject *>("exportDialog");
-        QVERIFY(dialog);
-        dialog->setProperty("currentFolder", state.documentsFolderUrl());
-        QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+        QVERIFY(QMetaObject::invokeMethod(screen, "openExport"));
     }
     if (view == 8) {
         const QString report = QFile::decodeName(fixture.home() + "/Nuvrel-System-Review-Report.txt");
