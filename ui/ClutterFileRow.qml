@@ -27,7 +27,7 @@ Rectangle {
     signal excludeRequested(bool folder)
 
     implicitHeight: folder.length > 0 ? 48 : 40
-    radius: 8
+    radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
     activeFocusOnTab: true
     Keys.onSpacePressed: root.toggled()
@@ -45,9 +45,9 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 10
+        anchors.leftMargin: Theme.spacingRegular
+        anchors.rightMargin: Theme.spacingRegular
+        spacing: Theme.spacingMedium
 
         SymbolText {
             symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
@@ -87,7 +87,7 @@ Rectangle {
         Text {
             text: Status.fileBytes(root.size)
             font.family: "monospace"
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeCallout
             font.weight: Font.Medium
             color: Theme.primaryText
         }
@@ -109,38 +109,40 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        // The whole path, which the row shortens.
-        MenuItem {
-            objectName: "pathMenuItem"
-            visible: root.path.length > 0
-            height: visible ? implicitHeight : 0
-            enabled: false
-            text: root.path
-        }
-        SymbolMenuItem {
-            text: Words.text("Reveal in Finder")
-            symbol: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        SymbolMenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
-            symbol: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        SymbolMenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            symbol: "nosign"
-            onTriggered: root.excludeRequested(true)
-        }
-        SymbolMenuItem {
-            text: "Move to Trash"
-            symbol: "trash"
-            destructive: true
-            onTriggered: root.trashRequested()
+        sourceComponent: Menu {
+            // The whole path, which the row shortens.
+            MenuItem {
+                objectName: "pathMenuItem"
+                visible: root.path.length > 0
+                height: visible ? implicitHeight : 0
+                enabled: false
+                text: root.path
+            }
+            SymbolMenuItem {
+                text: Words.text("Reveal in Finder")
+                symbol: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            SymbolMenuItem {
+                objectName: "neverShowMenuItem"
+                text: "Never Show This Again"
+                symbol: "eye.slash"
+                onTriggered: root.excludeRequested(false)
+            }
+            SymbolMenuItem {
+                objectName: "excludeFolderMenuItem"
+                text: "Exclude Folder"
+                symbol: "nosign"
+                onTriggered: root.excludeRequested(true)
+            }
+            SymbolMenuItem {
+                text: "Move to Trash"
+                symbol: "trash"
+                destructive: true
+                onTriggered: root.trashRequested()
+            }
         }
     }
 }

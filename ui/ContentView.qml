@@ -75,9 +75,9 @@ Rectangle {
                 objectName: "cornerButtons"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.topMargin: 8
-                anchors.rightMargin: 16
-                spacing: 12
+                anchors.topMargin: Theme.spacingSmall
+                anchors.rightMargin: Theme.spacingLarge
+                spacing: Theme.spacingRegular
                 IconButton {
                     objectName: "appearanceButton"
                     symbol: AppState.isDarkMode ? "sun.max.fill" : "moon.fill"

@@ -33,7 +33,7 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingSmall
         SymbolText {
             symbol: root.collapsed ? "chevron.right" : "chevron.down"
             size: 16
@@ -46,7 +46,7 @@ AbstractButton {
         }
         Text {
             text: root.category
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }

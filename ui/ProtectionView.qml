@@ -24,7 +24,7 @@ Item {
         [Words.text("XProtect Status")]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
         "Quarantine Check": Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
     })
-    readonly property int tickedCount: AppState.protectionTickedRemovableCount
+    readonly property int tickedCount: AppState.protection.tickedRemovableCount
 
     function toggleCollapsed(category) {
         const folded = Object.assign({}, collapsedCategories)
@@ -37,8 +37,7 @@ Item {
 
     ScanStateView {
         id: reviewState
-        appState: AppState
-        source: AppState.FindingsSource.protection
+        findingList: AppState.protection.findings
         groupByCategory: true
     }
 
@@ -61,7 +60,7 @@ Item {
         id: idlePage
         ProtectionIdlePage {
             shieldScale: root.shieldScale
-            onScan: AppState.startProtectionScan()
+            onScan: AppState.protection.startScan()
         }
     }
     Component {
@@ -69,7 +68,7 @@ Item {
         Item {
             Column {
                 anchors.centerIn: parent
-                spacing: 16
+                spacing: Theme.spacingLarge
                 ProgressRing {
                     anchors.horizontalCenter: parent.horizontalCenter
                     progress: reviewState.progress
@@ -85,7 +84,7 @@ Item {
                 Text {
                     objectName: "stageLabel"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: AppState.protectionScanLabel
+                    text: AppState.protection.scanLabel
                     font: Theme.bodyFont
                     color: Theme.secondaryText
                 }
@@ -125,7 +124,7 @@ Item {
         onCancelled: root.showRemovalConfirmation = false
         onConfirmed: {
             root.showRemovalConfirmation = false
-            AppState.trashSelectedProtectionItems()
+            AppState.protection.trashSelectedItems()
         }
     }
 
@@ -148,7 +147,7 @@ Item {
     // Opens the save dialog in Documents, looked up afresh each time: not the
     // working folder, which is "/" for an app started with the session.
     function openExport() {
-        const folder = AppState.documentsFolderUrl()
+        const folder = UserFolders.documentsUrl()
         exportDialog.currentFolder = folder
         exportDialog.selectedFile = folder + "/Nuvrel-System-Review-Report.txt"
         exportDialog.open()
@@ -159,7 +158,7 @@ Item {
         const encoded = fileUrl.toString().replace(/^file:\/\//, "")
         let path = encoded
         try { path = decodeURIComponent(encoded) } catch (notUtf8) {}
-        exportOutcome = AppState.exportSystemReviewReport(fileUrl)
+        exportOutcome = AppState.protection.exportReport(fileUrl)
                 ? "The report was saved to " + path + "."
                 : "The report could not be saved to " + path + "."
     }

@@ -10,18 +10,18 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.name: text
-    topPadding: 4
-    bottomPadding: 4
+    topPadding: Theme.spacingXXSmall
+    bottomPadding: Theme.spacingXXSmall
 
     contentItem: Text {
         text: root.text
-        font.pixelSize: 10
+        font.pixelSize: Theme.fontSizeMini
         font.weight: Font.DemiBold
         color: "white"
         horizontalAlignment: Text.AlignHCenter
     }
     background: Rectangle {
-        radius: 6
+        radius: Theme.radiusMedium
         color: Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
         FocusRing {
             visible: root.visualFocus

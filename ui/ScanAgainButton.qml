@@ -7,7 +7,7 @@ RowLayout {
     id: root
     signal clicked()
 
-    spacing: 6
+    spacing: Theme.spacingXSmall
     activeFocusOnTab: true
     Keys.onSpacePressed: root.clicked()
     Keys.onReturnPressed: root.clicked()
@@ -25,7 +25,7 @@ RowLayout {
         text: "Scan Again"
         // The focus mark of a link-like control.
         font.underline: root.activeFocus
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSizeCallout
         font.weight: Font.Medium
         color: root.activeFocus ? Theme.blue : Theme.secondaryText
     }

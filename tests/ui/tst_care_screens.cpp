@@ -12,7 +12,8 @@ using namespace nuvrel::test;
 
 // The clean buttons of Smart Care and Cleanup: when they ask for
 // confirmation, and that the alert speaks of the ticked items only; what a
-// clean says it did; the export of Protection's report.
+// clean says it did; the export of Protection's report. The findings list
+// they share: lazy, and ticked in place.
 class CareScreensTest : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ private slots:
     void cleanShowsItsOutcome();
     void reportExport_data();
     void reportExport();
+    void findingsListIsLazy_data();
+    void findingsListIsLazy();
 };
 
 namespace {
@@ -92,14 +95,13 @@ void CareScreensTest::cleanButtons()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    const auto source = module == int(AppModule::smartCare) ? AppState::FindingsSource::smartCare
-                                                            : AppState::FindingsSource::cleanup;
-    if (source == AppState::FindingsSource::smartCare)
-        QCoro::waitFor(state.runSmartCareScan());
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
     else
-        QCoro::waitFor(state.runCleanupScan());
+        QCoro::waitFor(state.cleanup()->runScan());
     if (untickFirst)
-        state.setAllFindingsSelected(source, false);
+        (smartCare ? state.smartCare()->findings() : state.cleanup()->findings())->setAllSelected(false);
     state.setSelectedModuleIndex(module);
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
@@ -127,7 +129,7 @@ void CareScreensTest::cleanSelectedAfterPickingByHand()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.runSmartCareScan());
+    QCoro::waitFor(state.smartCare()->runScan());
     QQuickItem *screen = showModule(main, state, AppModule::smartCare);
     QVERIFY(screen);
     QQuickItem *primary = findItem(main, "fullCleanButton");
@@ -138,11 +140,11 @@ void CareScreensTest::cleanSelectedAfterPickingByHand()
     QTRY_COMPARE(screen->property("pickingByHand").toBool(), true);
     // Nothing ticked yet: still the full clean.
     QCOMPARE(primary->property("title").toString(), QString("Full Clean (125 MB)"));
-    const QList<CleanableItem> items = state.findings(AppState::FindingsSource::smartCare)->items;
+    const QList<CleanableItem> items = state.smartCare()->findings()->results()->items;
     QCOMPARE(items.size(), 3);
     for (const CleanableItem &item : items) {
         if (item.size < 100'000'000)
-            state.setFindingSelected(AppState::FindingsSource::smartCare, item.id.toString(QUuid::WithoutBraces), true);
+            state.smartCare()->findings()->setSelected(item.id.toString(QUuid::WithoutBraces), true);
     }
     QTRY_COMPARE(primary->property("title").toString(), QString("Clean Selected (5 MB)"));
 
@@ -153,7 +155,7 @@ void CareScreensTest::cleanSelectedAfterPickingByHand()
         QString("This will remove 2 items (5 MB). Caches are deleted permanently; user files are moved to Trash."));
     QCOMPARE(screen->property("confirmationButton").toString(), QString("Clean 2 Items"));
     int ticked = 0;
-    for (const CleanableItem &item : state.findings(AppState::FindingsSource::smartCare)->items)
+    for (const CleanableItem &item : state.smartCare()->findings()->results()->items)
         ticked += item.isSelected ? 1 : 0;
     QCOMPARE(ticked, 2);
 }
@@ -174,24 +176,24 @@ void CareScreensTest::cleanShowsItsOutcome()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    const auto source = module == int(AppModule::smartCare) ? AppState::FindingsSource::smartCare
-                                                            : AppState::FindingsSource::cleanup;
-    if (source == AppState::FindingsSource::smartCare)
-        QCoro::waitFor(state.runSmartCareScan());
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
     else
-        QCoro::waitFor(state.runCleanupScan());
+        QCoro::waitFor(state.cleanup()->runScan());
     QQuickItem *screen = showModule(main, state, AppModule(module));
     QVERIFY(screen);
     // The junk only.
-    state.setAllFindingsSelected(source, false);
-    for (const CleanableItem &item : state.findings(source)->items) {
+    FindingList *findings = smartCare ? state.smartCare()->findings() : state.cleanup()->findings();
+    findings->setAllSelected(false);
+    for (const CleanableItem &item : findings->results()->items) {
         if (item.size < 100'000'000)
-            state.setFindingSelected(source, item.id.toString(QUuid::WithoutBraces), true);
+            findings->setSelected(item.id.toString(QUuid::WithoutBraces), true);
     }
-    if (source == AppState::FindingsSource::smartCare)
-        QCoro::waitFor(state.cleanSmartCareItems());
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->clean());
     else
-        QCoro::waitFor(state.cleanCleanupItems());
+        QCoro::waitFor(state.cleanup()->clean());
 
     QQuickItem *status = findItem(screen, "cleaningStatusText");
     QVERIFY(status);
@@ -237,6 +239,95 @@ void CareScreensTest::reportExport()
     QQuickItem *shown = nullptr;
     QTRY_VERIFY((shown = findItem(main, "exportOutcomeText")) && shown->isVisible());
     QCOMPARE(shown->property("text").toString(), outcome);
+}
+
+namespace {
+
+// The rows the list has made, in view or kept around it.
+QList<QQuickItem *> findingRows(QQuickItem *list)
+{
+    QList<QQuickItem *> rows;
+    const auto *content = list->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : content->childItems()) {
+        if (child->objectName() == "findingRow" && child->isVisible())
+            rows.append(child);
+    }
+    return rows;
+}
+
+} // namespace
+
+void CareScreensTest::findingsListIsLazy_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::newRow("smart care") << int(AppModule::smartCare);
+    QTest::newRow("cleanup") << int(AppModule::cleanup);
+}
+
+// 7 categories of 300 findings: the list makes the few rows in view, not a
+// row per finding (and not one per finding and category). "Select All"
+// ticks the rows it shows without making them again or resetting the model.
+void CareScreensTest::findingsListIsLazy()
+{
+    QFETCH(int, module);
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    const QList<Category> categories{Category::cache,          Category::logs,           Category::temp,
+                                     Category::developerCache, Category::packageManager, Category::oldDownloads,
+                                     Category::savedState};
+    ScanResults results;
+    for (int i = 0; i < 7 * 300; ++i) {
+        CleanableItem item;
+        item.category = categories.at(i / 300);
+        item.name = QStringLiteral("entry-%1").arg(i);
+        item.path = "/home/u/.cache/" + item.name.toUtf8();
+        item.size = 1000 + i;
+        results.items.append(item);
+        results.totalSize += item.size;
+    }
+    results.itemCount = int(results.items.size());
+    if (module == int(AppModule::smartCare))
+        state.smartCare()->setScanState(ScanState::results(results));
+    else
+        state.cleanup()->setScanState(ScanState::results(results));
+    state.setSelectedModuleIndex(module);
+    QQuickItem *list = findItem(main, "findingsList");
+    QVERIFY(list);
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> shown = findingRows(list);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.size() < 60, qPrintable(QString::number(shown.size())));
+
+    auto *model = list->property("model").value<QAbstractItemModel *>();
+    QVERIFY(model);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QList<QPointer<QQuickItem>> before;
+    for (QQuickItem *row : shown)
+        before.append(row);
+    QQuickItem *selectAll = findItem(list, "selectAllText");
+    QVERIFY(selectAll);
+    click(selectAll);
+    QTRY_VERIFY(!changes.isEmpty());
+    QVERIFY(waitForFrames(main));
+    QCOMPARE(resets.count(), 0);
+    // The first category's 300 rows are one run of changed rows.
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changes.first().at(1).value<QModelIndex>().row(), 299);
+    for (const QPointer<QQuickItem> &row : before) {
+        QVERIFY(row);
+        QVERIFY(row->property("isSelected").toBool());
+    }
+
+    // No row holds a menu until it is asked for; then the row's own opens.
+    QVERIFY(!findItem(main, "neverShowMenuItem"));
+    QQuickItem *row = before.first();
+    const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_VERIFY(findItem(main, "neverShowMenuItem") && findItem(main, "neverShowMenuItem")->isVisible());
 }
 
 QTEST_MAIN(CareScreensTest)

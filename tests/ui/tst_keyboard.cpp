@@ -190,7 +190,7 @@ void KeyboardTest::dialogTakesFocusAndEscapeCancels()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.runSmartCareScan());
+    QCoro::waitFor(state.smartCare()->runScan());
     QQuickItem *screen = showModule(main, state, AppModule::smartCare);
     QVERIFY(screen);
     QQuickItem *fullClean = findItem(screen, "fullCleanButton");
@@ -230,7 +230,7 @@ void KeyboardTest::everyFocusableControlHasAName()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.runSmartCareScan());
+    QCoro::waitFor(state.smartCare()->runScan());
     for (AppModule module : {AppModule::smartCare, AppModule::cleanup, AppModule::protection, AppModule::performance,
                              AppModule::applications, AppModule::myClutter}) {
         QVERIFY(showModule(main, state, module));
