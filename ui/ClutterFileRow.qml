@@ -61,7 +61,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.spacingHairline
             Text {
                 Layout.fillWidth: true
                 text: root.name

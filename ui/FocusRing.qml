@@ -4,7 +4,7 @@ import Nuvrel
 // The ring drawn around the control that has the keyboard focus; place it
 // inside the control and bind `visible` to its focus.
 Rectangle {
-    property real cornerRadius: 8
+    property real cornerRadius: Theme.radiusRegular
 
     anchors.fill: parent
     anchors.margins: -3

@@ -61,7 +61,7 @@ Item {
     }
     FocusRing {
         visible: root.activeFocus
-        cornerRadius: 12
+        cornerRadius: Theme.radiusXLarge
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.clicked() }

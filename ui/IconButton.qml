@@ -22,7 +22,7 @@ AbstractButton {
     background: Item {
         FocusRing {
             visible: root.visualFocus
-            cornerRadius: 6
+            cornerRadius: Theme.radiusMedium
         }
     }
     contentItem: SymbolText {

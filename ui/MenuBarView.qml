@@ -249,7 +249,7 @@ Rectangle {
                 background: Item {
                     FocusRing {
                         visible: openButton.visualFocus
-                        cornerRadius: 4
+                        cornerRadius: Theme.radiusSmall
                     }
                 }
                 contentItem: Row {
@@ -282,7 +282,7 @@ Rectangle {
                 background: Item {
                     FocusRing {
                         visible: gearButton.visualFocus
-                        cornerRadius: 4
+                        cornerRadius: Theme.radiusSmall
                     }
                 }
                 contentItem: SymbolText {

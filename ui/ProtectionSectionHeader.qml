@@ -28,7 +28,7 @@ AbstractButton {
     background: Item {
         FocusRing {
             visible: root.visualFocus
-            cornerRadius: 6
+            cornerRadius: Theme.radiusMedium
         }
     }
 

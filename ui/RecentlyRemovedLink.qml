@@ -20,7 +20,7 @@ Text {
     Keys.onEnterPressed: sheet.open()
     FocusRing {
         visible: root.activeFocus
-        cornerRadius: 2
+        cornerRadius: Theme.radiusXSmall
     }
     MouseArea {
         anchors.fill: parent
