@@ -28,6 +28,8 @@ private slots:
     void mainActionByKeyboard();
     void sidebarByKeyboard();
     void tabsByKeyboard();
+    void findingRowsByKeyboard_data();
+    void findingRowsByKeyboard();
     void dialogTakesFocusAndEscapeCancels_data();
     void dialogTakesFocusAndEscapeCancels();
     void panelClosesOnEscape();
@@ -172,6 +174,84 @@ void KeyboardTest::tabsByKeyboard()
     QCOMPARE(screen->property("selectedTab").toInt(), 2);
     QCOMPARE(subtitle->property("text").toString(),
              QString("Detect duplicate files of all types across your computer."));
+}
+
+void KeyboardTest::findingRowsByKeyboard_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Smart Care, Space") << int(AppModule::smartCare) << int(Qt::Key_Space);
+    QTest::newRow("Cleanup, Enter") << int(AppModule::cleanup) << int(Qt::Key_Return);
+}
+
+// A finding's row and its category's "Select All" are tick boxes reached by
+// Tab and toggled by Space or Enter, with a name and state for assistive
+// technology.
+void KeyboardTest::findingRowsByKeyboard()
+{
+    QFETCH(int, module);
+    QFETCH(int, key);
+    UiFixture fixture;
+    QQuickWindow *main = startFocused(fixture);
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    ScanResults results;
+    for (const QString &name : {"browser", "mail", "editor"}) {
+        CleanableItem item;
+        item.category = name == "editor" ? Category::logs : Category::cache;
+        item.name = name;
+        item.path = "/home/u/.cache/" + name.toUtf8();
+        item.size = 2'000'000;
+        results.items.append(item);
+        results.totalSize += item.size;
+    }
+    results.itemCount = int(results.items.size());
+    const bool smartCare = module == int(AppModule::smartCare);
+    FindingList *findings = smartCare ? state.smartCare()->findings() : state.cleanup()->findings();
+    findings->setScanState(ScanState::results(results));
+    findings->setAllSelected(false);
+    QQuickItem *screen = showModule(main, state, AppModule(module));
+    QVERIFY(screen);
+    const auto ticked = [findings] {
+        QStringList names;
+        for (const CleanableItem &item : findings->results()->items) {
+            if (item.isSelected)
+                names.append(item.name);
+        }
+        return names;
+    };
+
+    QQuickItem *row = visibleItem(screen, "findingRow");
+    QVERIFY(row);
+    const QString name = row->property("name").toString();
+    QVERIFY2(tabTo(main, row), "Tab never reaches a finding");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::CheckBox);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QVERIFY2(face->text(QAccessible::Description).contains("2 MB"), qPrintable(face->text(QAccessible::Description)));
+    QVERIFY(!face->state().checked);
+    QTest::keyClick(main, Qt::Key(key));
+    QTRY_COMPARE(ticked(), QStringList{name});
+    QTRY_VERIFY(face->state().checked);
+    QTest::keyClick(main, Qt::Key(key));
+    QTRY_COMPARE(ticked(), QStringList());
+
+    QQuickItem *selectAll = visibleItem(screen, "selectAllText");
+    QVERIFY(selectAll);
+    QVERIFY2(tabTo(main, selectAll), "Tab never reaches Select All");
+    QAccessibleInterface *all = QAccessible::queryAccessibleInterface(selectAll);
+    QVERIFY(all);
+    QCOMPARE(all->role(), QAccessible::CheckBox);
+    QVERIFY2(all->text(QAccessible::Name).startsWith("Select All "), qPrintable(all->text(QAccessible::Name)));
+    QTest::keyClick(main, Qt::Key(key));
+    // One whole category, and only it.
+    QTRY_VERIFY(!ticked().isEmpty());
+    const QStringList category = ticked();
+    QVERIFY(category == QStringList({"browser", "mail"}) || category == QStringList{"editor"});
+    QTRY_COMPARE(selectAll->property("text").toString(), QString("Deselect All"));
+    QTest::keyClick(main, Qt::Key(key));
+    QTRY_COMPARE(ticked(), QStringList());
 }
 
 void KeyboardTest::dialogTakesFocusAndEscapeCancels_data()
