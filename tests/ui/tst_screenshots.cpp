@@ -500,12 +500,14 @@ void ScreenshotTest::protection()
         const QString report = QFile::decodeName(fixture.home() + "/Nuvrel-System-Review-Report.txt");
         QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(report))));
     }
-    // Let the page's own fade-in finish.
+    // Let the page's own fade-in finish, and a sheet's opening on a busy
+    // machine: the check waits for what settles, not for what stays past an edge.
     QTest::qWait(400);
     QTRY_COMPARE(main->size(), size);
+    QStringList past;
+    QTRY_VERIFY2((past = pastTheEdges(main->contentItem(), size.width(), size.height())).isEmpty(),
+                 qPrintable(past.join(", ")));
     saveScreenshot(main, name);
-    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
-    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
 }
 
 void ScreenshotTest::recentlyRemoved_data()
