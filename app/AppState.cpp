@@ -4,6 +4,7 @@
 #include "app/RemovalJournal.h"
 
 #include <QCoroFuture>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 #include <cmath>
@@ -41,8 +42,13 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     connect(m_clutter->duplicates(), &DuplicatesState::scanStateChanged, this, &AppState::updateIsScanning);
     connect(m_applications, &ApplicationsState::loadingChanged, this, &AppState::updateIsScanning);
 
-    // 2. Disk figures.
+    // 2. Disk figures, now and every 30 s: other programs fill and free the
+    // disk too. A child timer can never outlive the state it refreshes.
     updateDiskSpace();
+    auto *diskTimer = new QTimer(this);
+    diskTimer->setInterval(std::chrono::seconds(30));
+    connect(diskTimer, &QTimer::timeout, this, &AppState::updateDiskSpace);
+    diskTimer->start();
 
     // 3–4. Battery once, then every 5 s for the life of the process.
     m_battery = new BatteryState(m_services.locations, this);

@@ -1,5 +1,7 @@
 #include "app/PathText.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace nuvrel {
@@ -43,6 +45,14 @@ QString singleLine(const QString &text)
     QString result = text;
     std::replace_if(result.begin(), result.end(), breaksLines, QChar(QChar::ReplacementCharacter));
     return result;
+}
+
+QString folderText(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    return singleLine(QFile::decodeName(slash == 0 ? QByteArray("/") : path.left(slash)));
 }
 
 } // namespace nuvrel

@@ -23,4 +23,10 @@ QUrl fileUrl(const QByteArray &path);
 // replaced by U+FFFD, so that it stays on one line.
 QString singleLine(const QString &text);
 
+// The folder that holds path, decoded for display on one line (lossy where
+// the bytes are not UTF-8): "/home/me/Documents" for
+// "/home/me/Documents/report.pdf", "/" for "/report.pdf", empty for a bare
+// name.
+QString folderText(const QByteArray &path);
+
 } // namespace nuvrel

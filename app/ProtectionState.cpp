@@ -137,6 +137,7 @@ void ProtectionState::trashItem(const CleanableItem &finding)
     m_app.recordRemoval(report, QStringLiteral("Protection"));
     const ScanResults &results = scanState().payload();
     m_findings->setResults((withItems(results, withoutId(results.items, finding.id))));
+    m_app.updateDiskSpace();
 }
 
 void ProtectionState::trashItem(const QString &id)
@@ -163,6 +164,7 @@ void ProtectionState::trashSelectedItems()
     }
     m_app.recordRemoval(report, QStringLiteral("Protection"));
     m_findings->setResults((withItems(results, kept)));
+    m_app.updateDiskSpace();
 }
 
 void ProtectionState::ignoreItem(const CleanableItem &finding)

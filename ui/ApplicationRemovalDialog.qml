@@ -36,6 +36,8 @@ Popup {
 
     visible: open
     modal: true
+    // Takes the focus on opening (on the first button); Escape cancels.
+    focus: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: 380
@@ -48,6 +50,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: Theme.spacingRegular
+        Keys.onEscapePressed: root.cancelled()
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.message
         Text {
             Layout.fillWidth: true
             text: root.isPackage ? "Uninstall Package?" : "Uninstall Application?"
@@ -76,11 +81,13 @@ Popup {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingSmall
-            Button {
+            DialogButton {
+                objectName: "cancelButton"
+                focus: true
                 text: root.refusal === "" ? "Cancel" : "OK"
                 onClicked: root.cancelled()
             }
-            Button {
+            DialogButton {
                 objectName: "confirmButton"
                 visible: root.refusal === ""
                 enabled: !root.isPackage || !root.pending

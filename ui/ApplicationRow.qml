@@ -22,6 +22,9 @@ Rectangle {
     signal excludeRequested(bool folder)
 
     implicitHeight: 52
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: (detail.length > 0 ? detail + ", " : "") + Status.fileBytes(size)
     radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
 

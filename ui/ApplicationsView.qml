@@ -51,6 +51,7 @@ Item {
                 objectName: "applicationSearch"
                 Layout.fillWidth: true
                 placeholderText: "Search applications..."
+                Accessible.name: "Search applications"
                 implicitHeight: 32
                 verticalAlignment: TextInput.AlignVCenter
                 leftPadding: Theme.spacingHuge
@@ -148,7 +149,7 @@ Item {
                     Text {
                         objectName: "applicationCount"
                         Layout.fillWidth: true
-                        text: applications.count + " applications"
+                        text: Words.count(applications.count, "application", "applications")
                         font.pixelSize: Theme.fontSizeSubheadline
                         font.weight: Font.DemiBold
                         color: Theme.primaryText

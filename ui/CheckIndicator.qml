@@ -13,6 +13,10 @@ Rectangle {
     color: control.checked ? Theme.blue : Theme.cardBackground
     border.width: control.checked ? 0 : 1
     border.color: Theme.dark ? "#7c7c80" : "#b0b0b5"
+    FocusRing {
+        visible: root.control.visualFocus
+        cornerRadius: root.radius
+    }
     SymbolText {
         anchors.centerIn: parent
         visible: root.control.checked

@@ -45,11 +45,10 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    // The summary and "Clean" scroll with the findings, below the corner
-    // buttons of the window.
+    // The summary and "Clean" scroll with the findings.
     FindingsList {
         anchors.fill: parent
-        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.topMargin: Theme.spacingXXLarge
         anchors.leftMargin: Theme.spacingXXLarge
         anchors.rightMargin: Theme.spacingXXLarge
         bottomMargin: Theme.spacingXXLarge
@@ -67,7 +66,7 @@ Item {
                 spacing: Theme.spacingXXSmall
                 Text {
                     Layout.fillWidth: true
-                    text: scan.itemCount + " items found"
+                    text: Words.count(scan.itemCount, "item", "items") + " found"
                     wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
@@ -118,11 +117,11 @@ Item {
         open: root.showConfirmation
         title: "Confirm Cleanup"
         message: junkToTrash.value
-                 ? "This will move " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
+                 ? "This will move " + Words.count(scan.selectedCount, "item", "items") + " (" + Status.fileBytes(scan.selectedSize)
                    + ") to the Trash. They can be put back from Recently Removed."
-                 : "This will permanently delete " + scan.selectedCount + " items ("
+                 : "This will permanently delete " + Words.count(scan.selectedCount, "item", "items") + " ("
                    + Status.fileBytes(scan.selectedSize) + "). System caches will regenerate as needed."
-        confirmText: (junkToTrash.value ? "Move " : "Delete ") + scan.selectedCount + " Items"
+        confirmText: (junkToTrash.value ? "Move " : "Delete ") + Words.count(scan.selectedCount, "Item", "Items")
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false

@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// One large file: tick circle, file-type symbol, name and size. A click
-// toggles the tick; the context menu reveals the file or moves it to the Trash.
-// Hovering shows the full path, which tells two copies of one name apart.
+// One large file: tick circle, file-type symbol, name over its folder, and
+// size. A click, Space or Enter toggles the tick; the context menu (right
+// click or the menu key) shows the full path, reveals the file or moves it to
+// the Trash. The folder line and the hover help tell two copies of one name
+// apart.
 Rectangle {
     id: root
     required property int module
@@ -13,6 +15,8 @@ Rectangle {
     required property real size
     required property bool isSelected
     property string path: ""
+    // The folder that holds the file, as shown under its name.
+    property string folder: ""
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -22,9 +26,22 @@ Rectangle {
     // "Never Show This Again" (false) or "Exclude Folder" (true).
     signal excludeRequested(bool folder)
 
-    implicitHeight: 40
+    implicitHeight: folder.length > 0 ? 48 : 40
     radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.toggled()
+    Keys.onReturnPressed: root.toggled()
+    Keys.onEnterPressed: root.toggled()
+    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: name
+    Accessible.description: Status.fileBytes(size) + (path.length > 0 ? ", " + path : "")
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+    Accessible.focusable: true
+    Accessible.onToggleAction: root.toggled()
+    Accessible.onPressAction: root.toggled()
 
     RowLayout {
         anchors.fill: parent
@@ -42,12 +59,25 @@ Rectangle {
             size: 18
             color: Theme.secondaryText
         }
-        Text {
+        ColumnLayout {
             Layout.fillWidth: true
-            text: root.name
-            elide: Text.ElideMiddle
-            font: Theme.bodyFont
-            color: Theme.primaryText
+            spacing: Theme.spacingHairline
+            Text {
+                Layout.fillWidth: true
+                text: root.name
+                elide: Text.ElideMiddle
+                font: Theme.bodyFont
+                color: Theme.primaryText
+            }
+            Text {
+                objectName: "folderText"
+                Layout.fillWidth: true
+                visible: root.folder.length > 0
+                text: root.folder
+                elide: Text.ElideMiddle
+                font: Theme.captionFont
+                color: Theme.secondaryText
+            }
         }
         Item {
             id: accessorySlot
@@ -61,6 +91,11 @@ Rectangle {
             font.weight: Font.Medium
             color: Theme.primaryText
         }
+    }
+    FocusRing {
+        visible: root.activeFocus
+        anchors.margins: 0
+        cornerRadius: root.radius
     }
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered && path.length > 0
@@ -77,6 +112,14 @@ Rectangle {
     LazyMenu {
         id: menu
         sourceComponent: Menu {
+            // The whole path, which the row shortens.
+            MenuItem {
+                objectName: "pathMenuItem"
+                visible: root.path.length > 0
+                height: visible ? implicitHeight : 0
+                enabled: false
+                text: root.path
+            }
             SymbolMenuItem {
                 text: Words.text("Reveal in Finder")
                 symbol: "arrow.up.forward.app"

@@ -5,6 +5,8 @@ import Nuvrel
 
 // A modal alert with a title, a message, "Cancel" and one destructive button.
 // Shown while `open` is true; either button closes it through its signal.
+// It takes the keyboard focus when it opens (on "Cancel", the safe choice),
+// and Escape cancels.
 Popup {
     id: root
     required property bool open
@@ -17,6 +19,7 @@ Popup {
 
     visible: open
     modal: true
+    focus: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: 360
@@ -29,6 +32,10 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: Theme.spacingRegular
+        Keys.onEscapePressed: root.cancelled()
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.title
+        Accessible.description: root.message
         Text {
             Layout.fillWidth: true
             text: root.title
@@ -46,11 +53,13 @@ Popup {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingSmall
-            Button {
+            DialogButton {
+                objectName: "cancelButton"
                 text: "Cancel"
+                focus: true
                 onClicked: root.cancelled()
             }
-            Button {
+            DialogButton {
                 objectName: "confirmButton"
                 text: root.confirmText
                 palette.buttonText: Theme.red

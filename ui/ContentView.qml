@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Nuvrel
 
 // The main window's content: the sidebar beside the selected module's
-// screen, with the appearance and settings buttons over its top-right corner.
+// screen, with the appearance, settings and menu buttons in a strip of their
+// own across its top-right corner, so that scrolled content never runs under
+// them.
 Rectangle {
     id: root
     color: Theme.windowBackground
@@ -58,6 +60,7 @@ Rectangle {
                 id: screen
                 objectName: "moduleScreen"
                 anchors.fill: parent
+                anchors.topMargin: cornerButtons.height + cornerButtons.anchors.topMargin
                 sourceComponent: root.screens[AppState.selectedModule]
                 onLoaded: appear.restart()
                 ParallelAnimation {
@@ -68,9 +71,12 @@ Rectangle {
             }
 
             Row {
+                id: cornerButtons
+                objectName: "cornerButtons"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: Theme.spacingLarge
+                anchors.topMargin: Theme.spacingSmall
+                anchors.rightMargin: Theme.spacingLarge
                 spacing: Theme.spacingRegular
                 IconButton {
                     objectName: "appearanceButton"
@@ -108,6 +114,7 @@ Rectangle {
                         }
                         MenuSeparator {}
                         SymbolMenuItem {
+                            objectName: "quitItem"
                             symbol: "xmark.app.fill"
                             text: "Quit Nuvrel"
                             onTriggered: Qt.quit()

@@ -91,6 +91,7 @@ Rectangle {
                 module: root.module
                 name: modelData.name
                 path: modelData.path
+                folder: modelData.folder
                 size: modelData.size
                 isSelected: modelData.isSelected
                 accessory: Rectangle {

@@ -1,6 +1,9 @@
 #include "ui/DuplicateGroupsModel.h"
 
+#include "app/PathText.h"
 #include "ui/ThumbnailProvider.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -145,6 +148,8 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
             files.append(QVariantMap{
                 {QStringLiteral("itemId"), item.id.toString(QUuid::WithoutBraces)},
                 {QStringLiteral("name"), item.name},
+                {QStringLiteral("path"), singleLine(QFile::decodeName(item.path))},
+                {QStringLiteral("folder"), folderText(item.path)},
                 {QStringLiteral("size"), item.size},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},

@@ -48,7 +48,7 @@ Item {
             spacing: Theme.spacingSmall
             ClutterSummary {
                 Layout.fillWidth: true
-                headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
+                headline: Words.count(root.duplicates.groupCount, "duplicate group", "duplicate groups") + " — " + Words.count(root.duplicates.fileCount, "file", "files")
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Nuvrel
 
 // One finding: tick, name, detail, optional "Unused 30+ days" tag, size.
-// A click toggles the tick; the context menu reveals the item.
+// A click, Space or Enter toggles the tick; the context menu (right click or
+// the menu key) reveals the item or keeps it out of later scans.
 Rectangle {
     id: root
     required property int module
@@ -24,6 +25,20 @@ Rectangle {
     implicitHeight: 48
     radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.toggled()
+    Keys.onReturnPressed: root.toggled()
+    Keys.onEnterPressed: root.toggled()
+    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: name
+    Accessible.description: (detail !== "" ? detail + ", " : "") + sizeText
+                            + (showUnusedTag && unusedLong ? ", unused 30+ days" : "")
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+    Accessible.focusable: true
+    Accessible.onToggleAction: root.toggled()
+    Accessible.onPressAction: root.toggled()
 
     RowLayout {
         anchors.fill: parent
@@ -67,6 +82,11 @@ Rectangle {
             font: Theme.captionFont
             color: Theme.secondaryText
         }
+    }
+    FocusRing {
+        visible: root.activeFocus
+        anchors.margins: 0
+        cornerRadius: root.radius
     }
     HoverHandler { id: hover }
     TapHandler {

@@ -60,13 +60,36 @@ ListView {
                 color: Theme.secondaryText
             }
             Item { Layout.fillWidth: true }
+            // Ticks the whole category, or unticks it when all of it is ticked;
+            // by click, Space or Enter.
             Text {
+                id: selectAll
                 objectName: "selectAllText"
-                text: header.group && header.group.allSelected ? "Deselect All" : "Select All"
+                readonly property bool allSelected: header.group ? header.group.allSelected : false
+                function toggle() {
+                    if (header.group)
+                        root.view.setSelected(header.group.ids, !allSelected)
+                }
+                text: allSelected ? "Deselect All" : "Select All"
                 font: Theme.captionFont
                 color: Modules.color(root.module)
-                TapHandler {
-                    onTapped: root.view.setSelected(header.group.ids, !header.group.allSelected)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: toggle()
+                Keys.onReturnPressed: toggle()
+                Keys.onEnterPressed: toggle()
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: "Select All " + (header.group ? header.group.name : "")
+                Accessible.description: (header.group ? Words.count(header.group.count, "item", "items") + ", " : "")
+                                        + Status.fileBytes(header.group ? header.group.size : 0)
+                Accessible.checkable: true
+                Accessible.checked: allSelected
+                Accessible.focusable: true
+                Accessible.onToggleAction: toggle()
+                Accessible.onPressAction: toggle()
+                TapHandler { onTapped: selectAll.toggle() }
+                FocusRing {
+                    visible: selectAll.activeFocus
+                    cornerRadius: Theme.radiusSmall
                 }
             }
         }

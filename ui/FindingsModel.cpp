@@ -1,6 +1,7 @@
 #include "ui/FindingsModel.h"
 
 #include "app/CleaningRules.h"
+#include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "ui/ThumbnailProvider.h"
 
@@ -105,6 +106,8 @@ QVariant FindingsModel::data(const QModelIndex &index, int role) const
         return item.lastAccessed && item.lastAccessed->secsTo(m_now) > kProtectedCleanAgeSeconds;
     case ThumbnailUrlRole:
         return ThumbnailProvider::urlFor(item.path);
+    case FolderRole:
+        return folderText(item.path);
     }
     return {};
 }
@@ -127,6 +130,7 @@ QHash<int, QByteArray> FindingsModel::roleNames() const
         {LastAccessedRole, "lastAccessed"},
         {UnusedLongRole, "unusedLong"},
         {ThumbnailUrlRole, "thumbnailUrl"},
+        {FolderRole, "folder"},
     };
 }
 

@@ -33,6 +33,7 @@ public:
         LastAccessedRole,
         UnusedLongRole,
         ThumbnailUrlRole,
+        FolderRole,
     };
     Q_ENUM(Role)
 

@@ -12,6 +12,15 @@ Item {
 
     signal clicked()
 
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: Math.min(260, label.implicitWidth + 48)
     implicitHeight: 50
     scale: isHovered ? 1.03 : 1.0
@@ -49,6 +58,10 @@ Item {
             color: "white"
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
+    FocusRing {
+        visible: root.activeFocus
+        cornerRadius: Theme.radiusXLarge
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.clicked() }

@@ -3,6 +3,7 @@
 
 #include "HealthStyle.h"
 #include "app/MacHealth.h"
+#include "app/model/ByteCount.h"
 
 #include <QSysInfo>
 
@@ -33,7 +34,8 @@ QVariantMap Health::recommendation(qint64 freeDiskSpace, const QString &memoryPr
 
 QString Health::freeSpaceText(qint64 freeDiskSpace) const
 {
-    return QString::asprintf("%.1f GB free", freeGiB(freeDiskSpace));
+    // The same figure, in the same form, as every other byte count on screen.
+    return formatByteCount(freeDiskSpace, ByteCountStyle::file) + QStringLiteral(" free");
 }
 
 double Health::diskBarFill(qint64 totalDiskSpace, qint64 freeDiskSpace) const

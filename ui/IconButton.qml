@@ -11,10 +11,20 @@ AbstractButton {
     hoverEnabled: true
     implicitWidth: 24
     implicitHeight: 24
-    ToolTip.visible: hovered
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.name: help
+    ToolTip.visible: hovered || visualFocus
     ToolTip.text: help
     ToolTip.delay: 500
 
+    background: Item {
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: Theme.radiusMedium
+        }
+    }
     contentItem: SymbolText {
         symbol: root.symbol
         size: 14

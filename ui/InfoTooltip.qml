@@ -7,6 +7,12 @@ Item {
     id: root
     required property string text
     property bool isHovering: hover.hovered
+    // Tab reaches it too, and the help shows while it has the focus.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.HelpBalloon
+    Accessible.name: "Help"
+    Accessible.description: text
+    Accessible.focusable: true
 
     implicitWidth: mark.implicitWidth
     implicitHeight: mark.implicitHeight
@@ -15,13 +21,13 @@ Item {
         id: mark
         symbol: "questionmark.circle"
         size: 11
-        color: root.isHovering ? Theme.secondaryText : Theme.tertiaryText
+        color: root.activeFocus ? Theme.blue : root.isHovering ? Theme.secondaryText : Theme.tertiaryText
     }
     HoverHandler { id: hover }
 
     Popup {
         objectName: "infoPopover"
-        visible: root.isHovering
+        visible: root.isHovering || root.activeFocus
         // Inside the window: below the mark, or above it where the window
         // ends too soon, and pushed in from the side edges.
         margins: Theme.spacingSmall

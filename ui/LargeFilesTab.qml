@@ -49,7 +49,7 @@ Item {
             spacing: Theme.spacingSmall
             ClutterSummary {
                 Layout.fillWidth: true
-                headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
+                headline: Words.count(root.scan.itemCount, "large file", "large files") + " — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
@@ -80,6 +80,7 @@ Item {
             delegate: ClutterFileRow {
                 required property string itemId
                 required path
+                required folder
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module

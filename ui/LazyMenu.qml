@@ -6,8 +6,9 @@ Loader {
     id: root
     active: false
 
-    function popup() {
+    // Takes Menu.popup's arguments (where to open), if any.
+    function popup(...where) {
         active = true
-        item.popup()
+        item.popup(...where)
     }
 }

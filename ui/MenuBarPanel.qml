@@ -13,6 +13,12 @@ Window {
 
     onActiveChanged: if (!active && visible) close()
 
+    // Escape puts the panel away, as it does a menu.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: panel.close()
+    }
+
     MenuBarView {
         id: view
         objectName: "menuBarView"

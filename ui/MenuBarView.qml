@@ -241,7 +241,17 @@ Rectangle {
                 objectName: "openNuvrelButton"
                 hoverEnabled: true
                 text: "Open Nuvrel"
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Accessible.name: text
                 onClicked: root.openMainWindow(-1)
+                background: Item {
+                    FocusRing {
+                        visible: openButton.visualFocus
+                        cornerRadius: Theme.radiusSmall
+                    }
+                }
                 contentItem: Row {
                     spacing: Theme.spacingXSmall
                     SymbolText {
@@ -264,7 +274,17 @@ Rectangle {
                 id: gearButton
                 objectName: "panelSettingsButton"
                 hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Accessible.name: "Settings"
                 onClicked: root.openSettings()
+                background: Item {
+                    FocusRing {
+                        visible: gearButton.visualFocus
+                        cornerRadius: Theme.radiusSmall
+                    }
+                }
                 contentItem: SymbolText {
                     symbol: "gear"
                     size: 13

@@ -8,6 +8,8 @@ import Nuvrel
 Item {
     id: root
     required property int module
+    // The line under the title; a screen with tabs gives the tab's own.
+    property string subtitle: Modules.subtitle(module)
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight + 16
@@ -62,7 +64,7 @@ Item {
             }
             Text {
                 objectName: "moduleSubtitle"
-                text: Modules.subtitle(root.module)
+                text: root.subtitle
                 font: Theme.bodyFont
                 color: Theme.secondaryText
             }

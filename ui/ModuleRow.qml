@@ -23,6 +23,14 @@ AbstractButton {
     scale: hovered && !selected ? 1.02 : 1.0
     Behavior on scale { NumberAnimation { duration: Theme.rowAnimation; easing.type: Easing.OutBack; easing.overshoot: 0.5 } }
     onClicked: chosen(module)
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.role: Accessible.PageTab
+    Accessible.name: title
+    Accessible.description: busy ? "Busy" : ""
+    Accessible.checkable: true
+    Accessible.checked: selected
 
     background: Rectangle {
         objectName: "rowBackground"
@@ -32,6 +40,10 @@ AbstractButton {
         border.width: root.hovered ? 1 : 0
         border.color: Qt.rgba(0, 0, 0, 0.05)
         Behavior on color { ColorAnimation { duration: Theme.rowAnimation } }
+        FocusRing {
+            visible: root.visualFocus
+            anchors.margins: 0
+        }
     }
     contentItem: RowLayout {
         spacing: Theme.spacingRegular

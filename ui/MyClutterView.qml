@@ -9,6 +9,11 @@ Item {
     objectName: "myClutterView"
     readonly property int module: 5
     readonly property var tabs: ["Large Files", "Photos", "Duplicates"]
+    // The header's line under the title, for each tab: the first line of the
+    // tab's own description.
+    readonly property var tabSubtitles: [Modules.subtitle(module),
+        Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.").split("\n")[0],
+        Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.").split("\n")[0]]
 
     property int selectedTab: 0
     property bool showConfirmation: false
@@ -56,6 +61,7 @@ Item {
 
         ModuleHeader {
             module: root.module
+            subtitle: root.tabSubtitles[root.selectedTab]
         }
         SegmentedPicker {
             objectName: "clutterTabs"
@@ -96,9 +102,9 @@ Item {
         id: largeFileAlert
         open: root.showConfirmation
         title: "Move to Trash?"
-        message: "This will move " + largeFileScan.selectedCount + " files (" + Status.fileBytes(largeFileScan.selectedSize)
+        message: "This will move " + Words.count(largeFileScan.selectedCount, "file", "files") + " (" + Status.fileBytes(largeFileScan.selectedSize)
                  + ") to the Trash. You can recover them from Trash if needed."
-        confirmText: "Move " + largeFileScan.selectedCount + " Files to Trash"
+        confirmText: "Move " + Words.count(largeFileScan.selectedCount, "File", "Files") + " to Trash"
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
@@ -109,9 +115,9 @@ Item {
         id: photoAlert
         open: root.showPhotoConfirmation
         title: "Move to Trash?"
-        message: "This will move " + photoScan.selectedCount + " photos (" + Status.fileBytes(photoScan.selectedSize)
+        message: "This will move " + Words.count(photoScan.selectedCount, "photo", "photos") + " (" + Status.fileBytes(photoScan.selectedSize)
                  + ") to the Trash."
-        confirmText: "Move " + photoScan.selectedCount + " Photos to Trash"
+        confirmText: "Move " + Words.count(photoScan.selectedCount, "Photo", "Photos") + " to Trash"
         onCancelled: root.showPhotoConfirmation = false
         onConfirmed: {
             root.showPhotoConfirmation = false
@@ -122,9 +128,9 @@ Item {
         id: duplicateAlert
         open: root.showDuplicateConfirmation
         title: "Move Duplicates to Trash?"
-        message: "This will move " + duplicateScan.selectedCount + " duplicate files ("
+        message: "This will move " + Words.count(duplicateScan.selectedCount, "duplicate file", "duplicate files") + " ("
                  + Status.fileBytes(duplicateScan.selectedSize) + ") to the Trash."
-        confirmText: "Move " + duplicateScan.selectedCount + " Files to Trash"
+        confirmText: "Move " + Words.count(duplicateScan.selectedCount, "File", "Files") + " to Trash"
         onCancelled: root.showDuplicateConfirmation = false
         onConfirmed: {
             root.showDuplicateConfirmation = false

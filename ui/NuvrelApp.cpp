@@ -33,6 +33,8 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
     m_engine->addImageProvider(QLatin1String(ThumbnailProvider::providerId),
                                new ThumbnailProvider(m_state->thumbnailCache()));
     m_engine->addImageProvider(QLatin1String(AppIconProvider::providerId), new AppIconProvider);
+    // Qt.quit() in QML ("Quit Nuvrel") only asks the engine; the application ends.
+    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     m_windows = std::make_unique<WindowManager>(*m_engine);
     WindowManager::setInstance(m_windows.get());
     QGuiApplication::setWindowIcon(appIcon());

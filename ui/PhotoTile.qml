@@ -20,6 +20,21 @@ Item {
     signal trashRequested()
 
     implicitHeight: 140 + 26
+    // Named for assistive technology: the file's name, when the grid knows it.
+    property string name: ""
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.toggled()
+    Keys.onReturnPressed: root.toggled()
+    Keys.onEnterPressed: root.toggled()
+    Keys.onMenuPressed: menu.popup(root, 0, thumbnail.height)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: name.length > 0 ? name : "Photo"
+    Accessible.description: Status.fileBytes(size) + ", " + detail
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+    Accessible.focusable: true
+    Accessible.onToggleAction: root.toggled()
+    Accessible.onPressAction: root.toggled()
 
     AsyncThumbnailView {
         id: thumbnail
@@ -78,6 +93,11 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
+    }
+    FocusRing {
+        visible: root.activeFocus
+        anchors.fill: thumbnail
+        cornerRadius: Theme.radiusRegular
     }
     LazyMenu {
         id: menu

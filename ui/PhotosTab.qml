@@ -58,7 +58,7 @@ Item {
             spacing: Theme.spacingSmall
             ClutterSummary {
                 Layout.fillWidth: true
-                headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
+                headline: Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
@@ -113,7 +113,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: PhotoTile {
                 required property string itemId
-                required property string name
+                required name
                 objectName: "photo-" + name
                 width: grid.columnWidth
                 module: root.module

@@ -47,14 +47,13 @@ ColumnLayout {
 
     spacing: Theme.spacingLarge
 
-    // Clear of the appearance and settings buttons over the top-right corner.
     // Where the summary would be squeezed, the actions go below it.
     GridLayout {
         id: header
         readonly property bool narrow: width - summarySymbol.implicitWidth - actions.implicitWidth
                                        - 2 * columnSpacing < 220
         Layout.fillWidth: true
-        Layout.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        Layout.topMargin: Theme.spacingXXLarge
         Layout.leftMargin: Theme.spacingXXLarge
         Layout.rightMargin: Theme.spacingXXLarge
         columns: narrow ? 2 : 3
@@ -75,7 +74,7 @@ ColumnLayout {
                 spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
-                    text: root.hasIssues ? root.review.itemCount + " Findings" : "All Clear"
+                    text: root.hasIssues ? Words.count(root.review.itemCount, "Finding", "Findings") : "All Clear"
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }

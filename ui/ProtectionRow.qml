@@ -51,6 +51,20 @@ Item {
 
     visible: !collapsed && !filteredOut
     implicitHeight: visible ? card.implicitHeight + Theme.spacingXSmall : 0
+    // The row takes the focus; Space or Enter ticks it (where it can be
+    // removed), the menu key opens its actions.
+    activeFocusOnTab: visible
+    Keys.onSpacePressed: if (removable) review.toggle(itemId)
+    Keys.onReturnPressed: if (removable) review.toggle(itemId)
+    Keys.onEnterPressed: if (removable) review.toggle(itemId)
+    Keys.onMenuPressed: menu.popup(card, 0, card.height)
+    Accessible.role: removable ? Accessible.CheckBox : Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: detail + ", " + Status.safetyText(safetyLevel)
+    Accessible.checkable: removable
+    Accessible.checked: isSelected
+    Accessible.focusable: true
+    Accessible.onToggleAction: if (removable) review.toggle(itemId)
 
     Rectangle {
         id: card
@@ -59,6 +73,11 @@ Item {
         radius: Theme.radiusLarge
         color: Theme.cardBackground
         border.color: Theme.divider
+        FocusRing {
+            visible: root.activeFocus
+            anchors.margins: 0
+            cornerRadius: card.radius
+        }
 
         RowLayout {
             id: row

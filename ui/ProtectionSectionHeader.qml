@@ -21,6 +21,18 @@ AbstractButton {
 
     implicitHeight: 40
     onClicked: toggleCollapsed()
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: category
+    Accessible.description: (collapsed ? "Folded, " : "") + (group ? group.count : 0) + " findings"
+    background: Item {
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: Theme.radiusMedium
+        }
+    }
 
     contentItem: RowLayout {
         spacing: Theme.spacingSmall
@@ -52,6 +64,9 @@ AbstractButton {
             objectName: "selectAllButton"
             visible: root.removable
             flat: true
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.name: text + " " + root.category
             text: root.group && root.group.allSelected ? "Deselect All" : "Select All"
             onClicked: root.selectAll(root.group.ids, !root.group.allSelected)
         }

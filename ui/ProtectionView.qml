@@ -117,40 +117,23 @@ Item {
             onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
             onShowIgnored: root.showIgnoredItems = true
-            onExportReport: exportDialog.open()
+            onExportReport: root.openExport()
             onRemoveSelected: root.showRemovalConfirmation = true
         }
     }
 
-    SheetDialog {
+    // The same alert, buttons in the same order, as the other screens'.
+    ConfirmDialog {
         objectName: "removalConfirmation"
-        visible: root.showRemovalConfirmation
-        onClosed: root.showRemovalConfirmation = false
-        anchors.centerIn: parent
-        width: 380
+        open: root.showRemovalConfirmation
         title: "Confirm Removal"
-        Text {
-            width: parent.width
-            wrapMode: Text.WordWrap
-            color: Theme.primaryText
-            text: "This will move " + root.tickedCount + " selected items to the Trash. You can restore them from the Trash if needed."
-        }
-        footer: DialogButtonBox {
-            background: null
-            Button {
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "confirmRemoval"
-                text: "Remove " + root.tickedCount + " Items"
-                palette.buttonText: Theme.red
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    AppState.protection.trashSelectedItems()
-                    root.showRemovalConfirmation = false
-                }
-            }
+        message: "This will move " + Words.count(root.tickedCount, "selected item", "selected items")
+                 + " to the Trash. You can restore them from the Trash if needed."
+        confirmText: "Remove " + Words.count(root.tickedCount, "Item", "Items")
+        onCancelled: root.showRemovalConfirmation = false
+        onConfirmed: {
+            root.showRemovalConfirmation = false
+            AppState.protection.trashSelectedItems()
         }
     }
 
@@ -162,11 +145,54 @@ Item {
 
     FileDialog {
         id: exportDialog
+        objectName: "exportDialog"
         title: "Export System Review Report"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
         nameFilters: ["Plain text (*.txt)"]
         defaultSuffix: "txt"
-        selectedFile: currentFolder + "/Nuvrel-System-Review-Report.txt"
-        onAccepted: AppState.protection.exportReport(selectedFile)
+        onAccepted: root.exportTo(selectedFile)
+    }
+    // Opens the save dialog in Documents, looked up afresh each time: not the
+    // working folder, which is "/" for an app started with the session.
+    function openExport() {
+        const folder = UserFolders.documentsUrl()
+        exportDialog.currentFolder = folder
+        exportDialog.selectedFile = folder + "/Nuvrel-System-Review-Report.txt"
+        exportDialog.open()
+    }
+    // What the last export wrote, or why it wrote nothing.
+    property string exportOutcome: ""
+    function exportTo(fileUrl) {
+        const encoded = fileUrl.toString().replace(/^file:\/\//, "")
+        let path = encoded
+        try { path = decodeURIComponent(encoded) } catch (notUtf8) {}
+        exportOutcome = AppState.protection.exportReport(fileUrl)
+                ? "The report was saved to " + path + "."
+                : "The report could not be saved to " + path + "."
+    }
+    SheetDialog {
+        objectName: "exportOutcomeDialog"
+        visible: root.exportOutcome !== ""
+        onClosed: root.exportOutcome = ""
+        anchors.centerIn: parent
+        width: 380
+        title: "Export Report"
+        Text {
+            objectName: "exportOutcomeText"
+            width: parent.width
+            wrapMode: Text.WrapAnywhere
+            color: Theme.primaryText
+            text: root.exportOutcome
+        }
+        footer: DialogButtonBox {
+            background: null
+            DialogButton {
+                objectName: "exportOutcomeOk"
+                text: "OK"
+                focus: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
     }
 }

@@ -6,6 +6,10 @@ import Nuvrel
 AbstractButton {
     id: root
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.name: text
     topPadding: Theme.spacingXXSmall
     bottomPadding: Theme.spacingXXSmall
 
@@ -19,5 +23,9 @@ AbstractButton {
     background: Rectangle {
         radius: Theme.radiusMedium
         color: Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

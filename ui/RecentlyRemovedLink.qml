@@ -12,6 +12,16 @@ Text {
     color: Theme.blue
     Accessible.role: Accessible.Link
     Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: sheet.open()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: sheet.open()
+    Keys.onReturnPressed: sheet.open()
+    Keys.onEnterPressed: sheet.open()
+    FocusRing {
+        visible: root.activeFocus
+        cornerRadius: Theme.radiusXSmall
+    }
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

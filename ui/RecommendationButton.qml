@@ -7,6 +7,10 @@ import Nuvrel
 AbstractButton {
     id: root
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.name: text
     leftPadding: Theme.spacingRegular
     rightPadding: Theme.spacingRegular
     topPadding: Theme.spacingXSmall
@@ -24,5 +28,9 @@ AbstractButton {
         startColor: Theme.purple
         endColor: Theme.indigo
         opacity: root.hovered ? 0.85 : 1
+        FocusRing {
+            visible: root.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

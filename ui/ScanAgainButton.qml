@@ -8,6 +8,14 @@ RowLayout {
     signal clicked()
 
     spacing: Theme.spacingXSmall
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: "Scan Again"
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
     SymbolText {
         symbol: "arrow.clockwise"
         size: 13
@@ -15,9 +23,11 @@ RowLayout {
     }
     Text {
         text: "Scan Again"
+        // The focus mark of a link-like control.
+        font.underline: root.activeFocus
         font.pixelSize: Theme.fontSizeCallout
         font.weight: Font.Medium
-        color: Theme.secondaryText
+        color: root.activeFocus ? Theme.blue : Theme.secondaryText
     }
     TapHandler { onTapped: root.clicked() }
 }

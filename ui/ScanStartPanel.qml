@@ -36,6 +36,7 @@ ColumnLayout {
         color: Theme.secondaryText
     }
     GradientButton {
+        objectName: "scanButton"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: Theme.spacingSmall
         title: root.buttonTitle

@@ -13,6 +13,16 @@ Rectangle {
 
     signal clicked()
 
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: help
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: row.implicitWidth + 28
     implicitHeight: 36
     radius: Theme.radiusLarge
@@ -36,9 +46,13 @@ Rectangle {
             color: Theme.primaryText
         }
     }
+    FocusRing {
+        visible: root.activeFocus
+        cornerRadius: root.radius
+    }
     HoverHandler { id: hover }
     TapHandler { onTapped: root.clicked() }
-    ToolTip.visible: root.help !== "" && hover.hovered
+    ToolTip.visible: root.help !== "" && (hover.hovered || root.activeFocus)
     ToolTip.text: root.help
     ToolTip.delay: 500
 }

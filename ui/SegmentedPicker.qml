@@ -17,6 +17,7 @@ Rectangle {
     implicitWidth: segments.implicitWidth + 4
     radius: Theme.radiusRegular
     color: Theme.track
+    Accessible.role: Accessible.PageTabList
     Accessible.name: title
 
     RowLayout {
@@ -32,7 +33,21 @@ Rectangle {
                 required property int index
                 readonly property bool chosen: index === root.currentIndex
                 readonly property string glyphName: modelData.symbol || ""
+                function choose() {
+                    root.currentIndex = segment.index
+                    root.activated(segment.index)
+                }
                 objectName: "segment-" + modelData.text
+                activeFocusOnTab: true
+                Keys.onSpacePressed: choose()
+                Keys.onReturnPressed: choose()
+                Keys.onEnterPressed: choose()
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.text
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                Accessible.focusable: true
+                Accessible.onPressAction: choose()
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 implicitWidth: label.implicitWidth + 24
@@ -58,13 +73,12 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                HoverHandler { id: hover }
-                TapHandler {
-                    onTapped: {
-                        root.currentIndex = segment.index
-                        root.activated(segment.index)
-                    }
+                FocusRing {
+                    visible: segment.activeFocus
+                    cornerRadius: segment.radius
                 }
+                HoverHandler { id: hover }
+                TapHandler { onTapped: segment.choose() }
             }
         }
     }

@@ -10,12 +10,24 @@ AbstractButton {
     required property bool selected
 
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.role: Accessible.PageTab
+    Accessible.name: title
+    Accessible.checkable: true
+    Accessible.checked: selected
     implicitWidth: 96
     implicitHeight: 52
 
     background: Rectangle {
         radius: Theme.radiusRegular
         color: root.selected ? Qt.rgba(0, 0.478, 1, 0.14) : root.hovered ? Theme.hoverFill : "transparent"
+        FocusRing {
+            visible: root.visualFocus
+            anchors.margins: 0
+            cornerRadius: parent.radius
+        }
     }
     contentItem: Column {
         spacing: Theme.spacingHairline

@@ -3,10 +3,12 @@ import QtQuick.Controls
 import Nuvrel
 
 // A modal dialog in the window's appearance: title on top, content, and
-// the buttons of its footer.
+// the buttons of its footer. It takes the keyboard focus when it opens, so
+// Tab walks its controls and Escape closes it.
 Dialog {
     id: root
     modal: true
+    focus: true
     padding: Theme.spacingXLarge
     topPadding: Theme.spacingSmall
     background: Rectangle {

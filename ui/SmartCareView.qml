@@ -13,6 +13,12 @@ Item {
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
     readonly property string confirmationMessage: confirmation.message
     readonly property string confirmationButton: confirmation.confirmText
+    // Set by "Select Individually": the ticks are the user's own until another
+    // button or a new scan chooses for them.
+    property bool pickingByHand: false
+    readonly property bool handPicked: pickingByHand && scan.selectedCount > 0
+    readonly property string phase: scan.phase
+    onPhaseChanged: pickingByHand = false
 
     ScanStateView {
         id: scan
@@ -40,11 +46,10 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    // The summary and actions scroll with the findings, below the corner
-    // buttons of the window.
+    // The summary and actions scroll with the findings.
     FindingsList {
         anchors.fill: parent
-        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.topMargin: Theme.spacingXXLarge
         anchors.leftMargin: Theme.spacingXXLarge
         anchors.rightMargin: Theme.spacingXXLarge
         bottomMargin: Theme.spacingXXLarge
@@ -63,7 +68,7 @@ Item {
                 spacing: Theme.spacingXXSmall
                 Text {
                     Layout.fillWidth: true
-                    text: scan.itemCount + " items found — " + Status.fileBytes(scan.totalSize)
+                    text: Words.count(scan.itemCount, "item", "items") + " found — " + Status.fileBytes(scan.totalSize)
                     wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
@@ -111,7 +116,10 @@ Item {
                     objectName: "selectIndividuallyButton"
                     title: "Select Individually"
                     symbol: "hand.tap.fill"
-                    onClicked: scan.setAllSelected(false)
+                    onClicked: {
+                        scan.setAllSelected(false)
+                        root.pickingByHand = true
+                    }
                 }
                 SecondaryButton {
                     objectName: "protectedCleanButton"
@@ -121,21 +129,28 @@ Item {
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
+                        root.pickingByHand = false
                         AppState.smartCare.selectProtectedCleanItems()
                         if (scan.selectedCount > 0)
                             root.showConfirmation = true
                     }
                 }
+                // Acts on the hand-made selection while there is one, else on everything.
                 GradientButton {
                     objectName: "fullCleanButton"
-                    title: "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
+                    title: root.handPicked ? "Clean Selected (" + Status.fileBytes(scan.selectedSize) + ")"
+                                           : "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
                     icon: "sparkles"
                     gradientStart: Modules.gradientStart(root.module)
                     gradientEnd: Modules.gradientEnd(root.module)
                     onClicked: {
-                        scan.setAllSelected(true)
-                        if (scan.count > 0)
+                        if (root.handPicked) {
                             root.showConfirmation = true
+                        } else {
+                            scan.setAllSelected(true)
+                            if (scan.count > 0)
+                                root.showConfirmation = true
+                        }
                     }
                 }
             }
@@ -175,9 +190,9 @@ Item {
         id: confirmation
         open: root.showConfirmation
         title: "Confirm Clean"
-        message: "This will remove " + scan.selectedCount + " items (" + Status.fileBytes(scan.selectedSize)
+        message: "This will remove " + Words.count(scan.selectedCount, "item", "items") + " (" + Status.fileBytes(scan.selectedSize)
                  + "). Caches are deleted permanently; user files are moved to Trash."
-        confirmText: "Clean " + scan.selectedCount + " Items"
+        confirmText: "Clean " + Words.count(scan.selectedCount, "Item", "Items")
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false

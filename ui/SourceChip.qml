@@ -11,6 +11,17 @@ Rectangle {
 
     signal chosenByUser()
 
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.chosenByUser()
+    Keys.onReturnPressed: root.chosenByUser()
+    Keys.onEnterPressed: root.chosenByUser()
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.focusable: true
+    Accessible.onPressAction: root.chosenByUser()
+
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 28
     radius: height / 2
@@ -31,6 +42,10 @@ Rectangle {
             font.weight: Font.Medium
             color: root.chosen ? "white" : Theme.primaryText
         }
+    }
+    FocusRing {
+        visible: root.activeFocus
+        cornerRadius: root.radius
     }
     HoverHandler { id: hover }
     TapHandler { onTapped: root.chosenByUser() }

@@ -13,6 +13,25 @@
 namespace nuvrel {
 namespace {
 QPointer<WindowManager> s_instance;
+
+// Room left for the title bar and borders the window manager adds.
+constexpr int kFrameAllowance = 48;
+
+// Shrinks the window to the screen's free area (less its frame) and centres
+// it there, so that a small screen shows all of it.
+void fitOnScreen(QQuickWindow &window)
+{
+    QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize room(area.width() - kFrameAllowance / 2, area.height() - kFrameAllowance);
+    const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize().boundedTo(room));
+    window.resize(size);
+    // Most of the allowance goes above: the title bar sits on top of the client area.
+    window.setPosition(area.left() + (area.width() - size.width()) / 2,
+                       area.top() + kFrameAllowance * 3 / 4 + (room.height() - size.height()) / 2);
+}
 } // namespace
 
 WindowManager::WindowManager(QQmlEngine &engine, QObject *parent) : QObject(parent), m_engine(engine)
@@ -73,8 +92,11 @@ void WindowManager::showMainWindow()
 
 void WindowManager::openSettings()
 {
-    if (!m_settings)
+    if (!m_settings) {
         m_settings = load("SettingsWindow.qml");
+        if (m_settings)
+            fitOnScreen(*m_settings);
+    }
     bringUp(m_settings.get());
 }
 

@@ -11,6 +11,11 @@ QString Words::text(const QString &original) const
     return PlatformWords::text(original);
 }
 
+QString Words::count(qint64 count, const QString &singular, const QString &plural) const
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
+}
+
 QString Words::diskTitle() const
 {
     const AppState *state = QmlAppState::instance();

@@ -16,6 +16,9 @@ class Words : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE QString text(const QString &original) const;
+    // "1 application", "0 applications", "3 applications": the count with
+    // the noun in the number it takes.
+    Q_INVOKABLE QString count(qint64 count, const QString &singular, const QString &plural) const;
     // The disk card's title: the label of the home folder's volume, or the
     // name of the system disk when it has none.
     Q_INVOKABLE QString diskTitle() const;

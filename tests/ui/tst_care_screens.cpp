@@ -11,17 +11,44 @@ using namespace nuvrel;
 using namespace nuvrel::test;
 
 // The clean buttons of Smart Care and Cleanup: when they ask for
-// confirmation, and that the alert speaks of the ticked items only. The
-// findings list they share: lazy, and ticked in place.
+// confirmation, and that the alert speaks of the ticked items only; what a
+// clean says it did; the export of Protection's report. The findings list
+// they share: lazy, and ticked in place.
 class CareScreensTest : public QObject
 {
     Q_OBJECT
 private slots:
     void cleanButtons_data();
     void cleanButtons();
+    void cleanSelectedAfterPickingByHand();
+    void cleanShowsItsOutcome_data();
+    void cleanShowsItsOutcome();
+    void reportExport_data();
+    void reportExport();
     void findingsListIsLazy_data();
     void findingsListIsLazy();
 };
+
+namespace {
+
+QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
+{
+    state.setSelectedModule(module);
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
+        return nullptr;
+    return screen;
+}
+
+// Three findings: two junk files and one large recent file.
+bool fillHome(const QByteArray &home)
+{
+    return writeFile(home + "/Movies/recent.mkv", 120'000'000)
+        && writeFile(home + "/Library/Caches/app/data", 3'000'000)
+        && writeFile(home + "/Library/Logs/tool/run.log", 2'000'000);
+}
+
+} // namespace
 
 void CareScreensTest::cleanButtons_data()
 {
@@ -90,6 +117,128 @@ void CareScreensTest::cleanButtons()
         QCOMPARE(screen->property("confirmationMessage").toString(), expectedMessage);
         QCOMPARE(screen->property("confirmationButton").toString(), expectedButton);
     }
+}
+
+// After "Select Individually" the primary button acts on the hand-picked
+// items and says so; it no longer ticks everything.
+void CareScreensTest::cleanSelectedAfterPickingByHand()
+{
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.smartCare()->runScan());
+    QQuickItem *screen = showModule(main, state, AppModule::smartCare);
+    QVERIFY(screen);
+    QQuickItem *primary = findItem(main, "fullCleanButton");
+    QVERIFY(primary);
+    QCOMPARE(primary->property("title").toString(), QString("Full Clean (125 MB)"));
+
+    click(findItem(main, "selectIndividuallyButton"));
+    QTRY_COMPARE(screen->property("pickingByHand").toBool(), true);
+    // Nothing ticked yet: still the full clean.
+    QCOMPARE(primary->property("title").toString(), QString("Full Clean (125 MB)"));
+    const QList<CleanableItem> items = state.smartCare()->findings()->results()->items;
+    QCOMPARE(items.size(), 3);
+    for (const CleanableItem &item : items) {
+        if (item.size < 100'000'000)
+            state.smartCare()->findings()->setSelected(item.id.toString(QUuid::WithoutBraces), true);
+    }
+    QTRY_COMPARE(primary->property("title").toString(), QString("Clean Selected (5 MB)"));
+
+    click(primary);
+    QTRY_VERIFY(screen->property("showConfirmation").toBool());
+    QCOMPARE(
+        screen->property("confirmationMessage").toString(),
+        QString("This will remove 2 items (5 MB). Caches are deleted permanently; user files are moved to Trash."));
+    QCOMPARE(screen->property("confirmationButton").toString(), QString("Clean 2 Items"));
+    int ticked = 0;
+    for (const CleanableItem &item : state.smartCare()->findings()->results()->items)
+        ticked += item.isSelected ? 1 : 0;
+    QCOMPARE(ticked, 2);
+}
+
+void CareScreensTest::cleanShowsItsOutcome_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::newRow("Smart Care") << int(AppModule::smartCare);
+    QTest::newRow("Cleanup") << int(AppModule::cleanup);
+}
+
+void CareScreensTest::cleanShowsItsOutcome()
+{
+    QFETCH(int, module);
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
+    else
+        QCoro::waitFor(state.cleanup()->runScan());
+    QQuickItem *screen = showModule(main, state, AppModule(module));
+    QVERIFY(screen);
+    // The junk only.
+    FindingList *findings = smartCare ? state.smartCare()->findings() : state.cleanup()->findings();
+    findings->setAllSelected(false);
+    for (const CleanableItem &item : findings->results()->items) {
+        if (item.size < 100'000'000)
+            findings->setSelected(item.id.toString(QUuid::WithoutBraces), true);
+    }
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->clean());
+    else
+        QCoro::waitFor(state.cleanup()->clean());
+
+    QQuickItem *status = findItem(screen, "cleaningStatusText");
+    QVERIFY(status);
+    QTRY_VERIFY2(status->property("text").toString().startsWith("Freed 5 MB"),
+                 qPrintable(status->property("text").toString()));
+    QVERIFY(status->isVisible());
+}
+
+void CareScreensTest::reportExport_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("saved") << true;
+    QTest::newRow("not saved") << false;
+}
+
+// The export starts in Documents, confirms with "Save" and then says what it
+// wrote, or that it could not.
+void CareScreensTest::reportExport()
+{
+    QFETCH(bool, writable);
+    UiFixture fixture;
+    const QByteArray documents = fixture.home() + "/Documents";
+    QVERIFY(QDir().mkpath(QFile::decodeName(documents)));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QQuickItem *screen = showModule(main, state, AppModule::protection);
+    QVERIFY(screen);
+    QObject *dialog = screen->findChild<QObject *>("exportDialog");
+    QVERIFY(dialog);
+    QVERIFY(QMetaObject::invokeMethod(screen, "openExport"));
+    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(QFile::decodeName(documents)));
+    QCOMPARE(dialog->property("acceptLabel").toString(), QString("Save"));
+    QCOMPARE(dialog->property("fileMode").toInt(), 2); // FileDialog.SaveFile
+    QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+
+    const QString path = QFile::decodeName(writable ? documents + "/report.txt" : documents + "/missing/report.txt");
+    QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(path))));
+    QCOMPARE(QFile::exists(path), writable);
+    const QString outcome = screen->property("exportOutcome").toString();
+    QCOMPARE(outcome,
+             writable ? "The report was saved to " + path + "." : "The report could not be saved to " + path + ".");
+    QQuickItem *shown = nullptr;
+    QTRY_VERIFY((shown = findItem(main, "exportOutcomeText")) && shown->isVisible());
+    QCOMPARE(shown->property("text").toString(), outcome);
 }
 
 namespace {

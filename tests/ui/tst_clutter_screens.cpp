@@ -695,7 +695,7 @@ void ClutterScreensTest::applicationsScreen()
         QTest::keyClick(main, key);
     QTRY_COMPARE(screen->property("searchText").toString(), QStringLiteral("CALC"));
     QCOMPARE(shown->property("count").toInt(), 1);
-    QCOMPARE(findItem(screen, "applicationCount")->property("text").toString(), QStringLiteral("1 applications"));
+    QCOMPARE(findItem(screen, "applicationCount")->property("text").toString(), QStringLiteral("1 application"));
     QCOMPARE(findItem(screen, "applicationTotal")->property("text").toString(), QStringLiteral("Total: 48 MB"));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(main, Qt::Key_Backspace);

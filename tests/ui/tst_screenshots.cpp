@@ -182,6 +182,11 @@ namespace {
 constexpr int scanningOffset = 100;
 constexpr int resultsOffset = 200;
 constexpr int clutterOffset = 300;
+// Smart Care after a clean (its outcome), with a hand-picked selection, and
+// with the keyboard focus on its primary button.
+constexpr int cleanedView = 400;
+constexpr int pickedView = 401;
+constexpr int focusView = 402;
 } // namespace
 
 void ScreenshotTest::mainWindow_data()
@@ -200,6 +205,9 @@ void ScreenshotTest::mainWindow_data()
     addSizesAndAppearances("main-cleanup-scanning", scanningOffset + int(AppModule::cleanup));
     addSizesAndAppearances("main-smart-care-results", resultsOffset + int(AppModule::smartCare));
     addSizesAndAppearances("main-cleanup-results", resultsOffset + int(AppModule::cleanup));
+    addSizesAndAppearances("main-smart-care-cleaned", cleanedView);
+    addSizesAndAppearances("main-smart-care-picked", pickedView);
+    addSizesAndAppearances("main-smart-care-focus", focusView);
     // My Clutter's tabs with long names in deep folders.
     const QStringList tabs{"large-files", "photos", "duplicates"};
     for (int tab = 0; tab < tabs.size(); ++tab)
@@ -220,11 +228,21 @@ void ScreenshotTest::mainWindow()
     QVERIFY(main);
     main->resize(size);
     AppState &state = fixture.app().state();
+    const int view = module;
     int clutterTab = -1;
     if (module < 0) {
         state.cleanup()->setScanState(ScanState::scanning(0.4));
         state.applications()->setLoading(true);
         module = int(AppModule::applications);
+    } else if (module >= cleanedView) {
+        QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
+        state.setPaceScale(0);
+        QCoro::waitFor(state.smartCare()->runScan());
+        module = int(AppModule::smartCare);
+        if (view == cleanedView) {
+            state.smartCare()->selectProtectedCleanItems();
+            QCoro::waitFor(state.smartCare()->clean());
+        }
     } else if (module >= clutterOffset) {
         clutterTab = module - clutterOffset;
         module = int(AppModule::myClutter);
@@ -256,6 +274,21 @@ void ScreenshotTest::mainWindow()
         screen->setProperty("selectedTab", clutterTab);
     QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
     QTRY_COMPARE(main->size(), size);
+    if (view == pickedView) {
+        click(findItem(main, "selectIndividuallyButton"));
+        FindingList *findings = state.smartCare()->findings();
+        const QList<CleanableItem> items = findings->results()->items;
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, items.size()); ++i)
+            findings->setSelected(items[i].id.toString(QUuid::WithoutBraces), true);
+    } else if (view == focusView) {
+        main->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QQuickItem *primary = findItem(main, "fullCleanButton");
+        QVERIFY(primary);
+        for (int i = 0; i < 120 && !primary->hasActiveFocus(); ++i)
+            QTest::keyClick(main, Qt::Key_Tab);
+        QVERIFY(primary->hasActiveFocus());
+    }
     saveScreenshot(main, name);
     const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
     QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
@@ -411,8 +444,9 @@ void ScreenshotTest::protection_data()
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    const QStringList views{"idle",    "scanning", "findings",          "all-clear",      "no-issues",
-                            "confirm", "ignored",  "since-last-review", "new-or-changed", "nothing-changed"};
+    const QStringList views{"idle",           "scanning",        "findings", "all-clear",
+                            "no-issues",      "confirm",         "ignored",  "since-last-review",
+                            "new-or-changed", "nothing-changed", "export",   "exported"};
     for (int view = 0; view < views.size(); ++view)
         addSizesAndAppearances("protection-" + views.at(view), view);
 }
@@ -470,7 +504,7 @@ void ScreenshotTest::protection()
     ScanResults results;
     results.items = items;
     results.itemCount = int(items.size());
-    if (view >= 7) {
+    if (view >= 7 && view <= 9) {
         // The sync agent's program changed and the extension is new since
         // the last review; one entry of that review is gone.
         const auto entry = [](const QByteArray &path, const QString &name, const QByteArray &sha256) {
@@ -513,7 +547,7 @@ void ScreenshotTest::protection()
                      (QStringList{"Changed since " + since, "New since " + since}));
         QVERIFY(findItem(main, "removedHeading")->isVisible());
     }
-    if (view >= 8) {
+    if (view == 8 || view == 9) {
         click(findItem(main, "segment-New or Changed"));
         QTRY_VERIFY(screen->property("showChangedOnly").toBool());
     }
@@ -530,12 +564,23 @@ void ScreenshotTest::protection()
         QTRY_COMPARE(visibleTexts(main->contentItem(), "nothingChangedNote"),
                      QStringList{"Nothing new or changed since " + since});
     }
-    // Let the page's own fade-in finish.
+    if (view == 10) {
+        // The save dialog, in the Documents folder.
+        QVERIFY(QDir().mkpath(QFile::decodeName(fixture.home() + "/Documents")));
+        QVERIFY(QMetaObject::invokeMethod(screen, "openExport"));
+    }
+    if (view == 11) {
+        const QString report = QFile::decodeName(fixture.home() + "/Nuvrel-System-Review-Report.txt");
+        QVERIFY(QMetaObject::invokeMethod(screen, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(report))));
+    }
+    // Let the page's own fade-in finish, and a sheet's opening on a busy
+    // machine: the check waits for what settles, not for what stays past an edge.
     QTest::qWait(400);
     QTRY_COMPARE(main->size(), size);
+    QStringList past;
+    QTRY_VERIFY2((past = pastTheEdges(main->contentItem(), size.width(), size.height())).isEmpty(),
+                 qPrintable(past.join(", ")));
     saveScreenshot(main, name);
-    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
-    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
 }
 
 void ScreenshotTest::recentlyRemoved_data()
