@@ -183,7 +183,7 @@ KeepRules KeepRules::fromStored(const QStringList &stored)
     }
     if (!rules.order.contains(KeepRule::insideFolder))
         rules.folder.clear();
-    return rules.order.isEmpty() ? keepLargest() : rules;
+    return rules;
 }
 
 bool hasCopyMarker(QByteArrayView fileName)

@@ -44,8 +44,8 @@ struct KeepRules
     static std::optional<QList<KeepRule>> parseList(const QString &list, QString &error);
 
     // As stored under "duplicates_keepRules": the names in order, the folder
-    // rule written "inside-folder:" + path text. Unknown entries are dropped
-    // on reading; an empty list reads as Keep Largest.
+    // rule written "inside-folder:" + path text. Unknown and repeated
+    // entries are dropped on reading.
     QStringList stored() const;
     static KeepRules fromStored(const QStringList &stored);
 

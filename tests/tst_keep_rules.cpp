@@ -181,9 +181,7 @@ void KeepRulesTest::storedRulesRoundTrip()
 {
     const KeepRules rules{{KeepRule::insideFolder, KeepRule::newest}, QByteArray("/h/caf\xe9\n")};
     QCOMPARE(KeepRules::fromStored(rules.stored()), rules);
-    // Nothing stored, or nothing understood: Keep Largest.
-    QCOMPARE(KeepRules::fromStored({}), KeepRules::keepLargest());
-    QCOMPARE(KeepRules::fromStored({"biggest", "inside-folder:relative"}), KeepRules::keepLargest());
+    QCOMPARE(KeepRules::fromStored({"biggest", "inside-folder:relative"}), KeepRules());
     QCOMPARE(KeepRules::fromStored({"oldest", "bogus", "oldest"}), (KeepRules{{KeepRule::oldest}, {}}));
 }
 
