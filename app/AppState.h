@@ -2,6 +2,7 @@
 
 #include "app/CleaningState.h"
 #include "app/DiskAnalyzer.h"
+#include "app/KeepRules.h"
 #include "app/PlanExecutor.h"
 #include "app/RecentlyRemovedState.h"
 #include "app/model/AppModule.h"
@@ -226,7 +227,8 @@ private:
     Q_PROPERTY(double duplicateScanProgress READ duplicateScanProgress NOTIFY duplicateScanStateChanged)
     // One map per group, in result order: id, matchType (its text),
     // wastedSpace and items, each a map of id, name, path (as pathText),
-    // size, isSelected and isLargest (the copy keepLargest would keep).
+    // size, isSelected, isLargest (the copy keepLargest would keep) and
+    // isReference (in a reference folder).
     Q_PROPERTY(QVariantList duplicateGroups READ duplicateGroupsForQml NOTIFY duplicateScanStateChanged)
 public:
     QCoro::Task<> scanLargeFiles();
@@ -255,6 +257,32 @@ public:
     Q_INVOKABLE void keepLargest(const QString &groupId);
     // keepLargest in every group.
     Q_INVOKABLE void selectAllDuplicates();
+
+    // Reference folders: their copies are never ticked or moved, and a group
+    // made only of them is not shown (ReferenceFolders.h). Adding one applies
+    // to the current groups at once.
+    Q_PROPERTY(QStringList referenceFolders READ referenceFolders NOTIFY referenceFoldersChanged)
+    // The rules "Select by Rules" follows, by name (KeepRules.h); Keep
+    // Largest's until chosen. keepFolder is the path text of inside-folder's.
+    Q_PROPERTY(QStringList keepRules READ keepRules NOTIFY keepRulesChanged)
+    Q_PROPERTY(QString keepFolder READ keepFolder NOTIFY keepRulesChanged)
+public:
+    QList<QByteArray> referenceFolderPaths() const;
+    QStringList referenceFolders() const;
+    void addReferenceFolder(const QByteArray &folder);
+    Q_INVOKABLE void addReferenceFolder(const QUrl &folderUrl);
+    Q_INVOKABLE void removeReferenceFolder(const QString &text);
+    // "Use Folder as Reference": the folder that holds a listed copy.
+    Q_INVOKABLE void useFolderAsReference(const QString &groupId, const QString &itemId);
+    KeepRules chosenKeepRules() const;
+    QStringList keepRules() const;
+    QString keepFolder() const;
+    // Unknown names are dropped; inside-folder stays only with a folder.
+    Q_INVOKABLE void setKeepRules(const QStringList &names);
+    // Sets the folder of inside-folder, adding the rule last if missing.
+    Q_INVOKABLE void setKeepFolder(const QUrl &folderUrl);
+    // The chosen rules in every group.
+    Q_INVOKABLE void selectDuplicatesByRules();
     // A group left with one copy goes. A copy is moved only while another
     // copy of its group stays on disk as a separate file.
     Q_INVOKABLE bool trashDuplicate(const QString &groupId, const QString &itemId);
@@ -313,6 +341,7 @@ private:
     // Copies the groups out, changes them and stores them back, when there
     // are results.
     void updateDuplicateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
+    void storeKeepRules(const KeepRules &rules);
 
 public:
     // Stops the running scans of a module (its index in declaration order):
@@ -350,6 +379,8 @@ signals:
     void protectionScanLabelChanged();
     void isScanningChanged();
     void excludedPathsChanged();
+    void referenceFoldersChanged();
+    void keepRulesChanged();
 
 protected:
     // Stores value into field and emits changed only when they differ.

@@ -1,5 +1,8 @@
 #include "app/AppState.h"
+#include "app/DuplicatePlan.h"
 #include "app/ExclusionList.h"
+#include "app/KeepRules.h"
+#include "app/ReferenceFolders.h"
 #include "app/PathText.h"
 #include "app/model/ByteCount.h"
 #include "platform/FileInfo.h"
@@ -160,7 +163,8 @@ QCoro::Task<> AppState::scanDuplicates()
     *listening = false;
     if (!self)
         co_return;
-    setDuplicateScanState(DuplicateScanState::results(ExclusionList::without(groups, exclusions())));
+    setDuplicateScanState(DuplicateScanState::results(
+        ReferenceFolders::shown(ExclusionList::without(groups, exclusions()), referenceFolderPaths())));
 }
 
 // A dropped QCoro task runs on to its end; each flow guards itself against
@@ -263,25 +267,28 @@ void AppState::toggleDuplicate(const QString &groupId, const QString &itemId)
         if (group < 0)
             return;
         const qsizetype item = indexOfItem(groups[group].items, QUuid(itemId));
-        if (item >= 0)
+        // A copy in a reference folder is never ticked.
+        if (item >= 0 && !ReferenceFolders::holds(referenceFolderPaths(), groups[group].items[item].path))
             groups[group].items[item].isSelected = !groups[group].items[item].isSelected;
     });
 }
 
 void AppState::keepLargest(const QString &groupId)
 {
-    updateDuplicateGroups([&groupId](QList<DuplicateGroup> &groups) {
+    const QList<QByteArray> references = referenceFolderPaths();
+    updateDuplicateGroups([&](QList<DuplicateGroup> &groups) {
         const qsizetype group = indexOfGroup(groups, groupId);
         if (group >= 0)
-            groups[group].keepLargest();
+            selectByRules(groups[group], KeepRules::keepLargest(), references);
     });
 }
 
 void AppState::selectAllDuplicates()
 {
-    updateDuplicateGroups([](QList<DuplicateGroup> &groups) {
+    const QList<QByteArray> references = referenceFolderPaths();
+    updateDuplicateGroups([&references](QList<DuplicateGroup> &groups) {
         for (DuplicateGroup &group : groups)
-            group.keepLargest();
+            selectByRules(group, KeepRules::keepLargest(), references);
     });
 }
 
@@ -290,18 +297,17 @@ void AppState::trashSelectedDuplicates()
     if (!m_duplicateScanState.hasResults())
         return;
     QList<DuplicateGroup> groups = m_duplicateScanState.payload();
-    PlanReport moved;
+    // One plan for every group, through the executor, which refuses a
+    // group's moves when no copy of it would stay and never touches a
+    // reference folder.
+    const QList<QByteArray> references = referenceFolderPaths();
+    const PlanReport moved = executePlan(duplicatesPlan(groups, chosenKeepRules(), references), m_services.locations);
     for (DuplicateGroup &group : groups) {
-        QList<CleanableItem> kept;
-        std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
-                     [](const CleanableItem &item) { return !item.isSelected; });
-        for (const CleanableItem &item : std::as_const(group.items)) {
-            // A copy whose move fails (or is refused) stays on disk; it
-            // leaves the group all the same, as it was ticked.
-            if (item.isSelected && anotherCopyStays(item.path, kept))
-                trashItem(item, moved);
-        }
-        group.items = kept;
+        // A copy whose move fails (or is refused) stays on disk; it leaves
+        // the group all the same, as it was ticked (a reference copy never is).
+        group.items.removeIf([&references](const CleanableItem &item) {
+            return item.isSelected && !ReferenceFolders::holds(references, item.path);
+        });
     }
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setDuplicateScanState(DuplicateScanState::results(groups));
@@ -323,7 +329,8 @@ bool AppState::trashDuplicate(const QString &groupId, const QString &itemId)
         return false;
     const CleanableItem moved = items.takeAt(item);
     PlanReport report;
-    if (!anotherCopyStays(moved.path, items) || !trashItem(moved, report))
+    if (ReferenceFolders::holds(referenceFolderPaths(), moved.path) || !anotherCopyStays(moved.path, items)
+        || !trashItem(moved, report))
         return false;
     recordRemoval(report, QStringLiteral("Duplicates"));
     if (items.size() < 2)
@@ -377,8 +384,9 @@ QVariantList AppState::duplicateGroupsForQml() const
     QVariantList list;
     if (!m_duplicateScanState.hasResults())
         return list;
+    const QList<QByteArray> references = referenceFolderPaths();
     for (const DuplicateGroup &group : m_duplicateScanState.payload()) {
-        const qsizetype largest = group.largestIndex();
+        const qsizetype largest = keeperIndex(group.items, KeepRules::keepLargest(), references);
         QVariantList items;
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items.at(i);
@@ -389,6 +397,7 @@ QVariantList AppState::duplicateGroupsForQml() const
                 {QStringLiteral("size"), item.size},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},
+                {QStringLiteral("isReference"), ReferenceFolders::holds(references, item.path)},
             });
         }
         list.append(QVariantMap{

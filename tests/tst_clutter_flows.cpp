@@ -158,6 +158,8 @@ private slots:
     void moveOneDuplicate_data();
     void moveOneDuplicate();
     void movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse();
+    void referenceCopiesAreNeverTickedOrMoved();
+    void selectByRulesFollowsTheStoredRules();
 
     void loadApplicationsKeepsTheOldListWhileLoading();
     void uninstallApplication_data();
@@ -482,21 +484,30 @@ void ClutterFlowsTest::keepLargest_data()
 {
     QTest::addColumn<QList<qint64>>("sizes");
     QTest::addColumn<QList<bool>>("ticks");
+    QTest::addColumn<QByteArrayList>("names"); // in walk order
 
-    QTest::newRow("5 9 9: the first 9 stays") << QList<qint64>{5, 9, 9} << QList<bool>{true, false, true};
-    QTest::newRow("largest first") << QList<qint64>{9, 5, 9} << QList<bool>{false, true, true};
-    QTest::newRow("all alike") << QList<qint64>{3, 3, 3} << QList<bool>{false, true, true};
+    const QByteArrayList numbered{"0", "1", "2"};
+    QTest::newRow("5 9 9: the first 9 stays") << QList<qint64>{5, 9, 9} << QList<bool>{true, false, true} << numbered;
+    QTest::newRow("largest first") << QList<qint64>{9, 5, 9} << QList<bool>{false, true, true} << numbered;
+    QTest::newRow("all alike") << QList<qint64>{3, 3, 3} << QList<bool>{false, true, true} << numbered;
+    // The walk met the copy first; the original stays.
+    QTest::newRow("a tie keeps the copy without a marker")
+        << QList<qint64>{500, 500} << QList<bool>{true, false} << QByteArrayList{"holiday_2 (1).jpg", "holiday_2.jpg"};
+    QTest::newRow("then the shortest path")
+        << QList<qint64>{500, 500, 500} << QList<bool>{true, false, true}
+        << QByteArrayList{"old/holiday copy.jpg", "holiday (2).jpg", "holiday copy 2.jpg"};
 }
 
 void ClutterFlowsTest::keepLargest()
 {
     QFETCH(QList<qint64>, sizes);
     QFETCH(QList<bool>, ticks);
+    QFETCH(QByteArrayList, names);
 
     Fixture fixture;
     DuplicateGroup group{QStringLiteral("name:x"), {}, DuplicateMatchType::similarName};
     for (qsizetype i = 0; i < sizes.size(); ++i)
-        group.items.append(makeItem("/x/" + QByteArray::number(i), sizes[i], i == 0));
+        group.items.append(makeItem("/x/" + names[i], sizes[i], i == 0));
     DuplicateGroup other{
         QStringLiteral("hash:1"), {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
     fixture.state.setDuplicateScanState(DuplicateScanState::results({group, other}));
@@ -628,6 +639,104 @@ void ClutterFlowsTest::moveOneDuplicate()
         QCOMPARE(groups.size(), 2);
         QCOMPARE(groups[0].items, group.items.mid(1));
     }
+}
+
+// A backup folder made a reference: its copies leave the selection and
+// the Trash alone, and a group made only of them is not shown.
+void ClutterFlowsTest::referenceCopiesAreNeverTickedOrMoved()
+{
+    Fixture fixture;
+    const QByteArray photo(5000, 'p');
+    for (const char *name : {"Pictures/Backup/holiday.jpg", "Pictures/holiday.jpg", "Downloads/holiday (1).jpg"})
+        QVERIFY(writeFile(fixture.inHome(name), photo));
+    QVERIFY(writeFile(fixture.inHome("Pictures/Backup/a.txt"), "only in the backup"));
+    QVERIFY(writeFile(fixture.inHome("Pictures/Backup/old/a.txt"), "only in the backup"));
+    QVERIFY(makeFolder(fixture.inHome(".local/share")));
+    fixture.state.addReferenceFolder(fixture.inHome("Pictures/Backup"));
+    QCOMPARE(fixture.state.referenceFolders(), QStringList{QString::fromUtf8(fixture.inHome("Pictures/Backup"))});
+
+    QCoro::waitFor(fixture.state.scanDuplicates());
+    QCOMPARE(fixture.state.duplicateScanState().payload().size(), 1);
+    const DuplicateGroup scanned = fixture.state.duplicateScanState().payload().first();
+    QCOMPARE(scanned.items.size(), 3);
+    const auto itemAt = [&](const QByteArray &relative) {
+        for (const CleanableItem &item : fixture.state.duplicateScanState().payload().first().items) {
+            if (item.path == fixture.inHome(relative))
+                return item;
+        }
+        return CleanableItem();
+    };
+    const QString backupId = itemAt("Pictures/Backup/holiday.jpg").id.toString();
+
+    fixture.state.toggleDuplicate(scanned.id, backupId);
+    QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
+    fixture.state.selectAllDuplicates();
+    QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
+    QVERIFY(!itemAt("Pictures/holiday.jpg").isSelected);
+    QVERIFY(itemAt("Downloads/holiday (1).jpg").isSelected);
+
+    // Even a reference copy ticked behind the screen's back stays.
+    QList<DuplicateGroup> groups = fixture.state.duplicateScanState().payload();
+    for (CleanableItem &item : groups.first().items)
+        item.isSelected = item.path != fixture.inHome("Pictures/holiday.jpg");
+    fixture.state.setDuplicateScanState(DuplicateScanState::results(groups));
+    fixture.state.trashSelectedDuplicates();
+    QCOMPARE(trashedPaths(fixture.trash), QList<QByteArray>{fixture.inHome("Downloads/holiday (1).jpg")});
+    QVERIFY(entryExists(fixture.inHome("Pictures/Backup/holiday.jpg")));
+
+    // "Use Folder as Reference" on a copy: its folder joins the list and a
+    // group left with only reference copies goes at once.
+    QCoro::waitFor(fixture.state.scanDuplicates());
+    QCOMPARE(fixture.state.duplicateScanState().payload().size(), 1);
+    fixture.state.useFolderAsReference(fixture.state.duplicateScanState().payload().first().id,
+                                       itemAt("Pictures/holiday.jpg").id.toString());
+    QCOMPARE(fixture.state.referenceFolders().size(), 2);
+    QVERIFY(fixture.state.duplicateScanState().payload().isEmpty());
+    fixture.state.removeReferenceFolder(fixture.state.referenceFolders().last());
+    QCOMPARE(fixture.state.referenceFolders().size(), 1);
+}
+
+void ClutterFlowsTest::selectByRulesFollowsTheStoredRules()
+{
+    Fixture fixture;
+    const auto copy = [&](const QByteArray &relative, qint64 modified) {
+        const QByteArray path = fixture.inHome(relative);
+        writeFile(path, "same");
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ::utimensat(AT_FDCWD, path.constData(), times, 0);
+        return makeItem(path, 4);
+    };
+    const DuplicateGroup group{
+        "hash:1",
+        {copy("Documents/a", 1'000'000), copy("Downloads/a", 3'000'000), copy("Documents/deep/er/a", 2'000'000)},
+        DuplicateMatchType::exact};
+    fixture.state.setDuplicateScanState(DuplicateScanState::results({group}));
+    const auto kept = [&] {
+        QList<QByteArray> paths;
+        for (const CleanableItem &item : fixture.state.duplicateScanState().payload().first().items) {
+            if (!item.isSelected)
+                paths.append(item.path);
+        }
+        return paths;
+    };
+    // Nothing chosen yet: the rules of Keep Largest, here down to the path.
+    QCOMPARE(fixture.state.keepRules(), (QStringList{"largest", "no-copy-marker", "shortest-path"}));
+    fixture.state.selectDuplicatesByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/a")});
+
+    fixture.state.setKeepRules({"newest"});
+    fixture.state.selectDuplicatesByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Downloads/a")});
+
+    fixture.state.setKeepFolder(QUrl::fromLocalFile(QString::fromUtf8(fixture.inHome("Documents/deep"))));
+    QCOMPARE(fixture.state.keepRules(), (QStringList{"newest", "inside-folder"}));
+    fixture.state.setKeepRules({"inside-folder", "newest"});
+    fixture.state.selectDuplicatesByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/deep/er/a")});
+    // Kept in the settings, folder and all.
+    AppState again(fixture.platform.services());
+    QCOMPARE(again.keepRules(), (QStringList{"inside-folder", "newest"}));
+    QCOMPARE(again.keepFolder(), QString::fromUtf8(fixture.inHome("Documents/deep")));
 }
 
 void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()

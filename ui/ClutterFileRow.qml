@@ -13,6 +13,8 @@ Rectangle {
     required property real size
     required property bool isSelected
     property string path: ""
+    // Offers "Use Folder as Reference" (duplicates).
+    property bool canUseAsReference: false
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -21,6 +23,7 @@ Rectangle {
     signal trashRequested()
     // "Never Show This Again" (false) or "Exclude Folder" (true).
     signal excludeRequested(bool folder)
+    signal referenceRequested()
 
     implicitHeight: 40
     radius: 8
@@ -92,6 +95,14 @@ Rectangle {
             text: "Exclude Folder"
             symbol: "nosign"
             onTriggered: root.excludeRequested(true)
+        }
+        SymbolMenuItem {
+            objectName: "useAsReferenceMenuItem"
+            visible: root.canUseAsReference
+            height: visible ? implicitHeight : 0
+            text: "Use Folder as Reference"
+            symbol: "archivebox.fill"
+            onTriggered: root.referenceRequested()
         }
         SymbolMenuItem {
             text: "Move to Trash"

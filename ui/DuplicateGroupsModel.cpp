@@ -1,5 +1,6 @@
 #include "ui/DuplicateGroupsModel.h"
 
+#include "app/ReferenceFolders.h"
 #include "ui/ThumbnailProvider.h"
 
 #include <algorithm>
@@ -32,9 +33,16 @@ void DuplicateGroupsModel::setAppState(AppState *state)
     if (m_appState == state)
         return;
     disconnect(m_connection);
+    disconnect(m_referenceConnection);
     m_appState = state;
-    if (m_appState)
+    if (m_appState) {
         m_connection = connect(m_appState, &AppState::duplicateScanStateChanged, this, &DuplicateGroupsModel::refresh);
+        // The badges follow the reference folders even when no tick changes.
+        m_referenceConnection = connect(m_appState, &AppState::referenceFoldersChanged, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
     refresh();
     emit appStateChanged();
 }
@@ -139,7 +147,8 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
     case FilesRole: {
         QVariantList files;
-        const qsizetype largest = group.largestIndex();
+        const QList<QByteArray> references = m_appState ? m_appState->referenceFolderPaths() : QList<QByteArray>();
+        const qsizetype largest = keeperIndex(group.items, KeepRules::keepLargest(), references);
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items[i];
             files.append(QVariantMap{
@@ -148,6 +157,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
                 {QStringLiteral("size"), item.size},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},
+                {QStringLiteral("isReference"), ReferenceFolders::holds(references, item.path)},
             });
         }
         return files;

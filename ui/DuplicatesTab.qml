@@ -55,6 +55,18 @@ Item {
             // A layout whose children do not fill keeps its own width.
             Item { Layout.fillWidth: true }
             SecondaryButton {
+                objectName: "referenceFoldersButton"
+                title: "Reference Folders\u2026"
+                symbol: "archivebox.fill"
+                onClicked: referenceSheet.open()
+            }
+            SecondaryButton {
+                objectName: "selectByRules"
+                title: "Select by Rules"
+                symbol: "checkmark.circle.fill"
+                onClicked: AppState.selectDuplicatesByRules()
+            }
+            SecondaryButton {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"
                 symbol: "equal.circle.fill"
@@ -82,5 +94,10 @@ Item {
                 onRevealRequested: itemId => AppState.revealDuplicate(groupId, itemId)
             }
         }
+    }
+
+    ReferenceFoldersSheet {
+        id: referenceSheet
+        anchors.centerIn: Overlay.overlay
     }
 }

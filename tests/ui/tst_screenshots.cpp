@@ -37,6 +37,8 @@ private slots:
     void protection();
     void recentlyRemoved_data();
     void recentlyRemoved();
+    void duplicateReferences_data();
+    void duplicateReferences();
 };
 
 namespace {
@@ -332,6 +334,56 @@ void ScreenshotTest::recentlyRemoved()
     QVERIFY(sheet);
     QMetaObject::invokeMethod(sheet, "open");
     QTRY_VERIFY(sheet->property("opened").toBool());
+    saveScreenshot(main, name);
+}
+
+void ScreenshotTest::duplicateReferences_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<bool>("dark");
+    addAppearances("duplicates-by-rules", 0);
+    addAppearances("duplicates-reference-folders", 1);
+}
+
+// The duplicates after "Select by Rules" with a reference folder (its copy
+// badged "Reference"), and the Reference Folders sheet with its rules.
+void ScreenshotTest::duplicateReferences()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sheet);
+    QFETCH(bool, dark);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    const QByteArray photo(2'400'000, 'p');
+    const QByteArray report(860'000, 'r');
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/holiday_2.jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/holiday_2.jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Downloads/holiday_2 (1).jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Documents/report.pdf", report));
+    QVERIFY(testing::writeFile(fixture.home() + "/Documents/old/report copy.pdf", report));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/notes.txt", "archived twice"));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/notes.txt", "archived twice"));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    state.addReferenceFolder(fixture.home() + "/Pictures/Archive");
+    state.setKeepRules({"no-copy-marker", "newest"});
+    QCoro::waitFor(state.scanDuplicates());
+    state.selectDuplicatesByRules();
+    state.setSelectedModuleIndex(int(AppModule::myClutter));
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", 2);
+    QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    if (sheet) {
+        QObject *dialog = main->findChild<QObject *>("referenceFoldersSheet");
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+    }
+    QTest::qWait(400);
     saveScreenshot(main, name);
 }
 
