@@ -55,18 +55,6 @@ Item {
             // A layout whose children do not fill keeps its own width.
             Item { Layout.fillWidth: true }
             SecondaryButton {
-                objectName: "referenceFoldersButton"
-                title: "Reference Folders\u2026"
-                symbol: "archivebox.fill"
-                onClicked: referenceSheet.open()
-            }
-            SecondaryButton {
-                objectName: "selectByRules"
-                title: "Select by Rules"
-                symbol: "checkmark.circle.fill"
-                onClicked: AppState.selectDuplicatesByRules()
-            }
-            SecondaryButton {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"
                 symbol: "equal.circle.fill"
@@ -77,6 +65,25 @@ Item {
                 title: "Move to Trash"
                 symbol: "trash"
                 onClicked: root.moveRequested()
+            }
+        }
+
+        // A row of its own, so that the toolbar above keeps its width.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            SecondaryButton {
+                objectName: "referenceFoldersButton"
+                title: "Reference Folders\u2026"
+                symbol: "archivebox.fill"
+                onClicked: referenceSheet.open()
+            }
+            SecondaryButton {
+                objectName: "selectByRules"
+                title: "Select by Rules"
+                symbol: "checkmark.circle.fill"
+                onClicked: AppState.selectDuplicatesByRules()
             }
         }
 

@@ -366,7 +366,6 @@ void ScreenshotTest::duplicateReferences()
     QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/notes.txt", "archived twice"));
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
-    main->resize(1320, 760); // room for the whole toolbar
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
     state.addReferenceFolder(fixture.home() + "/Pictures/Archive");
