@@ -10,7 +10,7 @@ Popup {
     id: root
     required property bool open
     required property var application // { id, name, size, detail }
-    required property var plan        // AppState.applicationRemovalPlan
+    required property var plan        // AppState.applications.removalPlan
 
     signal cancelled()
     signal confirmed()
@@ -39,19 +39,19 @@ Popup {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: 380
-    padding: 20
+    padding: Theme.spacingXLarge
     background: Rectangle {
-        radius: 12
+        radius: Theme.radiusXLarge
         color: Theme.popoverBackground
         border.color: Theme.divider
     }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingRegular
         Text {
             Layout.fillWidth: true
             text: root.isPackage ? "Uninstall Package?" : "Uninstall Application?"
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.Bold
             color: Theme.primaryText
         }
@@ -70,12 +70,12 @@ Popup {
             text: root.packages.join("\n")
             wrapMode: Text.WrapAnywhere
             font.family: "monospace"
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeCaption
             color: Theme.secondaryText
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 8
+            spacing: Theme.spacingSmall
             Button {
                 text: root.refusal === "" ? "Cancel" : "OK"
                 onClicked: root.cancelled()

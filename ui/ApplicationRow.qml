@@ -22,14 +22,14 @@ Rectangle {
     signal excludeRequested(bool folder)
 
     implicitHeight: 52
-    radius: 8
+    radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
+        anchors.leftMargin: Theme.spacingRegular
+        anchors.rightMargin: Theme.spacingRegular
+        spacing: Theme.spacingRegular
 
         Image {
             objectName: "applicationIcon"
@@ -45,7 +45,7 @@ Rectangle {
             visible: root.iconSource.toString() === ""
             implicitWidth: 32
             implicitHeight: 32
-            radius: 8
+            radius: Theme.radiusRegular
             startColor: Modules.gradientStart(root.module)
             endColor: Modules.gradientEnd(root.module)
             SymbolText {
@@ -59,7 +59,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.name
             elide: Text.ElideRight
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSizeBody
             font.weight: Font.Medium
             color: Theme.primaryText
         }
@@ -68,13 +68,13 @@ Rectangle {
             visible: root.detail !== ""
             implicitWidth: kind.implicitWidth + 14
             implicitHeight: 20
-            radius: 10
+            radius: Theme.radiusLarge
             color: Theme.track
             Text {
                 id: kind
                 anchors.centerIn: parent
                 text: root.detail
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSizeFootnote
                 font.weight: Font.Medium
                 color: Theme.secondaryText
             }
@@ -82,7 +82,7 @@ Rectangle {
         Text {
             text: Status.fileBytes(root.size)
             font.family: "monospace"
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeCallout
             font.weight: Font.Medium
             color: Theme.secondaryText
         }

@@ -19,11 +19,11 @@ Item {
     readonly property alias shown: applications
     readonly property string confirmationMessage: alert.message
     // A failed package removal says why, until the next removal is asked for.
-    readonly property string removalFailure: AppState.applicationRemovalPlan.failure ?? ""
+    readonly property string removalFailure: AppState.applications.removalPlan.failure ?? ""
 
     ApplicationListModel {
         id: applications
-        appState: AppState
+        applications: AppState.applications
         searchText: root.searchText
         sortBySize: root.sortBySize
     }
@@ -31,13 +31,13 @@ Item {
     // The search starts empty, so an empty shown list means no applications.
     Component.onCompleted: {
         if (applications.count === 0)
-            AppState.startLoadApplications()
+            AppState.applications.startLoad()
     }
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 16
+        anchors.margins: Theme.spacingXXLarge
+        spacing: Theme.spacingLarge
 
         ModuleHeader {
             module: root.module
@@ -45,7 +45,7 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingRegular
             TextField {
                 id: search
                 objectName: "applicationSearch"
@@ -53,19 +53,19 @@ Item {
                 placeholderText: "Search applications..."
                 implicitHeight: 32
                 verticalAlignment: TextInput.AlignVCenter
-                leftPadding: 30
+                leftPadding: Theme.spacingHuge
                 color: Theme.primaryText
                 placeholderTextColor: Theme.tertiaryText
                 text: root.searchText
                 onTextEdited: root.searchText = text
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusRegular
                     color: Theme.hoverFill
                     border.color: search.activeFocus ? Modules.color(root.module) : Theme.divider
                 }
                 SymbolText {
                     anchors.left: parent.left
-                    anchors.leftMargin: 9
+                    anchors.leftMargin: Theme.spacingMedium
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "magnifyingglass"
                     size: 15
@@ -84,7 +84,7 @@ Item {
                 objectName: "refreshApplications"
                 title: "Refresh"
                 symbol: "arrow.clockwise"
-                onClicked: AppState.startLoadApplications()
+                onClicked: AppState.applications.startLoad()
             }
         }
 
@@ -94,10 +94,10 @@ Item {
 
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: AppState.applicationsLoading
+                visible: AppState.applications.loading
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 12
+                spacing: Theme.spacingRegular
                 Spinner {
                     Layout.alignment: Qt.AlignHCenter
                     size: 28
@@ -111,10 +111,10 @@ Item {
 
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: !AppState.applicationsLoading && applications.count === 0
+                visible: !AppState.applications.loading && applications.count === 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 14
+                spacing: Theme.spacingRegular
                 SymbolText {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "square.grid.2x2.fill"
@@ -124,7 +124,7 @@ Item {
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     text: "No applications found"
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSizeTitle3
                     font.weight: Font.DemiBold
                     color: Theme.secondaryText
                 }
@@ -133,23 +133,23 @@ Item {
                     objectName: "loadApplications"
                     title: "Load Applications"
                     symbol: "arrow.clockwise"
-                    onClicked: AppState.startLoadApplications()
+                    onClicked: AppState.applications.startLoad()
                 }
             }
 
             ColumnLayout {
                 anchors.fill: parent
-                visible: !AppState.applicationsLoading && applications.count > 0
+                visible: !AppState.applications.loading && applications.count > 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-                spacing: 8
+                spacing: Theme.spacingSmall
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
                         objectName: "applicationCount"
                         Layout.fillWidth: true
                         text: applications.count + " applications"
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontSizeSubheadline
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                     }
@@ -172,7 +172,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    spacing: 2
+                    spacing: Theme.spacingHairline
                     model: applications
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ApplicationRow {
@@ -180,12 +180,12 @@ Item {
                         objectName: "application-" + name
                         width: ListView.view.width
                         module: root.module
-                        onOpenRequested: AppState.openApplication(itemId)
-                        onRevealRequested: AppState.revealApplication(itemId)
-                        onExcludeRequested: (folder) => AppState.excludeApplication(itemId, folder)
+                        onOpenRequested: AppState.applications.open(itemId)
+                        onRevealRequested: AppState.applications.reveal(itemId)
+                        onExcludeRequested: (folder) => AppState.applications.exclude(itemId, folder)
                         onTrashRequested: {
                             root.appToTrash = { id: itemId, name: name, size: size, detail: detail }
-                            AppState.planApplicationRemoval(itemId)
+                            AppState.applications.planRemoval(itemId)
                             root.showTrashConfirmation = true
                         }
                     }
@@ -198,7 +198,7 @@ Item {
         id: alert
         open: root.showTrashConfirmation
         application: root.appToTrash
-        plan: AppState.applicationRemovalPlan
+        plan: AppState.applications.removalPlan
         onCancelled: {
             root.showTrashConfirmation = false
             root.appToTrash = null
@@ -208,7 +208,7 @@ Item {
             root.showTrashConfirmation = false
             root.appToTrash = null
             if (id !== "")
-                AppState.uninstallApplication(id)
+                AppState.applications.uninstall(id)
         }
     }
 }

@@ -11,7 +11,7 @@ Item {
     // A URL made by the model for the file ("image://thumbnail/…").
     required property url source
     property int side: 140
-    property real radius: 8
+    property real radius: Theme.radiusRegular
     // What lies behind the tile: its rounded corners are cut in this colour.
     property color backgroundColor: Theme.cardBackground
     readonly property bool ready: image.status === Image.Ready

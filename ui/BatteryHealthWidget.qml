@@ -23,14 +23,14 @@ StatusWidget {
         fillColor: Status.healthBarColor(root.batteryHealthPercent)
     }
     RowLayout {
-        spacing: 4
+        spacing: Theme.spacingXXSmall
         DetailText { objectName: "cyclesText"; text: root.batteryCycleCount + " / " + root.batteryMaxCycles + " cycles" }
         Item { Layout.fillWidth: true }
-        Rectangle { width: 6; height: 6; radius: 3; color: root.ratingColor }
+        Rectangle { width: 6; height: 6; radius: height / 2; color: root.ratingColor }
         Text {
             objectName: "ratingText"
             text: Status.healthRatingText(root.batteryHealthRating)
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontSizeMini
             font.weight: Font.Medium
             color: root.ratingColor
         }

@@ -9,7 +9,7 @@ Rectangle {
 
     x: control.leftPadding
     y: control.topPadding + (control.availableHeight - height) / 2
-    width: 16; height: 16; radius: 4
+    width: 16; height: 16; radius: Theme.radiusSmall
     color: control.checked ? Theme.blue : Theme.cardBackground
     border.width: control.checked ? 0 : 1
     border.color: Theme.dark ? "#7c7c80" : "#b0b0b5"

@@ -11,7 +11,7 @@ RowLayout {
     required property string caption
     required property string message
 
-    spacing: 8
+    spacing: Theme.spacingSmall
 
     Spinner {
         visible: root.cleaning

@@ -7,8 +7,6 @@ import Nuvrel
 Item {
     id: root
     readonly property int module: 1
-    // AppState.FindingsSource.cleanup: QML cannot name lower-case enum keys.
-    readonly property int findingsSource: 1
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -23,8 +21,7 @@ Item {
 
     ScanStateView {
         id: scan
-        appState: AppState
-        source: root.findingsSource
+        findingList: AppState.cleanup.findings
         groupByCategory: true
     }
 
@@ -36,7 +33,7 @@ Item {
         title: "Find Junk Files"
         text: "Scan for caches, logs, and temporary files\nthat are safe to remove."
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startCleanupScan()
+        onScan: AppState.cleanup.startScan()
     }
 
     ScanProgressPanel {
@@ -48,24 +45,30 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    Flickable {
+    // The summary and "Clean" scroll with the findings, below the corner
+    // buttons of the window.
+    FindingsList {
         anchors.fill: parent
+        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.leftMargin: Theme.spacingXXLarge
+        anchors.rightMargin: Theme.spacingXXLarge
+        bottomMargin: Theme.spacingXXLarge
         visible: scan.phase === "results"
-        contentHeight: results.implicitHeight + 48
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        enabled: !AppState.cleaning.active
+        view: scan
+        module: root.module
 
-        ColumnLayout {
-            id: results
-            x: 24
-            y: 24
-            width: parent.width - 48
-            spacing: 16
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                Layout.fillWidth: true
+                spacing: Theme.spacingXXSmall
                 Text {
+                    Layout.fillWidth: true
                     text: scan.itemCount + " items found"
+                    wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -84,6 +87,7 @@ Item {
 
             GradientButton {
                 objectName: "cleanButton"
+                Layout.bottomMargin: Theme.spacingLarge
                 enabled: !AppState.cleaning.active
                 opacity: enabled ? 1 : 0.5
                 title: "Clean"
@@ -95,17 +99,16 @@ Item {
                         root.showConfirmation = true
                 }
             }
+        }
 
-            FindingsList {
-                Layout.fillWidth: true
-                enabled: !AppState.cleaning.active
-                view: scan
-                module: root.module
-            }
-
+        footer: Item {
+            width: ListView.view.width
+            implicitHeight: again.implicitHeight + Theme.spacingLarge
             ScanAgainButton {
+                id: again
+                anchors.bottom: parent.bottom
                 enabled: !AppState.cleaning.active
-                onClicked: AppState.startCleanupScan()
+                onClicked: AppState.cleanup.startScan()
             }
         }
     }
@@ -123,7 +126,7 @@ Item {
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
-            AppState.startCleanupClean()
+            AppState.cleanup.startClean()
         }
     }
 }

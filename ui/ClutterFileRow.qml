@@ -26,14 +26,14 @@ Rectangle {
     signal referenceRequested()
 
     implicitHeight: 40
-    radius: 8
+    radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 10
+        anchors.leftMargin: Theme.spacingRegular
+        anchors.rightMargin: Theme.spacingRegular
+        spacing: Theme.spacingMedium
 
         SymbolText {
             symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
@@ -60,7 +60,7 @@ Rectangle {
         Text {
             text: Status.fileBytes(root.size)
             font.family: "monospace"
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeCallout
             font.weight: Font.Medium
             color: Theme.primaryText
         }
@@ -77,38 +77,40 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        SymbolMenuItem {
-            text: Words.text("Reveal in Finder")
-            symbol: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        SymbolMenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
-            symbol: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        SymbolMenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            symbol: "nosign"
-            onTriggered: root.excludeRequested(true)
-        }
-        SymbolMenuItem {
-            objectName: "useAsReferenceMenuItem"
-            visible: root.canUseAsReference
-            height: visible ? implicitHeight : 0
-            text: "Use Folder as Reference"
-            symbol: "archivebox.fill"
-            onTriggered: root.referenceRequested()
-        }
-        SymbolMenuItem {
-            text: "Move to Trash"
-            symbol: "trash"
-            destructive: true
-            onTriggered: root.trashRequested()
+        sourceComponent: Menu {
+            SymbolMenuItem {
+                text: Words.text("Reveal in Finder")
+                symbol: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            SymbolMenuItem {
+                objectName: "neverShowMenuItem"
+                text: "Never Show This Again"
+                symbol: "eye.slash"
+                onTriggered: root.excludeRequested(false)
+            }
+            SymbolMenuItem {
+                objectName: "excludeFolderMenuItem"
+                text: "Exclude Folder"
+                symbol: "nosign"
+                onTriggered: root.excludeRequested(true)
+            }
+            SymbolMenuItem {
+                objectName: "useAsReferenceMenuItem"
+                visible: root.canUseAsReference
+                height: visible ? implicitHeight : 0
+                text: "Use Folder as Reference"
+                symbol: "archivebox.fill"
+                onTriggered: root.referenceRequested()
+            }
+            SymbolMenuItem {
+                text: "Move to Trash"
+                symbol: "trash"
+                destructive: true
+                onTriggered: root.trashRequested()
+            }
         }
     }
 }

@@ -13,19 +13,25 @@ ColumnLayout {
     required property int selectedCount
     required property real selectedSize
 
-    spacing: 2
-    RowLayout {
-        spacing: 8
+    spacing: Theme.spacingHairline
+    // The figures wrap where the toolbar leaves too little room.
+    Flow {
+        Layout.fillWidth: true
+        spacing: Theme.spacingSmall
         Text {
             objectName: "summaryHeadline"
+            width: Math.min(implicitWidth, parent.width)
             text: root.headline
-            font.pixelSize: 17
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSizeTitle3
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }
         Text {
             visible: root.secondary !== ""
+            width: Math.min(implicitWidth, parent.width)
             text: root.secondary
+            wrapMode: Text.Wrap
             font: Theme.bodyFont
             color: Theme.secondaryText
         }

@@ -20,19 +20,19 @@ Popup {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: 360
-    padding: 20
+    padding: Theme.spacingXLarge
     background: Rectangle {
-        radius: 12
+        radius: Theme.radiusXLarge
         color: Theme.popoverBackground
         border.color: Theme.divider
     }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingRegular
         Text {
             Layout.fillWidth: true
             text: root.title
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.Bold
             color: Theme.primaryText
         }
@@ -45,7 +45,7 @@ Popup {
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 8
+            spacing: Theme.spacingSmall
             Button {
                 text: "Cancel"
                 onClicked: root.cancelled()

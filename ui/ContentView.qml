@@ -70,8 +70,8 @@ Rectangle {
             Row {
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: 16
-                spacing: 12
+                anchors.margins: Theme.spacingLarge
+                spacing: Theme.spacingRegular
                 IconButton {
                     objectName: "appearanceButton"
                     symbol: AppState.isDarkMode ? "sun.max.fill" : "moon.fill"

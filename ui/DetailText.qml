@@ -3,7 +3,7 @@ import Nuvrel
 
 // The small secondary text under a status widget's bar.
 Text {
-    font.pixelSize: 10
+    font.pixelSize: Theme.fontSizeMini
     color: Theme.secondaryText
     elide: Text.ElideRight
 }

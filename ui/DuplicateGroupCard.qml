@@ -20,19 +20,19 @@ Rectangle {
     signal revealRequested(string itemId)
 
     implicitHeight: content.implicitHeight + 24
-    radius: 12
+    radius: Theme.radiusXLarge
     color: Theme.cardBackground
     border.color: Theme.divider
 
     ColumnLayout {
         id: content
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 6
+        anchors.margins: Theme.spacingRegular
+        spacing: Theme.spacingXSmall
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingMedium
             Item {
                 implicitWidth: 36
                 implicitHeight: 36
@@ -41,7 +41,7 @@ Rectangle {
                     anchors.fill: parent
                     visible: picture
                     side: 36
-                    radius: 6
+                    radius: Theme.radiusMedium
                     source: picture ? root.firstThumbnailUrl : ""
                 }
                 SymbolText {
@@ -53,15 +53,15 @@ Rectangle {
                 }
             }
             ColumnLayout {
-                spacing: 2
+                spacing: Theme.spacingHairline
                 Text {
                     text: root.matchText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeCallout
                     font.weight: Font.DemiBold
                     color: root.matchText === "Exact Duplicate" ? Theme.blue : Theme.orange
                 }
                 RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     Text {
                         text: root.copyCount + " copies"
                         font: Theme.captionFont
@@ -78,7 +78,7 @@ Rectangle {
             SecondaryButton {
                 objectName: "keepLargest"
                 title: "Keep Largest"
-                onClicked: AppState.keepLargest(root.groupId)
+                onClicked: AppState.clutter.duplicates.keepLargest(root.groupId)
             }
         }
 
@@ -100,22 +100,22 @@ Rectangle {
                     visible: row.modelData.isLargest || row.modelData.isReference
                     width: visible ? badge.implicitWidth + 12 : 0
                     height: 18
-                    radius: 9
+                    radius: height / 2
                     color: row.modelData.isReference ? Qt.rgba(0.0, 0.478, 1.0, 0.15) : Qt.rgba(0.204, 0.78, 0.349, 0.15)
                     Text {
                         id: badge
                         anchors.centerIn: parent
                         text: row.modelData.isReference ? "Reference" : "Largest"
-                        font.pixelSize: 10
+                        font.pixelSize: Theme.fontSizeMini
                         font.weight: Font.DemiBold
                         color: row.modelData.isReference ? Theme.blue : Theme.green
                     }
                 }
-                onToggled: AppState.toggleDuplicate(root.groupId, modelData.itemId)
+                onToggled: AppState.clutter.duplicates.toggle(root.groupId, modelData.itemId)
                 onRevealRequested: root.revealRequested(modelData.itemId)
-                onTrashRequested: AppState.trashDuplicate(root.groupId, modelData.itemId)
-                onExcludeRequested: (folder) => AppState.excludeDuplicate(root.groupId, modelData.itemId, folder)
-                onReferenceRequested: AppState.useFolderAsReference(root.groupId, modelData.itemId)
+                onTrashRequested: AppState.clutter.duplicates.trash(root.groupId, modelData.itemId)
+                onExcludeRequested: (folder) => AppState.clutter.duplicates.exclude(root.groupId, modelData.itemId, folder)
+                onReferenceRequested: AppState.clutter.duplicates.useFolderAsReference(root.groupId, modelData.itemId)
             }
         }
     }

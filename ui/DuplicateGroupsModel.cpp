@@ -28,30 +28,31 @@ QString matchText(DuplicateMatchType type)
 DuplicateGroupsModel::DuplicateGroupsModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
-void DuplicateGroupsModel::setAppState(AppState *state)
+void DuplicateGroupsModel::setDuplicates(DuplicatesState *duplicates)
 {
-    if (m_appState == state)
+    if (m_duplicates == duplicates)
         return;
     disconnect(m_connection);
     disconnect(m_referenceConnection);
-    m_appState = state;
-    if (m_appState) {
-        m_connection = connect(m_appState, &AppState::duplicateScanStateChanged, this, &DuplicateGroupsModel::refresh);
+    m_duplicates = duplicates;
+    if (m_duplicates) {
+        m_connection = connect(m_duplicates, &DuplicatesState::scanStateChanged, this, &DuplicateGroupsModel::refresh);
         // The badges follow the reference folders even when no tick changes.
-        m_referenceConnection = connect(m_appState, &AppState::referenceFoldersChanged, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
+        m_referenceConnection = connect(m_duplicates->rules(), &DuplicateRulesState::referenceFoldersChanged, this,
+                                        [this] {
+                                            beginResetModel();
+                                            endResetModel();
+                                        });
     }
     refresh();
-    emit appStateChanged();
+    emit duplicatesChanged();
 }
 
 void DuplicateGroupsModel::refresh()
 {
     QList<DuplicateGroup> next;
-    if (m_appState && m_appState->duplicateScanState().hasResults())
-        next = m_appState->duplicateScanState().payload();
+    if (m_duplicates && m_duplicates->scanState().hasResults())
+        next = m_duplicates->scanState().payload();
     if (!sameRows(next, m_groups)) {
         beginResetModel();
         m_groups = std::move(next);
@@ -69,9 +70,9 @@ void DuplicateGroupsModel::refresh()
 
 QString DuplicateGroupsModel::phase() const
 {
-    if (!m_appState)
+    if (!m_duplicates)
         return QStringLiteral("idle");
-    switch (m_appState->duplicateScanState().phase()) {
+    switch (m_duplicates->scanState().phase()) {
     case DuplicateScanState::Phase::idle:
         break;
     case DuplicateScanState::Phase::scanning:
@@ -84,7 +85,7 @@ QString DuplicateGroupsModel::phase() const
 
 double DuplicateGroupsModel::progress() const
 {
-    return m_appState ? m_appState->duplicateScanState().progress() : 0.0;
+    return m_duplicates ? m_duplicates->scanState().progress() : 0.0;
 }
 
 int DuplicateGroupsModel::fileCount() const
@@ -147,7 +148,8 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
     case FilesRole: {
         QVariantList files;
-        const QList<QByteArray> references = m_appState ? m_appState->referenceFolderPaths() : QList<QByteArray>();
+        const QList<QByteArray> references = m_duplicates ? m_duplicates->rules()->referenceFolderPaths()
+                                                          : QList<QByteArray>();
         const qsizetype largest = keeperIndex(group.items, KeepRules::keepLargest(), references);
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items[i];

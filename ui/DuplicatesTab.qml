@@ -22,7 +22,7 @@ Item {
         text: Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.")
         buttonTitle: "Scan for Duplicates"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startDuplicateScan()
+        onScan: AppState.clutter.duplicates.startScan()
     }
 
     ScanProgressPanel {
@@ -41,24 +41,23 @@ Item {
         visible: root.duplicates.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.duplicates.groupCount + " duplicate groups — " + root.duplicates.fileCount + " files"
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"
                 symbol: "equal.circle.fill"
-                onClicked: AppState.selectAllDuplicates()
+                onClicked: AppState.clutter.duplicates.selectAll()
             }
             SecondaryButton {
                 objectName: "duplicatesMoveToTrash"
@@ -71,7 +70,7 @@ Item {
         // A row of its own, so that the toolbar above keeps its width.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "referenceFoldersButton"
@@ -83,7 +82,7 @@ Item {
                 objectName: "selectByRules"
                 title: "Select by Rules"
                 symbol: "checkmark.circle.fill"
-                onClicked: AppState.selectDuplicatesByRules()
+                onClicked: AppState.clutter.duplicates.selectByRules()
             }
         }
 
@@ -92,19 +91,20 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
+            spacing: Theme.spacingMedium
             model: root.duplicates
             ScrollBar.vertical: ScrollBar {}
             delegate: DuplicateGroupCard {
                 width: ListView.view.width
                 module: root.module
-                onRevealRequested: itemId => AppState.revealDuplicate(groupId, itemId)
+                onRevealRequested: itemId => AppState.clutter.duplicates.reveal(groupId, itemId)
             }
         }
     }
 
     ReferenceFoldersSheet {
         id: referenceSheet
-        anchors.centerIn: Overlay.overlay
     }
 }

@@ -9,10 +9,10 @@ import Nuvrel
 // them the items the security review ignores, with "Restore".
 ColumnLayout {
     id: root
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     SettingsGroup {
-        Layout.margins: 24
+        Layout.margins: Theme.spacingXXLarge
         Layout.bottomMargin: 0
         Layout.fillWidth: true
         title: "Excluded from every scan"
@@ -38,17 +38,17 @@ ColumnLayout {
         }
     }
     SettingsGroup {
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         Layout.fillWidth: true
         title: "Ignored by Protection"
         PathList {
             objectName: "ignoredList"
             Layout.fillWidth: true
-            paths: AppState.protectionIgnoredPaths
+            paths: AppState.protection.ignoredPaths
             emptyText: "No ignored items."
             actionText: "Restore"
-            onActivated: (path) => AppState.unignoreProtectionPath(path)
+            onActivated: (path) => AppState.protection.unignorePath(path)
         }
     }
     Item { Layout.fillHeight: true }

@@ -22,14 +22,14 @@ Rectangle {
     signal excludeRequested(bool folder)
 
     implicitHeight: 48
-    radius: 8
+    radius: Theme.radiusRegular
     color: hover.hovered ? Theme.hoverFill : "transparent"
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
+        anchors.leftMargin: Theme.spacingRegular
+        anchors.rightMargin: Theme.spacingRegular
+        spacing: Theme.spacingRegular
 
         SymbolText {
             symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
@@ -38,7 +38,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHairline
             Text {
                 Layout.fillWidth: true
                 text: root.name
@@ -58,7 +58,7 @@ Rectangle {
         Text {
             visible: root.showUnusedTag && root.unusedLong
             text: "Unused 30+ days"
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSizeFootnote
             font.weight: Font.Medium
             color: Theme.orange
         }
@@ -77,24 +77,26 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        MenuItem {
-            text: Words.text("Reveal in Finder")
-            icon.name: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        MenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
-            icon.name: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        MenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            icon.name: "nosign"
-            onTriggered: root.excludeRequested(true)
+        sourceComponent: Menu {
+            MenuItem {
+                text: Words.text("Reveal in Finder")
+                icon.name: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            MenuItem {
+                objectName: "neverShowMenuItem"
+                text: "Never Show This Again"
+                icon.name: "eye.slash"
+                onTriggered: root.excludeRequested(false)
+            }
+            MenuItem {
+                objectName: "excludeFolderMenuItem"
+                text: "Exclude Folder"
+                icon.name: "nosign"
+                onTriggered: root.excludeRequested(true)
+            }
         }
     }
 }

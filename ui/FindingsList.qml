@@ -1,69 +1,84 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
-// The findings of a scan, one block per category: a header with icon, name,
-// size and "Select All"/"Deselect All", then the rows of that category.
-ColumnLayout {
+// The findings of a scan as one lazy list: a section per category (icon,
+// name, size and "Select All"/"Deselect All") over that category's rows.
+// Only the rows in view exist; a tick changes its row in place. The screen
+// puts its summary and actions in the header, which scrolls with the rows.
+ListView {
     id: root
     required property ScanStateView view
     required property int module
     property bool showUnusedTag: false
 
-    spacing: 8
+    // The entry of view.groups for a section (its category as text).
+    function group(section) {
+        return view.groups.find(g => String(g.category) === section)
+    }
 
-    Repeater {
-        model: root.view.groups
-        delegate: ColumnLayout {
-            id: group
-            required property var modelData
-            Layout.fillWidth: true
-            spacing: 2
+    objectName: "findingsList"
+    clip: true
+    // Rows leaving the view are refilled for the rows coming in.
+    reuseItems: true
+    spacing: Theme.spacingHairline
+    boundsBehavior: Flickable.StopAtBounds
+    model: view.findings
+    ScrollBar.vertical: ScrollBar {}
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                spacing: 8
-                SymbolText {
-                    symbol: group.modelData.icon
-                    color: Modules.color(root.module)
-                }
-                Text {
-                    text: group.modelData.name
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                    color: Theme.primaryText
-                }
-                Text {
-                    text: Status.fileBytes(group.modelData.size)
-                    font: Theme.captionFont
-                    color: Theme.secondaryText
-                }
-                Item { Layout.fillWidth: true }
-                Text {
-                    text: group.modelData.allSelected ? "Deselect All" : "Select All"
-                    font: Theme.captionFont
-                    color: Modules.color(root.module)
-                    TapHandler {
-                        onTapped: root.view.setSelected(group.modelData.ids, !group.modelData.allSelected)
-                    }
-                }
+    section.property: "category"
+    section.delegate: Item {
+        id: header
+        required property string section
+        readonly property var group: root.group(section)
+        width: ListView.view.width
+        implicitHeight: headerRow.implicitHeight + Theme.spacingSmall + Theme.spacingHairline
+
+        RowLayout {
+            id: headerRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.spacingHairline
+            anchors.leftMargin: Theme.spacingRegular
+            anchors.rightMargin: Theme.spacingRegular
+            spacing: Theme.spacingSmall
+            SymbolText {
+                symbol: header.group ? header.group.icon : ""
+                color: Modules.color(root.module)
             }
-            Repeater {
-                model: root.view.findings
-                delegate: FindingRow {
-                    required property int category
-                    Layout.fillWidth: true
-                    visible: category === group.modelData.category
-                    Layout.preferredHeight: visible ? implicitHeight : 0
-                    module: root.module
-                    showUnusedTag: root.showUnusedTag
-                    onToggled: root.view.toggle(itemId)
-                    onRevealRequested: root.view.reveal(itemId)
-                    onExcludeRequested: (folder) => AppState.excludeFinding(root.view.source, itemId, folder)
+            Text {
+                text: header.group ? header.group.name : ""
+                font.pixelSize: Theme.fontSizeCallout
+                font.weight: Font.DemiBold
+                color: Theme.primaryText
+            }
+            Text {
+                text: Status.fileBytes(header.group ? header.group.size : 0)
+                font: Theme.captionFont
+                color: Theme.secondaryText
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "selectAllText"
+                text: header.group && header.group.allSelected ? "Deselect All" : "Select All"
+                font: Theme.captionFont
+                color: Modules.color(root.module)
+                TapHandler {
+                    onTapped: root.view.setSelected(header.group.ids, !header.group.allSelected)
                 }
             }
         }
+    }
+
+    delegate: FindingRow {
+        objectName: "findingRow"
+        width: ListView.view.width
+        module: root.module
+        showUnusedTag: root.showUnusedTag
+        onToggled: root.view.toggle(itemId)
+        onRevealRequested: root.view.reveal(itemId)
+        onExcludeRequested: (folder) => root.view.findingList.exclude(itemId, folder)
     }
 }

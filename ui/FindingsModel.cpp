@@ -46,11 +46,20 @@ void FindingsModel::setItems(const QList<CleanableItem> &items, const QDateTime 
         endResetModel();
         return;
     }
-    for (qsizetype row = 0; row < next.size(); ++row) {
-        if (next[row] == m_items[row])
-            continue;
-        m_items[row] = next[row];
-        emit dataChanged(index(int(row)), index(int(row)), {IsSelectedRole, LastAccessedRole, UnusedLongRole});
+    // One signal per run of changed rows: "Select All" over thousands of
+    // rows stays one update of the rows in view.
+    qsizetype runStart = -1;
+    for (qsizetype row = 0; row <= next.size(); ++row) {
+        const bool changed = row < next.size() && !(next[row] == m_items[row]);
+        if (changed) {
+            m_items[row] = next[row];
+            if (runStart < 0)
+                runStart = row;
+        } else if (runStart >= 0) {
+            emit dataChanged(index(int(runStart)), index(int(row - 1)),
+                             {IsSelectedRole, LastAccessedRole, UnusedLongRole});
+            runStart = -1;
+        }
     }
 }
 

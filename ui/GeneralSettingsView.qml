@@ -4,10 +4,10 @@ import QtQuick.Layouts
 import Nuvrel
 
 ColumnLayout {
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     SettingsGroup {
-        Layout.margins: 24
+        Layout.margins: Theme.spacingXXLarge
         Layout.fillWidth: true
         title: "Appearance"
         PreferenceCheckBox {
@@ -20,8 +20,8 @@ ColumnLayout {
         }
     }
     SettingsGroup {
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         Layout.fillWidth: true
         title: "Startup"
         OpenAtLogin { id: openAtLogin }
@@ -29,7 +29,7 @@ ColumnLayout {
             id: openAtLoginBox
             objectName: "openAtLoginToggle"
             Layout.fillWidth: true
-            padding: 2
+            padding: Theme.spacingHairline
             text: "Open at login"
             checked: openAtLogin.isEnabled
             indicator: CheckIndicator { control: openAtLoginBox }
@@ -45,14 +45,14 @@ ColumnLayout {
             Layout.leftMargin: openAtLoginBox.indicator.width + openAtLoginBox.spacing + openAtLoginBox.leftPadding
             text: openAtLogin.failure.length > 0 ? openAtLogin.failure
                 : "Starts Nuvrel in the background when you log in: tray icon and notifications, no window"
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSizeFootnote
             color: openAtLogin.failure.length > 0 ? Theme.red : Theme.secondaryText
             wrapMode: Text.WordWrap
         }
     }
     SettingsGroup {
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         Layout.fillWidth: true
         title: "Cleaning"
         PreferenceCheckBox {

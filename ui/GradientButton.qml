@@ -22,19 +22,19 @@ Item {
         anchors.fill: parent
         anchors.topMargin: root.isHovered ? 4 : 2
         anchors.bottomMargin: -anchors.topMargin
-        radius: 12
+        radius: Theme.radiusXLarge
         color: Qt.rgba(0, 0, 0, 0.2)
     }
     GradientRect {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radiusXLarge
         startColor: root.gradientStart
         endColor: root.gradientEnd
     }
     Row {
         id: label
         anchors.centerIn: parent
-        spacing: 10
+        spacing: Theme.spacingMedium
         SymbolText {
             symbol: root.icon
             size: 18
@@ -44,7 +44,7 @@ Item {
         }
         Text {
             text: root.title
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSizeButton
             font.weight: Font.DemiBold
             color: "white"
             anchors.verticalCenter: parent.verticalCenter

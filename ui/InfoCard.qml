@@ -10,13 +10,13 @@ Rectangle {
 
     implicitWidth: box.implicitWidth + 32
     implicitHeight: box.implicitHeight + 32
-    radius: 12
+    radius: Theme.radiusXLarge
     color: Theme.cardBackground
     border.color: Theme.divider
 
     ColumnLayout {
         id: box
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: Theme.spacingLarge
     }
 }

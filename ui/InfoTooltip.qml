@@ -22,15 +22,24 @@ Item {
     Popup {
         objectName: "infoPopover"
         visible: root.isHovering
-        y: root.height + 4
+        // Inside the window: below the mark, or above it where the window
+        // ends too soon, and pushed in from the side edges.
+        margins: Theme.spacingSmall
+        y: root.height + Theme.spacingXXSmall
         width: 200
-        padding: 10
+        onAboutToShow: {
+            const window = root.Window.window
+            const below = root.mapToItem(null, 0, root.height).y + Theme.spacingXXSmall + implicitHeight
+            const fitsBelow = !window || below + margins <= window.height
+            y = fitsBelow ? root.height + Theme.spacingXXSmall : -implicitHeight - Theme.spacingXXSmall
+        }
+        padding: Theme.spacingMedium
         closePolicy: Popup.NoAutoClose
-        background: Rectangle { color: Theme.popoverBackground; radius: 8; border.color: Theme.divider }
+        background: Rectangle { color: Theme.popoverBackground; radius: Theme.radiusRegular; border.color: Theme.divider }
         contentItem: Text {
             text: root.text
             wrapMode: Text.WordWrap
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSizeFootnote
             color: Theme.primaryText
             horizontalAlignment: Text.AlignLeft
         }

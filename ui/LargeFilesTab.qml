@@ -23,7 +23,7 @@ Item {
         text: Words.text("Discover large files hiding on your Mac\nthat you may no longer need.")
         buttonTitle: "Find Large Files"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startLargeFileScan()
+        onScan: AppState.clutter.startLargeFileScan()
     }
 
     ScanProgressPanel {
@@ -42,23 +42,22 @@ Item {
         visible: root.scan.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: root.scan.itemCount + " large files — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "largeFilesSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
-                onClicked: AppState.toggleAllFindings(root.scan.source)
+                onClicked: root.scan.findingList.toggleAll()
             }
             SecondaryButton {
                 objectName: "largeFilesMoveToTrash"
@@ -73,7 +72,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 2
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
+            spacing: Theme.spacingHairline
             model: root.scan.findings
             ScrollBar.vertical: ScrollBar {}
             delegate: ClutterFileRow {
@@ -82,10 +83,10 @@ Item {
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
-                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
-                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
-                onExcludeRequested: (folder) => AppState.excludeFinding(root.scan.source, itemId, folder)
+                onTrashRequested: AppState.clutter.trashLargeFile(itemId)
+                onExcludeRequested: (folder) => root.scan.findingList.exclude(itemId, folder)
             }
         }
     }

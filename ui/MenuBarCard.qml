@@ -13,16 +13,16 @@ Rectangle {
 
     implicitWidth: box.implicitWidth + 20
     implicitHeight: box.implicitHeight + 20
-    radius: 10
+    radius: Theme.radiusLarge
     color: Qt.rgba(1, 1, 1, 0.1)
 
     ColumnLayout {
         id: box
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingSmall
         RowLayout {
-            spacing: 6
+            spacing: Theme.spacingXSmall
             SymbolText {
                 objectName: "cardIcon"
                 symbol: root.icon
@@ -31,7 +31,7 @@ Rectangle {
             }
             Text {
                 text: root.title
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSizeFootnote
                 font.weight: Font.DemiBold
                 color: Qt.rgba(1, 1, 1, 0.9)
                 elide: Text.ElideRight
@@ -41,7 +41,7 @@ Rectangle {
         ColumnLayout {
             id: body
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingXSmall
         }
         Item { Layout.fillHeight: true }
     }

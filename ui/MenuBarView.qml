@@ -10,9 +10,9 @@ Rectangle {
     id: root
     readonly property QtObject monitor: AppState.performanceMonitor
     readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                         AppState.batteryHealthRating)
+                                                         AppState.battery.healthRating)
     readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                                AppState.batteryHealthRating)
+                                                                AppState.battery.healthRating)
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
     // module is a module index, or -1 to keep the selected one.
@@ -30,26 +30,26 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        anchors.margins: 16
-        spacing: 12
+        anchors.margins: Theme.spacingLarge
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
             ColumnLayout {
-                spacing: 4
+                spacing: Theme.spacingXXSmall
                 RowLayout {
-                    spacing: 6
+                    spacing: Theme.spacingXSmall
                     Rectangle {
                         objectName: "statusDot"
                         implicitWidth: 8
                         implicitHeight: 8
-                        radius: 4
+                        radius: Theme.radiusSmall
                         color: Health.statusColor(root.healthStatus)
                     }
                     Text {
                         objectName: "healthStatusText"
                         text: Words.text("Mac Health") + ": " + root.healthStatus
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontSizeButton
                         font.weight: Font.DemiBold
                         color: "white"
                     }
@@ -57,7 +57,7 @@ Rectangle {
                 Text {
                     objectName: "computerName"
                     text: Health.computerName()
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSizeCaption
                     font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.6)
                 }
@@ -69,8 +69,8 @@ Rectangle {
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: 10
-            rowSpacing: 10
+            columnSpacing: Theme.spacingMedium
+            rowSpacing: Theme.spacingMedium
 
             MenuBarCard {
                 objectName: "diskCard"
@@ -84,12 +84,12 @@ Rectangle {
                     id: diskTrack
                     Layout.fillWidth: true
                     implicitHeight: 4
-                    radius: 2
+                    radius: Theme.radiusXSmall
                     color: Qt.rgba(1, 1, 1, 0.15)
                     Rectangle {
                         objectName: "diskBarFill"
                         height: parent.height
-                        radius: 2
+                        radius: Theme.radiusXSmall
                         width: diskTrack.width * Health.diskBarFill(AppState.totalDiskSpace, AppState.freeDiskSpace)
                         color: Health.diskBarColor(AppState.totalDiskSpace, AppState.freeDiskSpace)
                     }
@@ -97,7 +97,7 @@ Rectangle {
                 Text {
                     objectName: "freeSpaceText"
                     text: Health.freeSpaceText(AppState.freeDiskSpace)
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 QuickActionButton {
@@ -117,12 +117,12 @@ Rectangle {
                 title: "Memory"
                 iconColor: Theme.purple
                 RowLayout {
-                    spacing: 6
-                    Rectangle { implicitWidth: 6; implicitHeight: 6; radius: 3; color: root.pressureColor }
+                    spacing: Theme.spacingXSmall
+                    Rectangle { implicitWidth: 6; implicitHeight: 6; radius: height / 2; color: root.pressureColor }
                     Text {
                         objectName: "pressureText"
                         text: root.monitor.memoryPressure
-                        font.pixelSize: 10
+                        font.pixelSize: Theme.fontSizeMini
                         font.weight: Font.Medium
                         color: root.pressureColor
                     }
@@ -130,7 +130,7 @@ Rectangle {
                 Text {
                     objectName: "memoryUsedText"
                     text: Health.wholePercent(root.monitor.memoryUsage) + " used"
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 QuickActionButton {
@@ -146,29 +146,29 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                icon: Health.batteryIcon(AppState.batteryIsCharging)
+                icon: Health.batteryIcon(AppState.battery.isCharging)
                 title: "Battery"
-                iconColor: Health.batteryColor(AppState.batteryLevel)
+                iconColor: Health.batteryColor(AppState.battery.level)
                 Text {
                     objectName: "batteryFigure"
-                    visible: AppState.batteryLevel >= 0
-                    text: AppState.batteryLevel + "%"
-                    font.pixelSize: 18
+                    visible: AppState.battery.level >= 0
+                    text: AppState.battery.level + "%"
+                    font.pixelSize: Theme.fontSizeTitle2
                     font.weight: Font.Bold
                     color: "white"
                 }
                 Text {
                     objectName: "batteryStateText"
-                    visible: AppState.batteryLevel >= 0
-                    text: AppState.batteryIsCharging ? "Charging" : "On Battery"
-                    font.pixelSize: 10
+                    visible: AppState.battery.level >= 0
+                    text: AppState.battery.isCharging ? "Charging" : "On Battery"
+                    font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 Text {
                     objectName: "noBatteryText"
-                    visible: AppState.batteryLevel < 0
+                    visible: AppState.battery.level < 0
                     text: "No Battery"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSizeFootnote
                     color: Qt.rgba(1, 1, 1, 0.5)
                 }
             }
@@ -184,13 +184,13 @@ Rectangle {
                 Text {
                     objectName: "cpuFigure"
                     text: Health.wholePercent(root.monitor.cpuUsage)
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontSizeTitle2
                     font.weight: Font.Bold
                     color: "white"
                 }
                 Text {
                     text: "Load"
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
             }
@@ -199,29 +199,29 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: advice.implicitHeight + 24
-            radius: 10
+            radius: Theme.radiusLarge
             color: Qt.rgba(1, 1, 1, 0.08)
             ColumnLayout {
                 id: advice
                 anchors.fill: parent
-                anchors.margins: 12
-                spacing: 8
+                anchors.margins: Theme.spacingRegular
+                spacing: Theme.spacingSmall
                 Text {
                     text: "Today's Recommendation"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSizeFootnote
                     font.weight: Font.DemiBold
                     font.capitalization: Font.AllUppercase
                     color: Qt.rgba(1, 1, 1, 0.5)
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingSmall
                     Text {
                         objectName: "recommendationText"
                         Layout.fillWidth: true
                         text: root.recommendation.message
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontSizeCallout
                         font.weight: Font.Medium
                         color: "white"
                     }
@@ -243,7 +243,7 @@ Rectangle {
                 text: "Open Nuvrel"
                 onClicked: root.openMainWindow(-1)
                 contentItem: Row {
-                    spacing: 6
+                    spacing: Theme.spacingXSmall
                     SymbolText {
                         symbol: "sparkle"
                         size: 12
@@ -252,7 +252,7 @@ Rectangle {
                     }
                     Text {
                         text: openButton.text
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSizeCaption
                         font.weight: Font.Medium
                         color: Qt.rgba(1, 1, 1, openButton.hovered ? 1 : 0.8)
                         anchors.verticalCenter: parent.verticalCenter

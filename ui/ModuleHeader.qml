@@ -14,13 +14,13 @@ Item {
 
     RowLayout {
         id: row
-        spacing: 16
+        spacing: Theme.spacingLarge
 
         Shape {
             id: glyph
             readonly property font iconFont: Qt.font({
                     "family": Symbols.family,
-                    "pixelSize": 28,
+                    "pixelSize": Theme.fontSizeModuleTitle,
                     "weight": Font.DemiBold
                 })
             Layout.preferredWidth: 28
@@ -53,7 +53,7 @@ Item {
         }
 
         ColumnLayout {
-            spacing: 2
+            spacing: Theme.spacingHairline
             Text {
                 objectName: "moduleTitle"
                 text: Modules.title(root.module)

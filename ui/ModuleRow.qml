@@ -26,7 +26,7 @@ AbstractButton {
 
     background: Rectangle {
         objectName: "rowBackground"
-        radius: 8
+        radius: Theme.radiusRegular
         color: root.selected ? Qt.rgba(root.moduleColor.r, root.moduleColor.g, root.moduleColor.b, 0.12)
                              : root.hovered ? Theme.hoverFill : "transparent"
         border.width: root.hovered ? 1 : 0
@@ -34,12 +34,12 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: Theme.rowAnimation } }
     }
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Theme.spacingRegular
         GradientRect {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
-            Layout.leftMargin: 8
-            radius: 8
+            Layout.leftMargin: Theme.spacingSmall
+            radius: Theme.radiusRegular
             startColor: root.gradientStart
             endColor: root.gradientEnd
             SymbolText {
@@ -54,14 +54,14 @@ AbstractButton {
             objectName: "rowTitle"
             Layout.fillWidth: true
             text: root.title
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeCallout
             font.weight: root.selected ? Font.DemiBold : Font.Normal
             color: root.selected ? Theme.primaryText : Theme.secondaryText
             elide: Text.ElideRight
         }
         Spinner {
             objectName: "rowBusy"
-            Layout.rightMargin: 8
+            Layout.rightMargin: Theme.spacingSmall
             size: 14
             visible: root.busy
         }

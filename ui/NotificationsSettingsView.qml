@@ -12,13 +12,13 @@ ScrollView {
 
     ColumnLayout {
         width: root.availableWidth
-        spacing: 20
+        spacing: Theme.spacingXLarge
 
         SettingsGroup {
             Layout.fillWidth: true
-            Layout.topMargin: 24
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.topMargin: Theme.spacingXXLarge
+            Layout.leftMargin: Theme.spacingXXLarge
+            Layout.rightMargin: Theme.spacingXXLarge
             title: "General"
             RowLayout {
                 PreferenceCheckBox { objectName: "remindSmartCare"; Layout.fillWidth: false; key: "notif_remindSmartCare"; text: "Remind to run regular Smart Care" }
@@ -35,8 +35,8 @@ ScrollView {
         }
         SettingsGroup {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Theme.spacingXXLarge
+            Layout.rightMargin: Theme.spacingXXLarge
             title: "Disk Space"
             RowLayout {
                 PreferenceCheckBox { objectName: "freeSpaceWarn"; Layout.fillWidth: false; key: "notif_freeSpaceWarn"; text: "Warn when free space is less than" }
@@ -48,9 +48,9 @@ ScrollView {
         }
         SettingsGroup {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 24
+            Layout.leftMargin: Theme.spacingXXLarge
+            Layout.rightMargin: Theme.spacingXXLarge
+            Layout.bottomMargin: Theme.spacingXXLarge
             title: "Applications"
             PreferenceCheckBox {
                 objectName: "offerUninstall"

@@ -12,7 +12,7 @@ ColumnLayout {
     required property string actionText
     signal activated(string path)
 
-    spacing: 4
+    spacing: Theme.spacingXXSmall
     Text {
         visible: root.paths.length === 0
         text: root.emptyText
@@ -25,7 +25,7 @@ ColumnLayout {
             id: row
             required property string modelData
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Text {
                 Layout.fillWidth: true
                 text: row.modelData

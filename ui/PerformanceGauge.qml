@@ -10,7 +10,7 @@ ColumnLayout {
     required property string title
     required property string caption
 
-    spacing: 12
+    spacing: Theme.spacingRegular
 
     ProgressRing {
         objectName: "ring"

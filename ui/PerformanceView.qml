@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
@@ -27,87 +28,97 @@ Item {
     Component.onCompleted: followShown()
     Component.onDestruction: if (sampling) monitor.stopMonitoring()
 
-    ColumnLayout {
+    // Scrolls where the window is too low for the gauges and both cards.
+    Flickable {
+        id: page
         anchors.fill: parent
-        anchors.margins: 32
-        spacing: 24
+        contentHeight: content.implicitHeight + 2 * Theme.spacingHuge
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
 
-        ModuleHeader {
-            Layout.alignment: Qt.AlignHCenter
-            module: 3
-        }
+        ColumnLayout {
+            id: content
+            x: Theme.spacingHuge
+            y: Theme.spacingHuge
+            width: page.width - 2 * Theme.spacingHuge
+            spacing: Theme.spacingXXLarge
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.topMargin: 16
-            spacing: 32
-            PerformanceGauge {
-                objectName: "cpuGauge"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                progress: root.monitor.cpuUsage / 100
-                title: "CPU"
-                caption: Health.decimalPercent(root.monitor.cpuUsage)
+            ModuleHeader {
+                Layout.alignment: Qt.AlignHCenter
+                module: 3
             }
-            PerformanceGauge {
-                objectName: "memoryGauge"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                progress: root.monitor.memoryUsage / 100
-                title: "Memory"
-                caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
-                         + Status.memoryBytes(root.monitor.memoryTotal)
-            }
-        }
 
-        InfoCard {
-            Layout.fillWidth: true
             RowLayout {
-                spacing: 12
-                SymbolText {
-                    objectName: "pressureIcon"
-                    symbol: "memorychip"
-                    size: 20
-                    color: root.pressureColor
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingLarge
+                spacing: Theme.spacingHuge
+                PerformanceGauge {
+                    objectName: "cpuGauge"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    progress: root.monitor.cpuUsage / 100
+                    title: "CPU"
+                    caption: Health.decimalPercent(root.monitor.cpuUsage)
                 }
+                PerformanceGauge {
+                    objectName: "memoryGauge"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    progress: root.monitor.memoryUsage / 100
+                    title: "Memory"
+                    caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
+                             + Status.memoryBytes(root.monitor.memoryTotal)
+                }
+            }
+
+            InfoCard {
+                Layout.fillWidth: true
+                RowLayout {
+                    spacing: Theme.spacingRegular
+                    SymbolText {
+                        objectName: "pressureIcon"
+                        symbol: "memorychip"
+                        size: 20
+                        color: root.pressureColor
+                    }
+                    ColumnLayout {
+                        spacing: Theme.spacingHairline
+                        Text {
+                            text: "Memory Pressure"
+                            font: Theme.headlineFont
+                            color: Theme.primaryText
+                        }
+                        Text {
+                            objectName: "pressureText"
+                            text: root.monitor.memoryPressure
+                            font: Theme.bodyFont
+                            color: root.pressureColor
+                        }
+                    }
+                }
+            }
+
+            InfoCard {
+                Layout.fillWidth: true
                 ColumnLayout {
-                    spacing: 2
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingSmall
                     Text {
-                        text: "Memory Pressure"
+                        text: "Disk Space"
                         font: Theme.headlineFont
                         color: Theme.primaryText
                     }
-                    Text {
-                        objectName: "pressureText"
-                        text: root.monitor.memoryPressure
-                        font: Theme.bodyFont
-                        color: root.pressureColor
+                    StorageBar {
+                        objectName: "diskBar"
+                        Layout.fillWidth: true
+                        used: AppState.totalDiskSpace - AppState.freeDiskSpace
+                        total: AppState.totalDiskSpace
+                        barHeight: 24
+                        showLabels: true
                     }
                 }
             }
         }
-
-        InfoCard {
-            Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Text {
-                    text: "Disk Space"
-                    font: Theme.headlineFont
-                    color: Theme.primaryText
-                }
-                StorageBar {
-                    objectName: "diskBar"
-                    Layout.fillWidth: true
-                    used: AppState.totalDiskSpace - AppState.freeDiskSpace
-                    total: AppState.totalDiskSpace
-                    barHeight: 24
-                    showLabels: true
-                }
-            }
-        }
-
-        Item { Layout.fillHeight: true }
     }
 }

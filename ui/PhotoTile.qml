@@ -31,7 +31,7 @@ Item {
     }
     Rectangle {
         anchors.fill: thumbnail
-        radius: 8
+        radius: Theme.radiusRegular
         color: "transparent"
         border.width: root.isSelected ? 3 : 0
         border.color: Modules.color(root.module)
@@ -41,10 +41,10 @@ Item {
         visible: root.isSelected
         anchors.top: thumbnail.top
         anchors.right: thumbnail.right
-        anchors.margins: 6
+        anchors.margins: Theme.spacingXSmall
         width: 22
         height: 22
-        radius: 11
+        radius: height / 2
         color: "white"
         SymbolText {
             anchors.centerIn: parent
@@ -55,9 +55,9 @@ Item {
     }
     RowLayout {
         anchors.top: thumbnail.bottom
-        anchors.topMargin: 6
+        anchors.topMargin: Theme.spacingXSmall
         width: parent.width
-        spacing: 4
+        spacing: Theme.spacingXXSmall
         SymbolText {
             symbol: ClutterSymbols.sourceIcon(root.detail)
             size: 12
@@ -79,23 +79,25 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    LazyMenu {
         id: menu
-        SymbolMenuItem {
-            text: Words.text("Reveal in Finder")
-            symbol: "arrow.up.forward.app"
-            onTriggered: root.revealRequested()
-        }
-        SymbolMenuItem {
-            text: Words.text("Quick Look")
-            symbol: "photo"
-            onTriggered: root.openRequested()
-        }
-        SymbolMenuItem {
-            text: "Move to Trash"
-            symbol: "trash"
-            destructive: true
-            onTriggered: root.trashRequested()
+        sourceComponent: Menu {
+            SymbolMenuItem {
+                text: Words.text("Reveal in Finder")
+                symbol: "arrow.up.forward.app"
+                onTriggered: root.revealRequested()
+            }
+            SymbolMenuItem {
+                text: Words.text("Quick Look")
+                symbol: "photo"
+                onTriggered: root.openRequested()
+            }
+            SymbolMenuItem {
+                text: "Move to Trash"
+                symbol: "trash"
+                destructive: true
+                onTriggered: root.trashRequested()
+            }
         }
     }
 }

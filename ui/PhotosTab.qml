@@ -32,7 +32,7 @@ Item {
         text: Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.")
         buttonTitle: "Scan for Photos"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startPhotoScan()
+        onScan: AppState.clutter.startPhotoScan()
     }
 
     ScanProgressPanel {
@@ -51,23 +51,22 @@ Item {
         visible: root.scan.phase === "results"
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        spacing: 12
+        spacing: Theme.spacingRegular
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             ClutterSummary {
+                Layout.fillWidth: true
                 headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
             }
-            // A layout whose children do not fill keeps its own width.
-            Item { Layout.fillWidth: true }
             SecondaryButton {
                 objectName: "photosSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
-                onClicked: AppState.toggleAllFindings(root.scan.source)
+                onClicked: root.scan.findingList.toggleAll()
             }
             SecondaryButton {
                 objectName: "photosMoveToTrash"
@@ -80,7 +79,7 @@ Item {
         Flow {
             objectName: "sourceChips"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Repeater {
                 model: shownPhotos.sources
                 delegate: SourceChip {
@@ -98,12 +97,16 @@ Item {
             id: grid
             objectName: "photoGrid"
             // Adaptive columns of 140 to 180, 10 apart.
-            readonly property int spacing: 10
-            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (140 + spacing)))
-            readonly property real columnWidth: Math.min(180, (width - (columns - 1) * spacing) / columns)
+            readonly property int spacing: Theme.spacingMedium
+            readonly property int columns: Math.max(1, Math.floor(width / (140 + spacing)))
+            // A cell holds a tile and the gap after it, and the cells fit
+            // the width (a grid shows only whole cells).
+            readonly property real columnWidth: Math.min(180, Math.floor(width / columns) - spacing)
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Rows leaving the view are refilled for the rows coming in.
+            reuseItems: true
             cellWidth: columnWidth + spacing
             cellHeight: 140 + 26 + spacing
             model: shownPhotos
@@ -114,10 +117,10 @@ Item {
                 objectName: "photo-" + name
                 width: grid.columnWidth
                 module: root.module
-                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
-                onOpenRequested: AppState.openFinding(root.scan.source, itemId)
-                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+                onOpenRequested: root.scan.findingList.open(itemId)
+                onTrashRequested: AppState.clutter.trashPhoto(itemId)
             }
         }
     }

@@ -24,7 +24,7 @@ ColumnLayout {
         id: box
         objectName: "checkBox"
         Layout.fillWidth: true
-        padding: 2
+        padding: Theme.spacingHairline
         text: root.text
         checked: preference.value
         indicator: CheckIndicator { control: box }
@@ -38,7 +38,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: box.indicator.width + box.spacing + box.leftPadding
         text: root.secondaryText
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSizeFootnote
         color: Theme.secondaryText
         wrapMode: Text.WordWrap
     }

@@ -51,7 +51,7 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Theme.spacingXXSmall
         Text {
             objectName: "percentText"
             anchors.horizontalCenter: parent.horizontalCenter

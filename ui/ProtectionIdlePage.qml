@@ -19,7 +19,7 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
-        spacing: 16
+        spacing: Theme.spacingLarge
 
         SymbolText {
             Layout.alignment: Qt.AlignHCenter
@@ -42,12 +42,12 @@ Item {
         }
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 8
+            spacing: Theme.spacingSmall
             Repeater {
                 model: root.checks
                 delegate: RowLayout {
                     required property var modelData
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     SymbolText {
                         Layout.preferredWidth: 20
                         symbol: parent.modelData.symbol
@@ -65,7 +65,7 @@ Item {
         GradientButton {
             objectName: "scanButton"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.spacingSmall
             title: "Scan"
             icon: "play.fill"
             gradientStart: Modules.gradientStart(2)

@@ -13,19 +13,19 @@ SheetDialog {
 
     ColumnLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingSmall
         Text {
-            visible: AppState.protectionIgnoredPaths.length === 0
+            visible: AppState.protection.ignoredPaths.length === 0
             text: "No ignored items."
             color: Theme.secondaryText
         }
         Repeater {
-            model: AppState.protectionIgnoredPaths
+            model: AppState.protection.ignoredPaths
             delegate: RowLayout {
                 id: entry
                 required property string modelData
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingSmall
                 Text {
                     Layout.fillWidth: true
                     text: entry.modelData
@@ -34,7 +34,7 @@ SheetDialog {
                 }
                 Button {
                     text: "Restore"
-                    onClicked: AppState.unignoreProtectionPath(entry.modelData)
+                    onClicked: AppState.protection.unignorePath(entry.modelData)
                 }
             }
         }

@@ -18,34 +18,42 @@ ColumnLayout {
     signal exportReport()
     signal removeSelected()
 
-    readonly property int highPriority: AppState.protectionHighPriorityCount
-    readonly property int toReview: AppState.protectionToReviewCount
+    readonly property int highPriority: AppState.protection.highPriorityCount
+    readonly property int toReview: AppState.protection.toReviewCount
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
         return review.groups.find(g => g.name === category)
     }
 
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     // Clear of the appearance and settings buttons over the top-right corner.
-    RowLayout {
+    // Where the summary would be squeezed, the actions go below it.
+    GridLayout {
+        id: header
+        readonly property bool narrow: width - summarySymbol.implicitWidth - actions.implicitWidth
+                                       - 2 * columnSpacing < 220
         Layout.fillWidth: true
-        Layout.topMargin: 56
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
-        spacing: 12
+        Layout.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
+        columns: narrow ? 2 : 3
+        columnSpacing: Theme.spacingRegular
+        rowSpacing: Theme.spacingRegular
 
         SymbolText {
+            id: summarySymbol
             objectName: "summarySymbol"
             symbol: root.hasIssues ? "shield.trianglebadge.exclamationmark.fill" : "checkmark.shield.fill"
             size: 36
             color: root.highPriority > 0 ? Theme.red : root.hasIssues ? Theme.orange : Theme.green
         }
         ColumnLayout {
-            spacing: 2
+            Layout.fillWidth: true
+            spacing: Theme.spacingHairline
             RowLayout {
-                spacing: 6
+                spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
                     text: root.hasIssues ? root.review.itemCount + " Findings" : "All Clear"
@@ -58,7 +66,7 @@ ColumnLayout {
             }
             RowLayout {
                 visible: root.hasIssues
-                spacing: 12
+                spacing: Theme.spacingRegular
                 Text {
                     visible: root.highPriority > 0
                     text: root.highPriority + " high priority"
@@ -73,27 +81,32 @@ ColumnLayout {
                 }
             }
         }
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "ignoredButton"
-            visible: AppState.protectionIgnoredPaths.length > 0
-            flat: true
-            text: "Ignored (" + AppState.protectionIgnoredPaths.length + ")"
-            onClicked: root.showIgnored()
-        }
-        IconButton {
-            objectName: "exportButton"
-            symbol: "square.and.arrow.up"
-            help: "Export Report"
-            onClicked: root.exportReport()
-        }
-        GradientButton {
-            objectName: "scanAgainButton"
-            title: "Scan Again"
-            icon: "arrow.clockwise"
-            gradientStart: Modules.gradientStart(2)
-            gradientEnd: Modules.gradientEnd(2)
-            onClicked: AppState.startProtectionScan()
+        RowLayout {
+            id: actions
+            Layout.columnSpan: header.narrow ? 2 : 1
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            spacing: Theme.spacingRegular
+            Button {
+                objectName: "ignoredButton"
+                visible: AppState.protection.ignoredPaths.length > 0
+                flat: true
+                text: "Ignored (" + AppState.protection.ignoredPaths.length + ")"
+                onClicked: root.showIgnored()
+            }
+            IconButton {
+                objectName: "exportButton"
+                symbol: "square.and.arrow.up"
+                help: "Export Report"
+                onClicked: root.exportReport()
+            }
+            GradientButton {
+                objectName: "scanAgainButton"
+                title: "Scan Again"
+                icon: "arrow.clockwise"
+                gradientStart: Modules.gradientStart(2)
+                gradientEnd: Modules.gradientEnd(2)
+                onClicked: AppState.protection.startScan()
+            }
         }
     }
 
@@ -102,8 +115,8 @@ ColumnLayout {
         visible: root.review.count > 0
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
+        Layout.leftMargin: Theme.spacingXXLarge
+        Layout.rightMargin: Theme.spacingXXLarge
         clip: true
         model: root.review.findings
         section.property: "categoryName"
@@ -134,7 +147,7 @@ ColumnLayout {
         Column {
             anchors.centerIn: parent
             width: Math.min(460, parent.width - 48)
-            spacing: 12
+            spacing: Theme.spacingRegular
             SymbolText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "checkmark.shield.fill"
@@ -167,8 +180,8 @@ ColumnLayout {
         Rectangle { width: parent.width; height: 1; color: Theme.divider }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
+            anchors.leftMargin: Theme.spacingXXLarge
+            anchors.rightMargin: Theme.spacingXXLarge
             Text {
                 text: root.tickedCount + " selected"
                 font: Theme.bodyFont
@@ -179,7 +192,7 @@ ColumnLayout {
                 objectName: "removeSelectedButton"
                 onClicked: root.removeSelected()
                 contentItem: Row {
-                    spacing: 6
+                    spacing: Theme.spacingXSmall
                     SymbolText { symbol: "trash.fill"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: "Remove " + root.tickedCount + " Selected"
@@ -188,7 +201,7 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                background: Rectangle { radius: 8; color: Theme.red; implicitHeight: 32 }
+                background: Rectangle { radius: Theme.radiusRegular; color: Theme.red; implicitHeight: 32 }
             }
         }
     }

@@ -33,15 +33,15 @@ Item {
             list.push({ text: Words.text("Reveal in Finder"), symbol: "folder", act: () => review.reveal(itemId) })
         if (removable)
             list.push({ text: "Move to Trash", symbol: "trash", destructive: true,
-                        act: () => AppState.trashProtectionItem(itemId) })
+                        act: () => AppState.protection.trashItem(itemId) })
         if (path.length > 0)
-            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.ignoreProtectionItem(itemId) })
+            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.protection.ignoreItem(itemId) })
         if (categoryName === "Browser Extensions" && browserName.length > 0)
             list.push({ text: "Open " + browserName + " Extensions", symbol: "puzzlepiece.extension",
-                        act: () => AppState.openBrowserExtensionSettings(browserName) })
-        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.canOpenSoftwareUpdate)
+                        act: () => AppState.protection.openBrowserExtensionSettings(browserName) })
+        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.protection.canOpenSoftwareUpdate)
             list.push({ text: "Check for Updates", symbol: "arrow.triangle.2.circlepath",
-                        act: () => AppState.openSoftwareUpdate() })
+                        act: () => AppState.protection.openSoftwareUpdate() })
         return list
     }
 
@@ -52,15 +52,15 @@ Item {
         id: card
         width: parent.width
         implicitHeight: row.implicitHeight + 20
-        radius: 10
+        radius: Theme.radiusLarge
         color: Theme.cardBackground
         border.color: Theme.divider
 
         RowLayout {
             id: row
             anchors.fill: parent
-            anchors.margins: 10
-            spacing: 12
+            anchors.margins: Theme.spacingMedium
+            spacing: Theme.spacingRegular
 
             SymbolText {
                 objectName: "tickBox"
@@ -72,12 +72,12 @@ Item {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingHairline
                 Text {
                     Layout.fillWidth: true
                     text: root.name
                     elide: Text.ElideMiddle
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeCallout
                     font.weight: Font.Medium
                     color: Theme.primaryText
                 }
@@ -85,7 +85,7 @@ Item {
                     Layout.fillWidth: true
                     text: root.detail
                     elide: Text.ElideMiddle
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSizeFootnote
                     color: Theme.secondaryText
                 }
             }

@@ -21,7 +21,7 @@ AbstractButton {
     onClicked: toggleCollapsed()
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingSmall
         SymbolText {
             symbol: root.collapsed ? "chevron.right" : "chevron.down"
             size: 16
@@ -34,7 +34,7 @@ AbstractButton {
         }
         Text {
             text: root.category
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.DemiBold
             color: Theme.primaryText
         }

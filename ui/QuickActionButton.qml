@@ -6,18 +6,18 @@ import Nuvrel
 AbstractButton {
     id: root
     hoverEnabled: true
-    topPadding: 4
-    bottomPadding: 4
+    topPadding: Theme.spacingXXSmall
+    bottomPadding: Theme.spacingXXSmall
 
     contentItem: Text {
         text: root.text
-        font.pixelSize: 10
+        font.pixelSize: Theme.fontSizeMini
         font.weight: Font.DemiBold
         color: "white"
         horizontalAlignment: Text.AlignHCenter
     }
     background: Rectangle {
-        radius: 6
+        radius: Theme.radiusMedium
         color: Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
     }
 }

@@ -10,18 +10,18 @@ Rectangle {
     required property var modelData
 
     implicitHeight: column.implicitHeight + 20
-    radius: 8
+    radius: Theme.radiusRegular
     color: Theme.cardBackground
     border.color: Theme.divider
 
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 4
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingXXSmall
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Text {
                 Layout.fillWidth: true
                 text: root.modelData.source + " \u2014 " + root.modelData.time
@@ -48,7 +48,7 @@ Rectangle {
                 id: entry
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingSmall
                 Text {
                     Layout.fillWidth: true
                     text: entry.modelData.path

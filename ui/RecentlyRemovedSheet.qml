@@ -18,7 +18,7 @@ SheetDialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 8
+        spacing: Theme.spacingSmall
         Text {
             objectName: "putBackMessage"
             visible: text !== ""
@@ -38,7 +38,7 @@ SheetDialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            spacing: Theme.spacingMedium
             model: AppState.recentlyRemoved.sessions
             delegate: RecentlyRemovedSession {
                 width: ListView.view.width

@@ -7,14 +7,14 @@ import Nuvrel
 AbstractButton {
     id: root
     hoverEnabled: true
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 6
-    bottomPadding: 6
+    leftPadding: Theme.spacingRegular
+    rightPadding: Theme.spacingRegular
+    topPadding: Theme.spacingXSmall
+    bottomPadding: Theme.spacingXSmall
 
     contentItem: Text {
         text: root.text
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSizeFootnote
         font.weight: Font.DemiBold
         color: "white"
     }

@@ -7,9 +7,9 @@ Row {
     required property int level
     property bool compact: false
 
-    spacing: 4
+    spacing: Theme.spacingXXSmall
     Rectangle {
-        width: 8; height: 8; radius: 4
+        width: 8; height: 8; radius: Theme.radiusSmall
         color: Status.safetyColor(root.level)
         anchors.verticalCenter: parent.verticalCenter
     }
@@ -18,7 +18,7 @@ Row {
         visible: !root.compact
         text: Status.safetyText(root.level)
         color: Status.safetyColor(root.level)
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSizeFootnote
         font.weight: Font.Medium
         anchors.verticalCenter: parent.verticalCenter
     }

@@ -7,7 +7,7 @@ RowLayout {
     id: root
     signal clicked()
 
-    spacing: 6
+    spacing: Theme.spacingXSmall
     SymbolText {
         symbol: "arrow.clockwise"
         size: 13
@@ -15,7 +15,7 @@ RowLayout {
     }
     Text {
         text: "Scan Again"
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSizeCallout
         font.weight: Font.Medium
         color: Theme.secondaryText
     }

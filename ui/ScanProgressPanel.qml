@@ -12,7 +12,7 @@ ColumnLayout {
 
     signal stopRequested()
 
-    spacing: 24
+    spacing: Theme.spacingXXLarge
 
     ProgressRing {
         Layout.alignment: Qt.AlignHCenter

@@ -14,7 +14,7 @@ ColumnLayout {
 
     signal scan()
 
-    spacing: 16
+    spacing: Theme.spacingLarge
 
     SymbolText {
         Layout.alignment: Qt.AlignHCenter
@@ -37,7 +37,7 @@ ColumnLayout {
     }
     GradientButton {
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 8
+        Layout.topMargin: Theme.spacingSmall
         title: root.buttonTitle
         icon: root.buttonIcon
         gradientStart: Modules.gradientStart(root.module)

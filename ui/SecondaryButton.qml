@@ -15,14 +15,14 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 28
     implicitHeight: 36
-    radius: 10
+    radius: Theme.radiusLarge
     color: hover.hovered ? Theme.track : Theme.hoverFill
     border.color: Theme.divider
 
     RowLayout {
         id: row
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.spacingXSmall
         SymbolText {
             visible: root.symbol !== ""
             symbol: root.symbol
@@ -31,7 +31,7 @@ Rectangle {
         }
         Text {
             text: root.title
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeCallout
             font.weight: Font.Medium
             color: Theme.primaryText
         }

@@ -15,15 +15,15 @@ Rectangle {
 
     implicitHeight: 30
     implicitWidth: segments.implicitWidth + 4
-    radius: 8
+    radius: Theme.radiusRegular
     color: Theme.track
     Accessible.name: title
 
     RowLayout {
         id: segments
         anchors.fill: parent
-        anchors.margins: 2
-        spacing: 2
+        anchors.margins: Theme.spacingHairline
+        spacing: Theme.spacingHairline
         Repeater {
             model: root.options
             delegate: Rectangle {
@@ -36,13 +36,13 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 implicitWidth: label.implicitWidth + 24
-                radius: 6
+                radius: Theme.radiusMedium
                 color: chosen ? Theme.cardBackground : hover.hovered ? Theme.hoverFill : "transparent"
                 border.color: chosen ? Theme.divider : "transparent"
                 Row {
                     id: label
                     anchors.centerIn: parent
-                    spacing: 5
+                    spacing: Theme.spacingXXSmall
                     SymbolText {
                         visible: segment.glyphName !== ""
                         symbol: segment.glyphName
@@ -52,7 +52,7 @@ Rectangle {
                     }
                     Text {
                         text: segment.modelData.text
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontSizeCallout
                         font.weight: segment.chosen ? Font.DemiBold : Font.Normal
                         color: Theme.primaryText
                         anchors.verticalCenter: parent.verticalCenter

@@ -8,14 +8,14 @@ RowLayout {
     required property string title
     default property alias rows: column.data
 
-    spacing: 12
+    spacing: Theme.spacingRegular
 
     Text {
         Layout.preferredWidth: 120
         Layout.alignment: Qt.AlignTop
-        Layout.topMargin: 3
+        Layout.topMargin: Theme.spacingHairline
         text: root.title
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSizeCallout
         font.bold: true
         color: Theme.primaryText
         wrapMode: Text.WordWrap
@@ -23,6 +23,6 @@ RowLayout {
     ColumnLayout {
         id: column
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingMedium
     }
 }

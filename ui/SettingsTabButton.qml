@@ -14,11 +14,11 @@ AbstractButton {
     implicitHeight: 52
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusRegular
         color: root.selected ? Qt.rgba(0, 0.478, 1, 0.14) : root.hovered ? Theme.hoverFill : "transparent"
     }
     contentItem: Column {
-        spacing: 2
+        spacing: Theme.spacingHairline
         SymbolText {
             anchors.horizontalCenter: parent.horizontalCenter
             symbol: root.symbol
@@ -28,7 +28,7 @@ AbstractButton {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.title
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeCaption
             color: root.selected ? Theme.blue : Theme.primaryText
         }
     }

@@ -13,9 +13,9 @@ ColumnLayout {
 
     Row {
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 12
-        Layout.bottomMargin: 12
-        spacing: 8
+        Layout.topMargin: Theme.spacingRegular
+        Layout.bottomMargin: Theme.spacingRegular
+        spacing: Theme.spacingSmall
         Repeater {
             model: [
                 { tab: "general", title: "General", symbol: "gearshape" },

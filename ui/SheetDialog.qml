@@ -7,18 +7,18 @@ import Nuvrel
 Dialog {
     id: root
     modal: true
-    padding: 20
-    topPadding: 8
+    padding: Theme.spacingXLarge
+    topPadding: Theme.spacingSmall
     background: Rectangle {
-        radius: 12
+        radius: Theme.radiusXLarge
         color: Theme.popoverBackground
         border.color: Theme.divider
     }
     header: Text {
         text: root.title
-        padding: 20
+        padding: Theme.spacingXLarge
         bottomPadding: 0
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontSizeSubheadline
         font.weight: Font.DemiBold
         color: Theme.primaryText
     }

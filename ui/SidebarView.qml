@@ -17,11 +17,11 @@ Rectangle {
         spacing: 0
 
         RowLayout {
-            Layout.margins: 16
-            spacing: 10
+            Layout.margins: Theme.spacingLarge
+            spacing: Theme.spacingMedium
             Text {
                 text: "Nuvrel"
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSizeTitle2
                 font.bold: true
                 color: Theme.primaryText
             }
@@ -41,8 +41,11 @@ Rectangle {
             objectName: "moduleList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 8
-            spacing: 4
+            // Every module stays in view; the status below gives way.
+            Layout.minimumHeight: contentHeight
+            Layout.preferredHeight: contentHeight
+            Layout.margins: Theme.spacingSmall
+            spacing: Theme.spacingXXSmall
             clip: true
             model: ModuleListModel { appState: AppState }
             delegate: ModuleRow {
@@ -59,9 +62,24 @@ Rectangle {
         }
 
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
-        StatusFooter {
+        // At the foot of the sidebar; it scrolls where the window is too low.
+        Flickable {
+            id: footerArea
+            objectName: "statusFooterArea"
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.fillHeight: true
+            Layout.preferredHeight: footer.implicitHeight + 2 * Theme.spacingLarge
+            Layout.maximumHeight: Layout.preferredHeight
+            contentHeight: Math.max(height, footer.implicitHeight + 2 * Theme.spacingLarge)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+            StatusFooter {
+                id: footer
+                x: Theme.spacingLarge
+                y: footerArea.contentHeight - implicitHeight - Theme.spacingLarge
+                width: footerArea.width - 2 * Theme.spacingLarge
+            }
         }
     }
 }

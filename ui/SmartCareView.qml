@@ -8,8 +8,6 @@ import Nuvrel
 Item {
     id: root
     readonly property int module: 0
-    // AppState.FindingsSource.smartCare: QML cannot name lower-case enum keys.
-    readonly property int findingsSource: 0
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -18,8 +16,7 @@ Item {
 
     ScanStateView {
         id: scan
-        appState: AppState
-        source: root.findingsSource
+        findingList: AppState.smartCare.findings
         groupByCategory: true
     }
 
@@ -31,7 +28,7 @@ Item {
         title: "Smart Care"
         text: Words.text("Scan your Mac for junk files\nand space-saving opportunities.")
         buttonIcon: "play.fill"
-        onScan: AppState.startSmartCareScan()
+        onScan: AppState.smartCare.startScan()
     }
 
     ScanProgressPanel {
@@ -43,24 +40,31 @@ Item {
         onStopRequested: AppState.stopScans(root.module)
     }
 
-    Flickable {
+    // The summary and actions scroll with the findings, below the corner
+    // buttons of the window.
+    FindingsList {
         anchors.fill: parent
+        anchors.topMargin: Theme.spacingHuge + Theme.spacingXXLarge
+        anchors.leftMargin: Theme.spacingXXLarge
+        anchors.rightMargin: Theme.spacingXXLarge
+        bottomMargin: Theme.spacingXXLarge
         visible: scan.phase === "results"
-        contentHeight: results.implicitHeight + 48
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        enabled: !AppState.cleaning.active
+        view: scan
+        module: root.module
+        showUnusedTag: true
 
-        ColumnLayout {
-            id: results
-            x: 24
-            y: 24
-            width: parent.width - 48
-            spacing: 16
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
-                spacing: 4
+                Layout.fillWidth: true
+                spacing: Theme.spacingXXSmall
                 Text {
+                    Layout.fillWidth: true
                     text: scan.itemCount + " items found — " + Status.fileBytes(scan.totalSize)
+                    wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
@@ -70,8 +74,9 @@ Item {
                     caption: AppState.cleaning.caption
                     message: scan.message
                 }
-                RowLayout {
-                    spacing: 12
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingRegular
                     Text {
                         text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
                         font: Theme.captionFont
@@ -81,7 +86,7 @@ Item {
                         model: scan.safetyCounts
                         delegate: RowLayout {
                             required property var modelData
-                            spacing: 4
+                            spacing: Theme.spacingXXSmall
                             SafetyBadge {
                                 level: modelData.level
                                 compact: true
@@ -96,8 +101,10 @@ Item {
                 }
             }
 
-            RowLayout {
-                spacing: 12
+            // Wraps onto a second line where the screen is narrow.
+            Flow {
+                Layout.fillWidth: true
+                spacing: Theme.spacingRegular
                 enabled: !AppState.cleaning.active
                 opacity: enabled ? 1 : 0.5
                 SecondaryButton {
@@ -110,11 +117,11 @@ Item {
                     objectName: "protectedCleanButton"
                     title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
-                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.protectedCleanSize())
+                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.smartCare.protectedCleanSize())
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
-                        AppState.selectProtectedCleanItems()
+                        AppState.smartCare.selectProtectedCleanItems()
                         if (scan.selectedCount > 0)
                             root.showConfirmation = true
                     }
@@ -134,29 +141,32 @@ Item {
             }
 
             RowLayout {
-                spacing: 6
+                Layout.fillWidth: true
+                Layout.bottomMargin: Theme.spacingLarge
+                spacing: Theme.spacingXSmall
                 SymbolText {
+                    Layout.alignment: Qt.AlignTop
                     symbol: "info.circle"
                     color: Theme.secondaryText
                 }
                 Text {
+                    Layout.fillWidth: true
                     text: "Protected Clean removes only caches, logs, and files not opened in over 30 days."
+                    wrapMode: Text.Wrap
                     font: Theme.captionFont
                     color: Theme.secondaryText
                 }
             }
+        }
 
-            FindingsList {
-                Layout.fillWidth: true
-                enabled: !AppState.cleaning.active
-                view: scan
-                module: root.module
-                showUnusedTag: true
-            }
-
+        footer: Item {
+            width: ListView.view.width
+            implicitHeight: again.implicitHeight + Theme.spacingLarge
             ScanAgainButton {
+                id: again
+                anchors.bottom: parent.bottom
                 enabled: !AppState.cleaning.active
-                onClicked: AppState.startSmartCareScan()
+                onClicked: AppState.smartCare.startScan()
             }
         }
     }
@@ -171,7 +181,7 @@ Item {
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
-            AppState.startSmartCareClean()
+            AppState.smartCare.startClean()
         }
     }
 }

@@ -19,7 +19,7 @@ Rectangle {
     RowLayout {
         id: row
         anchors.centerIn: parent
-        spacing: 5
+        spacing: Theme.spacingXXSmall
         SymbolText {
             symbol: ClutterSymbols.sourceIcon(root.label)
             size: 13
@@ -27,7 +27,7 @@ Rectangle {
         }
         Text {
             text: root.label
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeCaption
             font.weight: Font.Medium
             color: root.chosen ? "white" : Theme.primaryText
         }

@@ -12,10 +12,10 @@ ColumnLayout {
     required property string help
     default property alias content: body.data
 
-    spacing: 6
+    spacing: Theme.spacingXSmall
 
     RowLayout {
-        spacing: 6
+        spacing: Theme.spacingXSmall
         SymbolText { objectName: "widgetSymbol"; symbol: root.symbol; size: 12; color: root.symbolColor }
         Text { objectName: "widgetTitle"; text: root.title; font: Theme.captionFont; color: Theme.secondaryText }
         InfoTooltip { objectName: "infoTooltip"; text: root.help }
@@ -24,6 +24,6 @@ ColumnLayout {
     ColumnLayout {
         id: body
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.spacingXXSmall
     }
 }

@@ -10,7 +10,7 @@ ColumnLayout {
     property real barHeight: 8
     property bool showLabels: false
 
-    spacing: 8
+    spacing: Theme.spacingSmall
 
     Item {
         id: bar
@@ -37,7 +37,7 @@ ColumnLayout {
 
     RowLayout {
         visible: root.showLabels
-        spacing: 16
+        spacing: Theme.spacingLarge
         Repeater {
             model: [
                 { symbol: "circle.fill", text: Status.fileBytes(root.used) + " used" },
@@ -45,7 +45,7 @@ ColumnLayout {
             ]
             delegate: Row {
                 required property var modelData
-                spacing: 4
+                spacing: Theme.spacingXXSmall
                 SymbolText { symbol: parent.modelData.symbol; size: 10; color: Theme.secondaryText; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: parent.modelData.text; font: Theme.captionFont; color: Theme.secondaryText }
             }

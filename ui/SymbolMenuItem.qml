@@ -9,7 +9,7 @@ MenuItem {
     property bool destructive: false
 
     contentItem: Row {
-        spacing: 8
+        spacing: Theme.spacingSmall
         SymbolText {
             symbol: root.symbol
             size: 14

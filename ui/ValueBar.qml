@@ -10,14 +10,14 @@ Item {
     implicitHeight: 8
     Rectangle {
         anchors.fill: parent
-        radius: 4
+        radius: Theme.radiusSmall
         color: Theme.track
     }
     Rectangle {
         objectName: "valueFill"
         height: parent.height
         width: Math.max(0, root.width * root.value / 100)
-        radius: 4
+        radius: Theme.radiusSmall
         color: root.fillColor
     }
 }

@@ -11,13 +11,16 @@ using namespace nuvrel;
 using namespace nuvrel::test;
 
 // The clean buttons of Smart Care and Cleanup: when they ask for
-// confirmation, and that the alert speaks of the ticked items only.
+// confirmation, and that the alert speaks of the ticked items only. The
+// findings list they share: lazy, and ticked in place.
 class CareScreensTest : public QObject
 {
     Q_OBJECT
 private slots:
     void cleanButtons_data();
     void cleanButtons();
+    void findingsListIsLazy_data();
+    void findingsListIsLazy();
 };
 
 void CareScreensTest::cleanButtons_data()
@@ -65,14 +68,13 @@ void CareScreensTest::cleanButtons()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    const auto source = module == int(AppModule::smartCare) ? AppState::FindingsSource::smartCare
-                                                            : AppState::FindingsSource::cleanup;
-    if (source == AppState::FindingsSource::smartCare)
-        QCoro::waitFor(state.runSmartCareScan());
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
     else
-        QCoro::waitFor(state.runCleanupScan());
+        QCoro::waitFor(state.cleanup()->runScan());
     if (untickFirst)
-        state.setAllFindingsSelected(source, false);
+        (smartCare ? state.smartCare()->findings() : state.cleanup()->findings())->setAllSelected(false);
     state.setSelectedModuleIndex(module);
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
@@ -88,6 +90,95 @@ void CareScreensTest::cleanButtons()
         QCOMPARE(screen->property("confirmationMessage").toString(), expectedMessage);
         QCOMPARE(screen->property("confirmationButton").toString(), expectedButton);
     }
+}
+
+namespace {
+
+// The rows the list has made, in view or kept around it.
+QList<QQuickItem *> findingRows(QQuickItem *list)
+{
+    QList<QQuickItem *> rows;
+    const auto *content = list->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : content->childItems()) {
+        if (child->objectName() == "findingRow" && child->isVisible())
+            rows.append(child);
+    }
+    return rows;
+}
+
+} // namespace
+
+void CareScreensTest::findingsListIsLazy_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::newRow("smart care") << int(AppModule::smartCare);
+    QTest::newRow("cleanup") << int(AppModule::cleanup);
+}
+
+// 7 categories of 300 findings: the list makes the few rows in view, not a
+// row per finding (and not one per finding and category). "Select All"
+// ticks the rows it shows without making them again or resetting the model.
+void CareScreensTest::findingsListIsLazy()
+{
+    QFETCH(int, module);
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    const QList<Category> categories{Category::cache,          Category::logs,           Category::temp,
+                                     Category::developerCache, Category::packageManager, Category::oldDownloads,
+                                     Category::savedState};
+    ScanResults results;
+    for (int i = 0; i < 7 * 300; ++i) {
+        CleanableItem item;
+        item.category = categories.at(i / 300);
+        item.name = QStringLiteral("entry-%1").arg(i);
+        item.path = "/home/u/.cache/" + item.name.toUtf8();
+        item.size = 1000 + i;
+        results.items.append(item);
+        results.totalSize += item.size;
+    }
+    results.itemCount = int(results.items.size());
+    if (module == int(AppModule::smartCare))
+        state.smartCare()->setScanState(ScanState::results(results));
+    else
+        state.cleanup()->setScanState(ScanState::results(results));
+    state.setSelectedModuleIndex(module);
+    QQuickItem *list = findItem(main, "findingsList");
+    QVERIFY(list);
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> shown = findingRows(list);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.size() < 60, qPrintable(QString::number(shown.size())));
+
+    auto *model = list->property("model").value<QAbstractItemModel *>();
+    QVERIFY(model);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QList<QPointer<QQuickItem>> before;
+    for (QQuickItem *row : shown)
+        before.append(row);
+    QQuickItem *selectAll = findItem(list, "selectAllText");
+    QVERIFY(selectAll);
+    click(selectAll);
+    QTRY_VERIFY(!changes.isEmpty());
+    QVERIFY(waitForFrames(main));
+    QCOMPARE(resets.count(), 0);
+    // The first category's 300 rows are one run of changed rows.
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changes.first().at(1).value<QModelIndex>().row(), 299);
+    for (const QPointer<QQuickItem> &row : before) {
+        QVERIFY(row);
+        QVERIFY(row->property("isSelected").toBool());
+    }
+
+    // No row holds a menu until it is asked for; then the row's own opens.
+    QVERIFY(!findItem(main, "neverShowMenuItem"));
+    QQuickItem *row = before.first();
+    const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_VERIFY(findItem(main, "neverShowMenuItem") && findItem(main, "neverShowMenuItem")->isVisible());
 }
 
 QTEST_MAIN(CareScreensTest)

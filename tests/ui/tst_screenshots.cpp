@@ -29,6 +29,8 @@ private slots:
     void initTestCase();
     void mainWindow_data();
     void mainWindow();
+    void helpPopoversStayInside_data();
+    void helpPopoversStayInside();
     void settingsWindow_data();
     void settingsWindow();
     void components_data();
@@ -47,6 +49,84 @@ void addAppearances(const QString &subject, int value)
 {
     QTest::addRow("%s-light", qPrintable(subject)) << subject + "-light" << value << false;
     QTest::addRow("%s-dark", qPrintable(subject)) << subject + "-dark" << value << true;
+}
+
+// The main window's default size and its minimum.
+const QSize defaultSize(1000, 650);
+const QSize minimumSize(760, 520);
+
+// A row at each size; the name of the minimum size ends in "-760x520".
+void addSizesAndAppearances(const QString &subject, int value)
+{
+    for (const QSize &size : {defaultSize, minimumSize}) {
+        const QString name = size == defaultSize ? subject : subject + "-760x520";
+        for (const bool dark : {false, true}) {
+            const QString row = name + (dark ? "-dark" : "-light");
+            QTest::addRow("%s", qPrintable(row)) << row << value << dark << size;
+        }
+    }
+}
+
+// Visible items that neither fit, nor wrap, nor scroll: past the window's
+// right edge or the right edge of the list that clips them (nothing scrolls
+// sideways), or past the bottom edge with no list to scroll them. Each as
+// "objectName or type: right × bottom".
+QStringList pastTheEdges(QQuickItem *item, qreal rightEdge, qreal bottomEdge, bool clipped = false)
+{
+    QStringList found;
+    if (!item->isVisible() || item->opacity() == 0)
+        return found;
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (rect.width() > 0 && (rect.right() > rightEdge + 1 || (!clipped && rect.bottom() > bottomEdge + 1))) {
+        const QString name = item->objectName().isEmpty() ? item->metaObject()->className() : item->objectName();
+        found << QStringLiteral("%1: %2 × %3").arg(name).arg(rect.right()).arg(rect.bottom());
+    }
+    if (item->clip())
+        rightEdge = std::min(rightEdge, rect.right());
+    for (QQuickItem *child : item->childItems())
+        found << pastTheEdges(child, rightEdge, bottomEdge, clipped || item->clip());
+    return found;
+}
+
+// Files in deep folders with long names, for the My Clutter tabs.
+QList<CleanableItem> clutterFiles(int count, CleanableItem::Category category, const QString &suffix)
+{
+    QList<CleanableItem> items;
+    for (int i = 0; i < count; ++i) {
+        CleanableItem item;
+        item.category = category;
+        item.name = QStringLiteral("Quarterly report of the northern region %1.%2").arg(i).arg(suffix);
+        item.path =
+            QStringLiteral("/home/u/Documents/Archive/2024/Projects/Client %1/%2").arg(i).arg(item.name).toUtf8();
+        item.size = 2'400'000'000 - qint64(i) * 150'000'000;
+        item.detail = i % 2 ? "Downloads" : "Documents";
+        item.isSelected = i == 1;
+        items.append(item);
+    }
+    return items;
+}
+
+ScanResults resultsOf(const QList<CleanableItem> &items)
+{
+    ScanResults results;
+    results.items = items;
+    results.itemCount = int(items.size());
+    for (const CleanableItem &item : items)
+        results.totalSize += item.size;
+    return results;
+}
+
+QList<DuplicateGroup> duplicateGroups()
+{
+    const QList<CleanableItem> files = clutterFiles(6, CleanableItem::Category::largeFile, "pdf");
+    QList<DuplicateGroup> groups;
+    for (int i = 0; i + 1 < files.size(); i += 2) {
+        DuplicateGroup group{QStringLiteral("hash:%1").arg(i), {files[i], files[i + 1]}, DuplicateMatchType::exact};
+        group.items[1].size = group.items[0].size;
+        group.keepLargest();
+        groups.append(group);
+    }
+    return groups;
 }
 
 // Junk of every safety level and a large file not opened for years, so the
@@ -78,6 +158,7 @@ void ScreenshotTest::initTestCase()
 namespace {
 constexpr int scanningOffset = 100;
 constexpr int resultsOffset = 200;
+constexpr int clutterOffset = 300;
 } // namespace
 
 void ScreenshotTest::mainWindow_data()
@@ -85,53 +166,135 @@ void ScreenshotTest::mainWindow_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("module");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
     const QStringList names{"smart-care", "cleanup", "protection", "performance", "applications", "my-clutter"};
     for (int module = 0; module < names.size(); ++module)
-        addAppearances("main-" + names.at(module), module);
+        addSizesAndAppearances("main-" + names.at(module), module);
     // The busy indicators: a Cleanup scan and the application list running.
-    addAppearances("main-busy", -1);
+    addSizesAndAppearances("main-busy", -1);
     // Smart Care and Cleanup scanning, and with results from a fixture home.
-    addAppearances("main-smart-care-scanning", scanningOffset + int(AppModule::smartCare));
-    addAppearances("main-cleanup-scanning", scanningOffset + int(AppModule::cleanup));
-    addAppearances("main-smart-care-results", resultsOffset + int(AppModule::smartCare));
-    addAppearances("main-cleanup-results", resultsOffset + int(AppModule::cleanup));
+    addSizesAndAppearances("main-smart-care-scanning", scanningOffset + int(AppModule::smartCare));
+    addSizesAndAppearances("main-cleanup-scanning", scanningOffset + int(AppModule::cleanup));
+    addSizesAndAppearances("main-smart-care-results", resultsOffset + int(AppModule::smartCare));
+    addSizesAndAppearances("main-cleanup-results", resultsOffset + int(AppModule::cleanup));
+    // My Clutter's tabs with long names in deep folders.
+    const QStringList tabs{"large-files", "photos", "duplicates"};
+    for (int tab = 0; tab < tabs.size(); ++tab)
+        addSizesAndAppearances("main-my-clutter-" + tabs.at(tab) + "-results", clutterOffset + tab);
 }
 
+// At the default size and at the minimum, nothing reaches past the window's
+// edges unless a scrolling list clips it.
 void ScreenshotTest::mainWindow()
 {
     QFETCH(QString, name);
     QFETCH(int, module);
     QFETCH(bool, dark);
+    QFETCH(QSize, size);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
+    main->resize(size);
     AppState &state = fixture.app().state();
+    int clutterTab = -1;
     if (module < 0) {
-        state.setCleanupScanState(ScanState::scanning(0.4));
-        state.setApplicationsLoading(true);
+        state.cleanup()->setScanState(ScanState::scanning(0.4));
+        state.applications()->setLoading(true);
         module = int(AppModule::applications);
+    } else if (module >= clutterOffset) {
+        clutterTab = module - clutterOffset;
+        module = int(AppModule::myClutter);
+        state.clutter()->largeFiles()->setScanState(
+            ScanState::results(resultsOf(clutterFiles(12, Category::largeFile, "mkv"))));
+        state.clutter()->photos()->setScanState(
+            ScanState::results(resultsOf(clutterFiles(12, Category::photo, "jpg"))));
+        state.clutter()->duplicates()->setScanState(DuplicateScanState::results(duplicateGroups()));
     } else if (module >= resultsOffset) {
         module -= resultsOffset;
         QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
         state.setPaceScale(0);
         if (module == int(AppModule::smartCare))
-            QCoro::waitFor(state.runSmartCareScan());
+            QCoro::waitFor(state.smartCare()->runScan());
         else
-            QCoro::waitFor(state.runCleanupScan());
+            QCoro::waitFor(state.cleanup()->runScan());
     } else if (module >= scanningOffset) {
         module -= scanningOffset;
         if (module == int(AppModule::smartCare))
-            state.setSmartCareScanState(ScanState::scanning(0.45));
+            state.smartCare()->setScanState(ScanState::scanning(0.45));
         else
-            state.setCleanupScanState(ScanState::scanning(0.45));
+            state.cleanup()->setScanState(ScanState::scanning(0.45));
     }
     state.setSelectedModuleIndex(module);
     // Let the screen's entrance transition finish.
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
+    if (clutterTab >= 0)
+        screen->setProperty("selectedTab", clutterTab);
     QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    QTRY_COMPARE(main->size(), size);
     saveScreenshot(main, name);
+    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
+    // Every module stays in the sidebar's view.
+    QQuickItem *modules = findItem(main, "moduleList");
+    QVERIFY(modules->property("contentHeight").toReal() <= modules->height() + 1);
+}
+
+void ScreenshotTest::helpPopoversStayInside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unused");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    addSizesAndAppearances("sidebar-help", 0);
+}
+
+// Each help mark of the sidebar, hovered: its popover lies inside the window,
+// the lowest one (RAM) above its mark. The shot shows the RAM help.
+void ScreenshotTest::helpPopoversStayInside()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    main->resize(size);
+    QTRY_COMPARE(main->size(), size);
+    QVERIFY(waitForFrames(main));
+    for (const QString widget : {"storageWidget", "batteryChargeWidget", "batteryHealthWidget", "ramWidget"}) {
+        QQuickItem *mark = findItem(findItem(main, widget), "infoTooltip");
+        QVERIFY2(mark, qPrintable(widget));
+        QObject *popover = mark->findChild<QObject *>("infoPopover");
+        QVERIFY(popover);
+        // Where the window is low, the user scrolls the status to the mark.
+        QQuickItem *area = findItem(main, "statusFooterArea");
+        QVERIFY(area);
+        const auto *content = area->property("contentItem").value<QQuickItem *>();
+        const qreal scrollable = area->property("contentHeight").toReal() - area->height();
+        area->setProperty("contentY",
+                          std::clamp(mark->mapToItem(content, QPointF(0, 0)).y() - 20, 0.0, std::max(0.0, scrollable)));
+        QVERIFY(waitForFrames(main));
+        const QPoint centre = mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint();
+        QTest::mouseMove(main, centre);
+        QTRY_VERIFY(popover->property("opened").toBool());
+        auto *text = popover->property("contentItem").value<QQuickItem *>();
+        QVERIFY(text);
+        const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        QVERIFY2(QRectF(QPointF(0, 0), main->size()).contains(shown),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4×%5")
+                                .arg(widget)
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+        if (widget == "ramWidget")
+            saveScreenshot(main, name);
+        QTest::mouseMove(main, QPoint(size.width() - 10, size.height() - 10));
+        QTRY_VERIFY(!popover->property("visible").toBool());
+    }
 }
 
 void ScreenshotTest::settingsWindow_data()
@@ -224,9 +387,10 @@ void ScreenshotTest::protection_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
     const QStringList views{"idle", "scanning", "findings", "all-clear", "no-issues", "confirm", "ignored"};
     for (int view = 0; view < views.size(); ++view)
-        addAppearances("protection-" + views.at(view), view);
+        addSizesAndAppearances("protection-" + views.at(view), view);
 }
 
 // The Protection screen in each of its states, from fixed findings.
@@ -235,12 +399,14 @@ void ScreenshotTest::protection()
     QFETCH(QString, name);
     QFETCH(int, view);
     QFETCH(bool, dark);
+    QFETCH(QSize, size);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
     fixture.preferences().setStringList("protection_ignoredPaths",
                                         {"/home/u/Downloads/old-tool.sh", "/var/lib/clamav/daily.cvd"});
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
+    main->resize(size);
     AppState &state = fixture.app().state();
 
     const auto finding = [](Category category, SafetyLevel level, const QByteArray &path, const QString &name,
@@ -281,9 +447,9 @@ void ScreenshotTest::protection()
     results.items = items;
     results.itemCount = int(items.size());
     if (view == 1)
-        state.setProtectionScanProgress(0.42);
+        state.protection()->setScanProgress(0.42);
     else if (view >= 2)
-        state.setProtectionScanState(ScanState::results(results));
+        state.protection()->setScanState(ScanState::results(results));
     state.setSelectedModuleIndex(int(AppModule::protection));
 
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
@@ -295,7 +461,10 @@ void ScreenshotTest::protection()
         screen->setProperty("showIgnoredItems", true);
     // Let the page's own fade-in finish.
     QTest::qWait(400);
+    QTRY_COMPARE(main->size(), size);
     saveScreenshot(main, name);
+    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
 }
 
 void ScreenshotTest::recentlyRemoved_data()
@@ -322,13 +491,13 @@ void ScreenshotTest::recentlyRemoved()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.scanLargeFiles());
-    state.setAllFindingsSelected(AppState::FindingsSource::clutter, true);
-    state.trashSelectedLargeFiles();
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    state.clutter()->largeFiles()->setAllSelected(true);
+    state.clutter()->trashSelectedLargeFiles();
     const QByteArray trash = fixture.home() + "/.local/share/Trash";
     QVERIFY(::unlink((trash + "/files/installer.iso").constData()) == 0);
-    QCoro::waitFor(state.runCleanupScan());
-    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(state.cleanup()->runScan());
+    QCoro::waitFor(state.cleanup()->clean());
 
     QObject *sheet = main->findChild<QObject *>("recentlyRemovedSheet");
     QVERIFY(sheet);
@@ -342,17 +511,20 @@ void ScreenshotTest::duplicateReferences_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("sheet");
     QTest::addColumn<bool>("dark");
-    addAppearances("duplicates-by-rules", 0);
-    addAppearances("duplicates-reference-folders", 1);
+    QTest::addColumn<QSize>("size");
+    addSizesAndAppearances("duplicates-by-rules", 0);
+    addSizesAndAppearances("duplicates-reference-folders", 1);
 }
 
 // The duplicates after "Select by Rules" with a reference folder (its copy
-// badged "Reference"), and the Reference Folders sheet with its rules.
+// badged "Reference"), and the Reference Folders sheet with its rules, at
+// the default size and at the minimum, nothing past the window's edges.
 void ScreenshotTest::duplicateReferences()
 {
     QFETCH(QString, name);
     QFETCH(int, sheet);
     QFETCH(bool, dark);
+    QFETCH(QSize, size);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
     const QByteArray photo(2'400'000, 'p');
@@ -366,12 +538,14 @@ void ScreenshotTest::duplicateReferences()
     QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/notes.txt", "archived twice"));
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
+    main->resize(size);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    state.addReferenceFolder(fixture.home() + "/Pictures/Archive");
-    state.setKeepRules({"no-copy-marker", "newest"});
-    QCoro::waitFor(state.scanDuplicates());
-    state.selectDuplicatesByRules();
+    DuplicatesState &duplicates = *state.clutter()->duplicates();
+    duplicates.rules()->addReferenceFolder(fixture.home() + "/Pictures/Archive");
+    duplicates.rules()->setKeepRules({"no-copy-marker", "newest"});
+    QCoro::waitFor(duplicates.scan());
+    duplicates.selectByRules();
     state.setSelectedModuleIndex(int(AppModule::myClutter));
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
@@ -384,7 +558,10 @@ void ScreenshotTest::duplicateReferences()
         QTRY_VERIFY(dialog->property("opened").toBool());
     }
     QTest::qWait(400);
+    QTRY_COMPARE(main->size(), size);
     saveScreenshot(main, name);
+    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
 }
 
 QTEST_MAIN(ScreenshotTest)
