@@ -123,7 +123,7 @@ QList<DuplicateGroup> duplicateGroups()
     for (int i = 0; i + 1 < files.size(); i += 2) {
         DuplicateGroup group{QStringLiteral("hash:%1").arg(i), {files[i], files[i + 1]}, DuplicateMatchType::exact};
         group.items[1].size = group.items[0].size;
-        group.keepLargest();
+        selectByRules(group, KeepRules::keepLargest(), {});
         groups.append(group);
     }
     return groups;
