@@ -127,6 +127,10 @@ SheetDialog {
         }
     }
     footer: DialogButtonBox {
+        // The sheet's own side padding, so that "Done" lines up with the rows.
+        leftPadding: Theme.spacingXLarge
+        rightPadding: Theme.spacingXLarge
+        bottomPadding: Theme.spacingLarge
         background: null
         Button {
             text: "Done"
