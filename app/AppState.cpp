@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/ExclusionList.h"
+#include "app/PathText.h"
 #include "app/ProgressRelay.h"
 #include "app/RemovalJournal.h"
 
@@ -163,8 +164,7 @@ void AppState::addExclusion(const QByteArray &path)
 
 void AppState::addExclusion(const QUrl &folderUrl)
 {
-    if (folderUrl.isLocalFile())
-        addExclusion(QByteArray::fromPercentEncoding(folderUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+    addExclusion(localPath(folderUrl));
 }
 
 void AppState::removeExclusion(const QString &text)

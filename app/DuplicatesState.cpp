@@ -1,6 +1,8 @@
 #include "app/DuplicatesState.h"
 #include "app/AppState.h"
+#include "app/DuplicatePlan.h"
 #include "app/ExclusionList.h"
+#include "app/ReferenceFolders.h"
 #include "app/ProgressRelay.h"
 #include "platform/FileInfo.h"
 #include "platform/ScanStop.h"
@@ -40,13 +42,23 @@ qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
     return found == items.cend() ? -1 : found - items.cbegin();
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
 const QString journalSource = QStringLiteral("Duplicates");
 
 } // namespace
 
 DuplicatesState::DuplicatesState(AppState &app, QObject *parent)
-    : QObject(parent), m_app(app), m_scanner(app.services())
-{}
+    : QObject(parent), m_app(app), m_rules(new DuplicateRulesState(app.services().preferences, this)),
+      m_scanner(app.services())
+{
+    // Copies in a new reference folder leave the selection at once.
+    connect(m_rules, &DuplicateRulesState::referenceFoldersChanged, this, &DuplicatesState::applyReferenceFolders);
+}
 
 void DuplicatesState::setScanState(const DuplicateScanState &state)
 {
@@ -72,7 +84,8 @@ QCoro::Task<> DuplicatesState::scan()
     relay.close();
     if (!self)
         co_return;
-    setScanState(DuplicateScanState::results(ExclusionList::without(groups, m_app.exclusions())));
+    setScanState(DuplicateScanState::results(
+        ReferenceFolders::shown(ExclusionList::without(groups, m_app.exclusions()), m_rules->referenceFolderPaths())));
 }
 
 void DuplicatesState::startScan()
@@ -101,26 +114,51 @@ void DuplicatesState::toggle(const QString &groupId, const QString &itemId)
         if (group < 0)
             return;
         const qsizetype item = indexOfItem(groups[group].items, QUuid(itemId));
-        if (item >= 0)
+        if (item >= 0 && !ReferenceFolders::holds(m_rules->referenceFolderPaths(), groups[group].items[item].path))
             groups[group].items[item].isSelected = !groups[group].items[item].isSelected;
     });
 }
 
 void DuplicatesState::keepLargest(const QString &groupId)
 {
-    updateGroups([&groupId](QList<DuplicateGroup> &groups) {
+    const QList<QByteArray> references = m_rules->referenceFolderPaths();
+    updateGroups([&](QList<DuplicateGroup> &groups) {
         const qsizetype group = indexOfGroup(groups, groupId);
         if (group >= 0)
-            groups[group].keepLargest();
+            nuvrel::selectByRules(groups[group], KeepRules::keepLargest(), references);
     });
 }
 
 void DuplicatesState::selectAll()
 {
-    updateGroups([](QList<DuplicateGroup> &groups) {
+    const QList<QByteArray> references = m_rules->referenceFolderPaths();
+    updateGroups([&references](QList<DuplicateGroup> &groups) {
         for (DuplicateGroup &group : groups)
-            group.keepLargest();
+            nuvrel::selectByRules(group, KeepRules::keepLargest(), references);
     });
+}
+
+void DuplicatesState::selectByRules()
+{
+    const KeepRules rules = m_rules->chosen();
+    const QList<QByteArray> references = m_rules->referenceFolderPaths();
+    updateGroups([&](QList<DuplicateGroup> &groups) {
+        for (DuplicateGroup &group : groups)
+            nuvrel::selectByRules(group, rules, references);
+    });
+}
+
+void DuplicatesState::useFolderAsReference(const QString &groupId, const QString &itemId)
+{
+    if (const std::optional<CleanableItem> found = copy(groupId, itemId))
+        m_rules->addReferenceFolder(folderOf(found->path));
+}
+
+void DuplicatesState::applyReferenceFolders()
+{
+    if (m_scanState.hasResults())
+        setScanState(DuplicateScanState::results(
+            ReferenceFolders::shown(m_scanState.payload(), m_rules->referenceFolderPaths())));
 }
 
 void DuplicatesState::trashSelected()
@@ -128,18 +166,15 @@ void DuplicatesState::trashSelected()
     if (!m_scanState.hasResults())
         return;
     QList<DuplicateGroup> groups = m_scanState.payload();
-    PlanReport moved;
+    const QList<QByteArray> references = m_rules->referenceFolderPaths();
+    const PlanReport moved = executePlan(duplicatesPlan(groups, m_rules->chosen(), references),
+                                         m_app.services().locations);
     for (DuplicateGroup &group : groups) {
-        QList<CleanableItem> kept;
-        std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
-                     [](const CleanableItem &item) { return !item.isSelected; });
-        for (const CleanableItem &item : std::as_const(group.items)) {
-            // A copy whose move fails (or is refused) stays on disk; it
-            // leaves the group all the same, as it was ticked.
-            if (item.isSelected && anotherCopyStays(item.path, kept))
-                m_app.trashItem(item, moved);
-        }
-        group.items = kept;
+        // A copy whose move fails (or is refused) stays on disk; it leaves
+        // the group all the same, as it was ticked (a reference copy never is).
+        group.items.removeIf([&references](const CleanableItem &item) {
+            return item.isSelected && !ReferenceFolders::holds(references, item.path);
+        });
     }
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setScanState(DuplicateScanState::results(groups));
@@ -161,7 +196,8 @@ bool DuplicatesState::trash(const QString &groupId, const QString &itemId)
         return false;
     const CleanableItem moved = items.takeAt(item);
     PlanReport report;
-    if (!anotherCopyStays(moved.path, items) || !m_app.trashItem(moved, report))
+    if (ReferenceFolders::holds(m_rules->referenceFolderPaths(), moved.path) || !anotherCopyStays(moved.path, items)
+        || !m_app.trashItem(moved, report))
         return false;
     m_app.recordRemoval(report, journalSource);
     if (items.size() < 2)

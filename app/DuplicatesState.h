@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DuplicateRulesState.h"
 #include "app/ScanStopFlag.h"
 #include "app/model/ScanState.h"
 #include "scanners/DuplicateScanner.h"
@@ -17,6 +18,7 @@ class AppState;
 class DuplicatesState : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(nuvrel::DuplicateRulesState *rules READ rules CONSTANT)
 
 public:
     explicit DuplicatesState(AppState &app, QObject *parent);
@@ -24,6 +26,7 @@ public:
     const DuplicateScanState &scanState() const { return m_scanState; }
     void setScanState(const DuplicateScanState &state);
     bool isScanning() const { return m_scanState.isScanning(); }
+    DuplicateRulesState *rules() const { return m_rules; }
 
     QCoro::Task<> scan();
     // Starts scan and returns at once.
@@ -31,14 +34,22 @@ public:
     void stop() { m_stop.stop(); }
     void setScanProgress(double progress);
 
+    // A copy inside a reference folder is never ticked.
     Q_INVOKABLE void toggle(const QString &groupId, const QString &itemId);
     Q_INVOKABLE void keepLargest(const QString &groupId);
     // keepLargest in every group.
     Q_INVOKABLE void selectAll();
-    // A ticked copy whose move fails stays on disk but still leaves its group.
+    // "Select by Rules": the chosen rules in every group.
+    Q_INVOKABLE void selectByRules();
+    // "Use Folder as Reference": the folder that holds a listed copy.
+    Q_INVOKABLE void useFolderAsReference(const QString &groupId, const QString &itemId);
+    // One guarded plan for every group: a group's moves are refused when no
+    // copy of it would stay, and a reference folder is never touched. A
+    // ticked copy whose move fails stays on disk but still leaves its group.
     Q_INVOKABLE void trashSelected();
     // A group left with one copy goes. A copy is moved only while another
-    // copy of its group stays on disk as a separate file.
+    // copy of its group stays on disk as a separate file, and never from a
+    // reference folder.
     Q_INVOKABLE bool trash(const QString &groupId, const QString &itemId);
     Q_INVOKABLE void reveal(const QString &groupId, const QString &itemId);
     Q_INVOKABLE void exclude(const QString &groupId, const QString &itemId, bool folder);
@@ -52,8 +63,12 @@ private:
     // are results.
     void updateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
     std::optional<CleanableItem> copy(const QString &groupId, const QString &itemId) const;
+    // Unticks the copies in reference folders and drops the groups made
+    // only of them.
+    void applyReferenceFolders();
 
     AppState &m_app;
+    DuplicateRulesState *m_rules;
     DuplicateScanner m_scanner;
     ScanStopFlag m_stop;
     DuplicateScanState m_scanState;

@@ -6,14 +6,6 @@
 namespace nuvrel::ExclusionList {
 namespace {
 
-// Whether inner is outer itself or lies below it.
-bool isWithin(const QByteArray &inner, const QByteArray &outer)
-{
-    if (outer == "/")
-        return inner.startsWith('/');
-    return inner == outer || (inner.startsWith(outer) && inner.at(outer.size()) == '/');
-}
-
 QByteArray withoutTrailingSlash(QByteArray path)
 {
     while (path.size() > 1 && path.endsWith('/'))
@@ -22,6 +14,13 @@ QByteArray withoutTrailingSlash(QByteArray path)
 }
 
 } // namespace
+
+bool isWithin(const QByteArray &inner, const QByteArray &outer)
+{
+    if (outer == "/")
+        return inner.startsWith('/');
+    return inner == outer || (inner.startsWith(outer) && inner.at(outer.size()) == '/');
+}
 
 QStringList texts(const PreferencesStore &store)
 {

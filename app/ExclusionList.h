@@ -20,6 +20,9 @@ void add(PreferencesStore &store, const QByteArray &path);
 // Removes every stored text that stands for the same path as text.
 void remove(PreferencesStore &store, const QString &text);
 
+// Whether inner is outer itself or lies below it.
+bool isWithin(const QByteArray &inner, const QByteArray &outer);
+
 // Whether a finding at path is left out: it is an excluded path, lies
 // below one, or holds one (removing it would remove the excluded path).
 bool excludes(const QList<QByteArray> &excluded, const QByteArray &path);

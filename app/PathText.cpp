@@ -33,6 +33,11 @@ QUrl fileUrl(const QByteArray &path)
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
+QByteArray localPath(const QUrl &url)
+{
+    return url.isLocalFile() ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()) : QByteArray();
+}
+
 QByteArray pathFromText(const QString &text)
 {
     if (text.startsWith(kFileScheme))

@@ -18,6 +18,9 @@ QByteArray pathFromText(const QString &text);
 
 // The file URL of a path, every byte kept (percent-encoded as needed).
 QUrl fileUrl(const QByteArray &path);
+// The exact bytes of a local file URL's path (as a folder dialog gives it),
+// or nothing for any other URL.
+QByteArray localPath(const QUrl &url);
 
 // text with every control character and line or paragraph separator
 // replaced by U+FFFD, so that it stays on one line.

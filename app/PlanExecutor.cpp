@@ -1,5 +1,6 @@
 #include "app/PlanExecutor.h"
 
+#include "app/PlanGuard.h"
 #include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
 #include "platform/ItemPath.h"
@@ -86,24 +87,25 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     return failed;
 }
 
-// Entries inside other entries come first, the deepest first, in plan
-// order otherwise.
-QList<PlanEntry> innermostFirst(const QList<PlanEntry> &entries)
+// The indexes of the entries, those inside other entries first, the
+// deepest first, in plan order otherwise.
+QList<qsizetype> innermostFirst(const QList<PlanEntry> &entries)
 {
     QSet<QByteArray> paths;
     for (const PlanEntry &entry : entries)
         paths.insert(entry.path);
-    QList<std::pair<int, PlanEntry>> nested;
-    for (const PlanEntry &entry : entries) {
+    QList<std::pair<int, qsizetype>> nested;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray &path = entries[i].path;
         int holders = 0;
-        for (qsizetype slash = entry.path.lastIndexOf('/'); slash > 0; slash = entry.path.lastIndexOf('/', slash - 1))
-            holders += paths.contains(entry.path.left(slash)) ? 1 : 0;
-        nested.append({holders, entry});
+        for (qsizetype slash = path.lastIndexOf('/'); slash > 0; slash = path.lastIndexOf('/', slash - 1))
+            holders += paths.contains(path.left(slash)) ? 1 : 0;
+        nested.append({holders, i});
     }
     std::stable_sort(nested.begin(), nested.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<PlanEntry> ordered;
-    for (auto &[holders, entry] : nested)
-        ordered.append(std::move(entry));
+    QList<qsizetype> ordered;
+    for (const auto &[holders, index] : nested)
+        ordered.append(index);
     return ordered;
 }
 
@@ -168,14 +170,19 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
                        const std::atomic_bool *stop)
 {
     PlanReport report;
-    const QList<PlanEntry> ordered = innermostFirst(plan.entries);
+    const QHash<qsizetype, QString> refused = refusedEntries(plan);
+    const QList<qsizetype> ordered = innermostFirst(plan.entries);
     const int total = int(ordered.size());
     for (int i = 0; i < total; ++i) {
         if (stop && stop->load()) {
-            report.notStarted = ordered.mid(i);
+            for (qsizetype k = i; k < total; ++k)
+                report.notStarted.append(plan.entries[ordered[k]]);
             break;
         }
-        PlanOutcome done = carryOut(ordered[i], locations);
+        const PlanEntry &entry = plan.entries[ordered[i]];
+        const auto why = refused.constFind(ordered[i]);
+        PlanOutcome done = why != refused.cend() ? outcome(entry, PlanOutcome::Kind::skipped, *why)
+                                                 : carryOut(entry, locations);
         report.freed += done.freed;
         report.outcomes.append(std::move(done));
         if (progress)

@@ -51,7 +51,8 @@ using PlanProgress = std::function<void(int done, int total)>;
 // its scan root without links or mounts and must still be what was scanned;
 // an entry inside another entry goes first, so that its bytes and outcome
 // are its own. Entries of the shared temporary folders must still be the
-// user's own. A stop lets the current entry finish and leaves the rest.
+// user's own. Entries the plan must not carry out (PlanGuard.h) are skipped
+// with the reason. A stop lets the current entry finish and leaves the rest.
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress = {},
                        const std::atomic_bool *stop = nullptr);
 

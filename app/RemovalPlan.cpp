@@ -121,6 +121,13 @@ std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)
             return std::nullopt;
         }
     }
+    if (object.contains(QStringLiteral("group"))) {
+        entry.group = object.value(QStringLiteral("group")).toString();
+        if (entry.group.isEmpty()) {
+            error = QStringLiteral("an entry with an empty group: %1").arg(displayName(*path));
+            return std::nullopt;
+        }
+    }
     return entry;
 }
 
@@ -170,12 +177,23 @@ QJsonObject planToJson(const RemovalPlan &plan)
             kept.insert(QStringLiteral("identity"), identityToJson(*entry.keptCopyIdentity));
             object.insert(QStringLiteral("keptCopy"), kept);
         }
+        if (!entry.group.isEmpty())
+            object.insert(QStringLiteral("group"), entry.group);
         entries.append(object);
     }
     QJsonObject object;
     object.insert(QStringLiteral("format"), kFormat);
     object.insert(QStringLiteral("version"), RemovalPlan::kVersion);
     object.insert(QStringLiteral("entries"), entries);
+    if (!plan.referenceFolders.isEmpty()) {
+        QJsonArray folders;
+        for (const QByteArray &folder : plan.referenceFolders) {
+            QJsonObject path;
+            insertPath(path, QStringLiteral("path"), folder);
+            folders.append(path);
+        }
+        object.insert(QStringLiteral("referenceFolders"), folders);
+    }
     return object;
 }
 
@@ -192,8 +210,9 @@ std::optional<RemovalPlan> planFromJson(const QByteArray &json, QString &error)
         error = QStringLiteral("not a plan: \"format\" is not \"%1\"").arg(kFormat);
         return std::nullopt;
     }
-    if (object.value(QStringLiteral("version")).toInt(-1) != RemovalPlan::kVersion) {
-        error = QStringLiteral("a plan of version %1 is not understood; this version reads %2")
+    const int version = object.value(QStringLiteral("version")).toInt(-1);
+    if (version < 1 || version > RemovalPlan::kVersion) {
+        error = QStringLiteral("a plan of version %1 is not understood; this version reads 1 to %2")
                     .arg(object.value(QStringLiteral("version")).toVariant().toString())
                     .arg(RemovalPlan::kVersion);
         return std::nullopt;
@@ -209,6 +228,19 @@ std::optional<RemovalPlan> planFromJson(const QByteArray &json, QString &error)
         if (!entry)
             return std::nullopt;
         plan.entries.append(std::move(*entry));
+    }
+    const QJsonValue folders = object.value(QStringLiteral("referenceFolders"));
+    if (!folders.isUndefined() && !folders.isArray()) {
+        error = QStringLiteral("\"referenceFolders\" is not a list");
+        return std::nullopt;
+    }
+    for (const QJsonValue &folder : folders.toArray()) {
+        const std::optional<QByteArray> path = readPath(folder.toObject(), QStringLiteral("path"));
+        if (!path || !path->startsWith('/')) {
+            error = QStringLiteral("a reference folder without an absolute path");
+            return std::nullopt;
+        }
+        plan.referenceFolders.append(*path);
     }
     return plan;
 }

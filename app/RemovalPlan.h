@@ -25,14 +25,22 @@ struct PlanEntry
     // unchanged, when this entry goes.
     std::optional<QByteArray> keptCopy;
     std::optional<FileIdentity> keptCopyIdentity;
+    // The id of a duplicate's group: of the entries that share it, at least
+    // one copy must stay. Empty outside duplicates.
+    QString group;
 
     friend bool operator==(const PlanEntry &, const PlanEntry &) = default;
 };
 
 struct RemovalPlan
 {
-    static constexpr int kVersion = 1;
+    // Version 2 adds each duplicate's group and the reference folders; a
+    // plan of version 1 is still read.
+    static constexpr int kVersion = 2;
     QList<PlanEntry> entries;
+    // Folders nothing of the plan may touch: those in force when it was
+    // written, and those in force when it runs.
+    QList<QByteArray> referenceFolders;
 
     qint64 totalSize() const;
     friend bool operator==(const RemovalPlan &, const RemovalPlan &) = default;

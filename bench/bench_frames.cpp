@@ -126,7 +126,7 @@ QList<DuplicateGroup> duplicateGroups(int fileCount)
     for (qsizetype i = 0; i + 1 < all.size(); i += 2) {
         DuplicateGroup group{QStringLiteral("hash:%1").arg(i), {all[i], all[i + 1]}, DuplicateMatchType::exact};
         group.items[1].size = group.items[0].size;
-        group.keepLargest();
+        selectByRules(group, KeepRules::keepLargest(), {});
         groups.append(group);
     }
     return groups;

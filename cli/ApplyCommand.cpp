@@ -1,3 +1,4 @@
+#include "app/ReferenceFolders.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/PlanFiles.h"
@@ -47,7 +48,14 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 {
     if (arguments.positionals().size() != 1)
         throw UsageError(QStringLiteral("give exactly one plan file"));
-    const RemovalPlan plan = readPlan(arguments.positionals().first());
+    RemovalPlan plan = readPlan(arguments.positionals().first());
+    // The reference folders in force now are kept too, whatever the plan says.
+    if (context.services.preferences) {
+        for (const QByteArray &folder : ReferenceFolders::paths(*context.services.preferences)) {
+            if (!plan.referenceFolders.contains(folder))
+                plan.referenceFolders.append(folder);
+        }
+    }
     if (!arguments.isSet("--yes")) {
         listPlan(context, plan);
         return exitSuccess;

@@ -86,9 +86,11 @@ ParsedArguments parseArguments(const QList<QByteArray> &arguments, const QList<O
             throw UsageError(QString::fromLatin1(name) + QStringLiteral(" needs a value (")
                              + QString::fromLatin1(option->valueName) + QLatin1Char(')'));
         }
-        if (parsed.m_given.contains(name))
+        if (parsed.m_given.contains(name) && !option->repeatable)
             throw UsageError(QString::fromLatin1(name) + QStringLiteral(" given twice"));
         parsed.m_given.insert(name, value);
+        if (option->repeatable)
+            parsed.m_repeated[name].append(value);
     }
     return parsed;
 }

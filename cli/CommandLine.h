@@ -24,6 +24,8 @@ struct OptionSpec
     QByteArray name; // "--min-size"
     QByteArray valueName; // "BYTES"; empty for a flag
     QString help;
+    // May be given more than once; values() has every value given.
+    bool repeatable = false;
 };
 
 // The options and arguments given to one command. Values are the exact
@@ -33,6 +35,8 @@ class ParsedArguments
 public:
     bool isSet(const QByteArray &option) const { return m_given.contains(option); }
     std::optional<QByteArray> value(const QByteArray &option) const;
+    // Every value of a repeatable option, in the order given.
+    QList<QByteArray> values(const QByteArray &option) const { return m_repeated.value(option); }
     // A whole number of 0 or more; a UsageError for anything else.
     std::optional<qint64> number(const QByteArray &option) const;
     // An existing folder; a UsageError for anything else.
@@ -42,6 +46,7 @@ public:
 private:
     friend ParsedArguments parseArguments(const QList<QByteArray> &, const QList<OptionSpec> &, bool);
     QHash<QByteArray, QByteArray> m_given; // flags map to an empty value
+    QHash<QByteArray, QList<QByteArray>> m_repeated;
     QList<QByteArray> m_positionals;
 };
 

@@ -29,26 +29,6 @@ RemovalPlan trashPlan(const QList<CleanableItem> &items)
     return plan;
 }
 
-RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups)
-{
-    RemovalPlan plan;
-    for (const DuplicateGroup &group : groups) {
-        const qsizetype kept = group.largestIndex();
-        if (group.matchType != DuplicateMatchType::exact || kept < 0 || !group.items[kept].identity)
-            continue;
-        for (qsizetype i = 0; i < group.items.size(); ++i) {
-            std::optional<PlanEntry> entry = i == kept ? std::nullopt
-                                                       : planEntryFor(group.items[i], PlanEntry::Action::trash);
-            if (!entry)
-                continue;
-            entry->keptCopy = group.items[kept].path;
-            entry->keptCopyIdentity = group.items[kept].identity;
-            plan.entries.append(*entry);
-        }
-    }
-    return plan;
-}
-
 int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteArray &file)
 {
     if (!writeFileAtomically(file, QJsonDocument(planToJson(plan)).toJson(QJsonDocument::Indented))) {

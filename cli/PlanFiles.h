@@ -11,9 +11,6 @@ OptionSpec planOutOption();
 
 // Every finding to the Trash.
 RemovalPlan trashPlan(const QList<CleanableItem> &items);
-// Of each group of identical files, every copy but the one Keep Largest
-// keeps, to the Trash; each entry names the copy that stays.
-RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups);
 
 // Writes the plan to the file --plan-out names, in one step, and says so;
 // changes nothing else. Returns the exit status.

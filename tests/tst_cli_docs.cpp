@@ -187,7 +187,7 @@ void CliDocsTest::aNewCommandInTheTableIsDocumented()
     const QByteArray bash = bashCompletion(commands, commonOptions());
     QVERIFY(bash.contains(" restore-all --help'"));
     QVERIFY(bash.contains("restore-all) options='--from --home"));
-    QVERIFY(bash.contains("--from|--home|--system-root) COMPREPLY=($(compgen -d"));
+    QVERIFY(bash.contains("--from|--home|--keep-folder|--reference|--system-root) COMPREPLY=($(compgen -d"));
     const QByteArray zsh = zshCompletion(commands, commonOptions());
     QVERIFY(zsh.contains("'restore-all:Puts back what was removed; it'\\''s a test'"));
     QVERIFY(zsh.contains("'--from=[where the copies are \\[kept\\]]:DIR:_directories'"));

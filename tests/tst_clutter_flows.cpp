@@ -162,6 +162,8 @@ private slots:
     void moveOneDuplicate_data();
     void moveOneDuplicate();
     void movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse();
+    void referenceCopiesAreNeverTickedOrMoved();
+    void selectByRulesFollowsTheStoredRules();
 
     void loadApplicationsKeepsTheOldListWhileLoading();
     void uninstallApplication_data();
@@ -481,21 +483,30 @@ void ClutterFlowsTest::keepLargest_data()
 {
     QTest::addColumn<QList<qint64>>("sizes");
     QTest::addColumn<QList<bool>>("ticks");
+    QTest::addColumn<QByteArrayList>("names"); // in walk order
 
-    QTest::newRow("5 9 9: the first 9 stays") << QList<qint64>{5, 9, 9} << QList<bool>{true, false, true};
-    QTest::newRow("largest first") << QList<qint64>{9, 5, 9} << QList<bool>{false, true, true};
-    QTest::newRow("all alike") << QList<qint64>{3, 3, 3} << QList<bool>{false, true, true};
+    const QByteArrayList numbered{"0", "1", "2"};
+    QTest::newRow("5 9 9: the first 9 stays") << QList<qint64>{5, 9, 9} << QList<bool>{true, false, true} << numbered;
+    QTest::newRow("largest first") << QList<qint64>{9, 5, 9} << QList<bool>{false, true, true} << numbered;
+    QTest::newRow("all alike") << QList<qint64>{3, 3, 3} << QList<bool>{false, true, true} << numbered;
+    // The walk met the copy first; the original stays.
+    QTest::newRow("a tie keeps the copy without a marker")
+        << QList<qint64>{500, 500} << QList<bool>{true, false} << QByteArrayList{"holiday_2 (1).jpg", "holiday_2.jpg"};
+    QTest::newRow("then the shortest path")
+        << QList<qint64>{500, 500, 500} << QList<bool>{true, false, true}
+        << QByteArrayList{"old/holiday copy.jpg", "holiday (2).jpg", "holiday copy 2.jpg"};
 }
 
 void ClutterFlowsTest::keepLargest()
 {
     QFETCH(QList<qint64>, sizes);
     QFETCH(QList<bool>, ticks);
+    QFETCH(QByteArrayList, names);
 
     Fixture fixture;
     DuplicateGroup group{QStringLiteral("name:x"), {}, DuplicateMatchType::similarName};
     for (qsizetype i = 0; i < sizes.size(); ++i)
-        group.items.append(makeItem("/x/" + QByteArray::number(i), sizes[i], i == 0));
+        group.items.append(makeItem("/x/" + names[i], sizes[i], i == 0));
     DuplicateGroup other{
         QStringLiteral("hash:1"), {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
     fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results({group, other}));
@@ -512,7 +523,7 @@ void ClutterFlowsTest::keepLargest()
     // The badge marks the copy that stays.
     const DuplicateGroup &kept = fixture.state.clutter()->duplicates()->scanState().payload().first();
     for (qsizetype i = 0; i < kept.items.size(); ++i)
-        QCOMPARE(i == kept.largestIndex(), !ticks[i]);
+        QCOMPARE(i == keeperIndex(kept.items, KeepRules::keepLargest(), {}), !ticks[i]);
 
     fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results({group, other}));
     fixture.state.clutter()->duplicates()->selectAll();
@@ -628,6 +639,108 @@ void ClutterFlowsTest::moveOneDuplicate()
         QCOMPARE(groups.size(), 2);
         QCOMPARE(groups[0].items, group.items.mid(1));
     }
+}
+
+// A backup folder made a reference: its copies leave the selection and
+// the Trash alone, and a group made only of them is not shown.
+void ClutterFlowsTest::referenceCopiesAreNeverTickedOrMoved()
+{
+    Fixture fixture;
+    DuplicatesState &duplicates = *fixture.state.clutter()->duplicates();
+    DuplicateRulesState &rules = *duplicates.rules();
+    const QByteArray photo(5000, 'p');
+    for (const char *name : {"Pictures/Backup/holiday.jpg", "Pictures/holiday.jpg", "Downloads/holiday (1).jpg"})
+        QVERIFY(writeFile(fixture.inHome(name), photo));
+    QVERIFY(writeFile(fixture.inHome("Pictures/Backup/a.txt"), "only in the backup"));
+    QVERIFY(writeFile(fixture.inHome("Pictures/Backup/old/a.txt"), "only in the backup"));
+    QVERIFY(makeFolder(fixture.inHome(".local/share")));
+    rules.addReferenceFolder(fixture.inHome("Pictures/Backup"));
+    QCOMPARE(rules.referenceFolders(), QStringList{QString::fromUtf8(fixture.inHome("Pictures/Backup"))});
+
+    QCoro::waitFor(duplicates.scan());
+    QCOMPARE(duplicates.scanState().payload().size(), 1);
+    const DuplicateGroup scanned = duplicates.scanState().payload().first();
+    QCOMPARE(scanned.items.size(), 3);
+    const auto itemAt = [&](const QByteArray &relative) {
+        for (const CleanableItem &item : duplicates.scanState().payload().first().items) {
+            if (item.path == fixture.inHome(relative))
+                return item;
+        }
+        return CleanableItem();
+    };
+    const QString backupId = itemAt("Pictures/Backup/holiday.jpg").id.toString();
+
+    duplicates.toggle(scanned.id, backupId);
+    QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
+    duplicates.selectAll();
+    QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
+    QVERIFY(!itemAt("Pictures/holiday.jpg").isSelected);
+    QVERIFY(itemAt("Downloads/holiday (1).jpg").isSelected);
+
+    // Even a reference copy ticked behind the screen's back stays.
+    QList<DuplicateGroup> groups = duplicates.scanState().payload();
+    for (CleanableItem &item : groups.first().items)
+        item.isSelected = item.path != fixture.inHome("Pictures/holiday.jpg");
+    duplicates.setScanState(DuplicateScanState::results(groups));
+    duplicates.trashSelected();
+    QCOMPARE(trashedPaths(fixture.trash), QList<QByteArray>{fixture.inHome("Downloads/holiday (1).jpg")});
+    QVERIFY(entryExists(fixture.inHome("Pictures/Backup/holiday.jpg")));
+
+    // "Use Folder as Reference" on a copy: its folder joins the list and a
+    // group left with only reference copies goes at once.
+    QCoro::waitFor(duplicates.scan());
+    QCOMPARE(duplicates.scanState().payload().size(), 1);
+    duplicates.useFolderAsReference(duplicates.scanState().payload().first().id,
+                                    itemAt("Pictures/holiday.jpg").id.toString());
+    QCOMPARE(rules.referenceFolders().size(), 2);
+    QVERIFY(duplicates.scanState().payload().isEmpty());
+    rules.removeReferenceFolder(rules.referenceFolders().last());
+    QCOMPARE(rules.referenceFolders().size(), 1);
+}
+
+void ClutterFlowsTest::selectByRulesFollowsTheStoredRules()
+{
+    Fixture fixture;
+    DuplicatesState &duplicates = *fixture.state.clutter()->duplicates();
+    DuplicateRulesState &rules = *duplicates.rules();
+    const auto copy = [&](const QByteArray &relative, qint64 modified) {
+        const QByteArray path = fixture.inHome(relative);
+        writeFile(path, "same");
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ::utimensat(AT_FDCWD, path.constData(), times, 0);
+        return makeItem(path, 4);
+    };
+    const DuplicateGroup group{
+        "hash:1",
+        {copy("Documents/a", 1'000'000), copy("Downloads/a", 3'000'000), copy("Documents/deep/er/a", 2'000'000)},
+        DuplicateMatchType::exact};
+    duplicates.setScanState(DuplicateScanState::results({group}));
+    const auto kept = [&] {
+        QList<QByteArray> paths;
+        for (const CleanableItem &item : duplicates.scanState().payload().first().items) {
+            if (!item.isSelected)
+                paths.append(item.path);
+        }
+        return paths;
+    };
+    // Nothing chosen yet: the rules of Keep Largest, here down to the path.
+    QCOMPARE(rules.keepRules(), (QStringList{"largest", "no-copy-marker", "shortest-path"}));
+    duplicates.selectByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/a")});
+
+    rules.setKeepRules({"newest"});
+    duplicates.selectByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Downloads/a")});
+
+    rules.setKeepFolder(QUrl::fromLocalFile(QString::fromUtf8(fixture.inHome("Documents/deep"))));
+    QCOMPARE(rules.keepRules(), (QStringList{"newest", "inside-folder"}));
+    rules.setKeepRules({"inside-folder", "newest"});
+    duplicates.selectByRules();
+    QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/deep/er/a")});
+    // Kept in the settings, folder and all.
+    AppState again(fixture.platform.services());
+    QCOMPARE(again.clutter()->duplicates()->rules()->keepRules(), (QStringList{"inside-folder", "newest"}));
+    QCOMPARE(again.clutter()->duplicates()->rules()->keepFolder(), QString::fromUtf8(fixture.inHome("Documents/deep")));
 }
 
 void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()

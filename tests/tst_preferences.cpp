@@ -274,8 +274,8 @@ void PreferencesTest::keyTable()
         const bool notification = key.name.startsWith(QLatin1String("notif_"));
         QVERIFY(notification || key.name == QLatin1String("isDarkMode")
                 || key.name == QLatin1String("protection_ignoredPaths")
-                || key.name == QLatin1String("general_moveJunkToTrash")
-                || key.name == QLatin1String("exclusions_paths"));
+                || key.name == QLatin1String("general_moveJunkToTrash") || key.name == QLatin1String("exclusions_paths")
+                || key.name.startsWith(QLatin1String("duplicates_")));
         if (key.type == keys::ValueType::boolean && key.screenDefault.toBool())
             ++switchesOnByDefault;
         if (key.type == keys::ValueType::string)
@@ -283,7 +283,7 @@ void PreferencesTest::keyTable()
         else
             QVERIFY(key.choices.isEmpty());
     }
-    QCOMPARE(names.size(), 17);
+    QCOMPARE(names.size(), 19);
     // Every switch but "notif_lowFreeRAM", "isDarkMode" and
     // "general_moveJunkToTrash" shows on.
     QCOMPARE(switchesOnByDefault, 8);

@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/ExclusionList.h"
+#include "app/PathText.h"
 #include "app/PutBack.h"
 #include "app/model/PreferenceKeys.h"
 #include "support/CliRun.h"
@@ -29,6 +30,8 @@ private slots:
     void exclusionLeavesEveryScanOut_data();
     void exclusionLeavesEveryScanOut();
     void excludingAFindingTakesItOutOfTheResultsAtOnce();
+    void folderFromADialogIsExcludedAsItIs_data();
+    void folderFromADialogIsExcludedAsItIs();
     void cliRestoresTheLastSession();
 };
 
@@ -315,6 +318,35 @@ void UserControlTest::excludingAFindingTakesItOutOfTheResultsAtOnce()
     state.removeExclusion(state.excludedPaths().first());
     QCoro::waitFor(state.clutter()->scanLargeFiles());
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 3);
+}
+
+void UserControlTest::folderFromADialogIsExcludedAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // under home
+    QTest::newRow("plain") << QByteArray("Downloads/old");
+    QTest::newRow("space and percent sign") << QByteArray("Downloads/old 100%");
+    QTest::newRow("not UTF-8") << QByteArray("Downloads/caf\xe9");
+}
+
+// A folder dialog gives a file URL; the exclusion is the folder's own bytes,
+// so that it matches the findings inside it.
+void UserControlTest::folderFromADialogIsExcludedAsItIs()
+{
+    QFETCH(QByteArray, folder);
+    FixturePlatform fixture;
+    const QByteArray path = fixture.home() + '/' + folder;
+    QVERIFY(test::writeFile(path + "/a.iso", 60'000'000));
+    QVERIFY(test::writeFile(fixture.home() + "/Movies/c.mkv", 80'000'000));
+    AppState state(fixture.services());
+    state.setPaceScale(0);
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 2);
+
+    state.addExclusion(fileUrl(path));
+    QCOMPARE(state.exclusions(), QList<QByteArray>{path});
+    const QList<CleanableItem> left = state.clutter()->largeFiles()->scanState().payload().items;
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().name, "c.mkv");
 }
 
 void UserControlTest::cliRestoresTheLastSession()

@@ -17,6 +17,8 @@ Rectangle {
     property string path: ""
     // The folder that holds the file, as shown under its name.
     property string folder: ""
+    // Offers "Use Folder as Reference" (duplicates).
+    property bool canUseAsReference: false
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -25,6 +27,7 @@ Rectangle {
     signal trashRequested()
     // "Never Show This Again" (false) or "Exclude Folder" (true).
     signal excludeRequested(bool folder)
+    signal referenceRequested()
 
     implicitHeight: folder.length > 0 ? 48 : 40
     radius: Theme.radiusRegular
@@ -136,6 +139,14 @@ Rectangle {
                 text: "Exclude Folder"
                 symbol: "nosign"
                 onTriggered: root.excludeRequested(true)
+            }
+            SymbolMenuItem {
+                objectName: "useAsReferenceMenuItem"
+                visible: root.canUseAsReference
+                height: visible ? implicitHeight : 0
+                text: "Use Folder as Reference"
+                symbol: "archivebox.fill"
+                onTriggered: root.referenceRequested()
             }
             SymbolMenuItem {
                 text: "Move to Trash"

@@ -4,7 +4,8 @@ import Nuvrel
 
 // One group of duplicates: header with a picture of the first file, the
 // kind of match, copies and recoverable space, "Keep Largest"; then a row
-// per file with its tick and the "Largest" badge on the largest copy.
+// per file with its tick, the "Largest" badge on the copy Keep Largest keeps
+// and the "Reference" badge on copies in reference folders.
 Rectangle {
     id: root
     required property int module
@@ -94,26 +95,28 @@ Rectangle {
                 folder: modelData.folder
                 size: modelData.size
                 isSelected: modelData.isSelected
+                canUseAsReference: true
                 accessory: Rectangle {
-                    objectName: "largestBadge"
-                    visible: row.modelData.isLargest
+                    objectName: row.modelData.isReference ? "referenceBadge" : "largestBadge"
+                    visible: row.modelData.isLargest || row.modelData.isReference
                     width: visible ? badge.implicitWidth + 12 : 0
                     height: 18
                     radius: height / 2
-                    color: Qt.rgba(0.204, 0.78, 0.349, 0.15)
+                    color: row.modelData.isReference ? Qt.rgba(0.0, 0.478, 1.0, 0.15) : Qt.rgba(0.204, 0.78, 0.349, 0.15)
                     Text {
                         id: badge
                         anchors.centerIn: parent
-                        text: "Largest"
+                        text: row.modelData.isReference ? "Reference" : "Largest"
                         font.pixelSize: Theme.fontSizeMini
                         font.weight: Font.DemiBold
-                        color: Theme.green
+                        color: row.modelData.isReference ? Theme.blue : Theme.green
                     }
                 }
                 onToggled: AppState.clutter.duplicates.toggle(root.groupId, modelData.itemId)
                 onRevealRequested: root.revealRequested(modelData.itemId)
                 onTrashRequested: AppState.clutter.duplicates.trash(root.groupId, modelData.itemId)
                 onExcludeRequested: (folder) => AppState.clutter.duplicates.exclude(root.groupId, modelData.itemId, folder)
+                onReferenceRequested: AppState.clutter.duplicates.useFolderAsReference(root.groupId, modelData.itemId)
             }
         }
     }

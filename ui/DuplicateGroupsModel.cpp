@@ -1,6 +1,7 @@
 #include "ui/DuplicateGroupsModel.h"
 
 #include "app/PathText.h"
+#include "app/ReferenceFolders.h"
 #include "ui/ThumbnailProvider.h"
 
 #include <QFile>
@@ -35,9 +36,17 @@ void DuplicateGroupsModel::setDuplicates(DuplicatesState *duplicates)
     if (m_duplicates == duplicates)
         return;
     disconnect(m_connection);
+    disconnect(m_referenceConnection);
     m_duplicates = duplicates;
-    if (m_duplicates)
+    if (m_duplicates) {
         m_connection = connect(m_duplicates, &DuplicatesState::scanStateChanged, this, &DuplicateGroupsModel::refresh);
+        // The badges follow the reference folders even when no tick changes.
+        m_referenceConnection = connect(m_duplicates->rules(), &DuplicateRulesState::referenceFoldersChanged, this,
+                                        [this] {
+                                            beginResetModel();
+                                            endResetModel();
+                                        });
+    }
     refresh();
     emit duplicatesChanged();
 }
@@ -142,7 +151,9 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
     case FilesRole: {
         QVariantList files;
-        const qsizetype largest = group.largestIndex();
+        const QList<QByteArray> references = m_duplicates ? m_duplicates->rules()->referenceFolderPaths()
+                                                          : QList<QByteArray>();
+        const qsizetype largest = keeperIndex(group.items, KeepRules::keepLargest(), references);
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items[i];
             files.append(QVariantMap{
@@ -153,6 +164,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
                 {QStringLiteral("size"), item.size},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},
+                {QStringLiteral("isReference"), ReferenceFolders::holds(references, item.path)},
             });
         }
         return files;

@@ -33,7 +33,8 @@ public:
         WastedSpaceRole,
         FirstNameRole,
         FirstThumbnailUrlRole,
-        // One map per file: itemId, name, size, isSelected, isLargest.
+        // One map per file: itemId, name, size, isSelected, isLargest,
+        // isReference.
         FilesRole,
     };
     Q_ENUM(Role)
@@ -64,6 +65,7 @@ private:
 
     QPointer<DuplicatesState> m_duplicates;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_referenceConnection;
     QList<DuplicateGroup> m_groups;
 };
 

@@ -67,6 +67,25 @@ Item {
             }
         }
 
+        // A row of its own, so that the toolbar above keeps its width.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacingSmall
+            Item { Layout.fillWidth: true }
+            SecondaryButton {
+                objectName: "referenceFoldersButton"
+                title: "Reference Folders\u2026"
+                symbol: "archivebox.fill"
+                onClicked: referenceSheet.open()
+            }
+            SecondaryButton {
+                objectName: "selectByRules"
+                title: "Select by Rules"
+                symbol: "checkmark.circle.fill"
+                onClicked: AppState.clutter.duplicates.selectByRules()
+            }
+        }
+
         ListView {
             objectName: "duplicateGroups"
             Layout.fillWidth: true
@@ -83,5 +102,9 @@ Item {
                 onRevealRequested: itemId => AppState.clutter.duplicates.reveal(groupId, itemId)
             }
         }
+    }
+
+    ReferenceFoldersSheet {
+        id: referenceSheet
     }
 }

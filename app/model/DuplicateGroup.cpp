@@ -20,24 +20,10 @@ std::optional<DuplicateMatchType> duplicateMatchTypeFromRaw(const QString &raw)
 
 qint64 DuplicateGroup::wastedSpace() const
 {
-    const qsizetype largest = largestIndex();
-    return largest < 0 ? 0 : totalSize(items) - items.at(largest).size;
-}
-
-qsizetype DuplicateGroup::largestIndex() const
-{
-    if (items.isEmpty())
-        return -1;
-    // max_element keeps the first of equal elements.
-    return std::max_element(items.cbegin(), items.cend(), [](const auto &a, const auto &b) { return a.size < b.size; })
-        - items.cbegin();
-}
-
-void DuplicateGroup::keepLargest()
-{
-    const qsizetype kept = largestIndex();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items[i].isSelected = i != kept;
+    qint64 largest = 0;
+    for (const CleanableItem &item : items)
+        largest = std::max(largest, item.size);
+    return totalSize(items) - largest;
 }
 
 } // namespace nuvrel

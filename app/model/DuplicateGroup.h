@@ -20,13 +20,9 @@ struct DuplicateGroup
     QList<CleanableItem> items;
     DuplicateMatchType matchType = DuplicateMatchType::exact;
 
-    // What removing all but one copy would free.
+    // What removing all but the largest copy would free. (Which copy stays
+    // is for the keep rules to say: KeepRules.h.)
     qint64 wastedSpace() const;
-    // The first of the items of the largest size: the copy worth keeping.
-    // -1 when the group is empty.
-    qsizetype largestIndex() const;
-    // Unticks the copy at largestIndex and ticks every other one.
-    void keepLargest();
 
     friend bool operator==(const DuplicateGroup &, const DuplicateGroup &) = default;
 };

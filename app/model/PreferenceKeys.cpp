@@ -60,6 +60,8 @@ const QList<Entry> &all()
         entry(isDarkMode),
         entry(junkToTrash),
         entry(excludedPaths),
+        entry(referenceFolders),
+        entry(keepRules),
     };
     return table;
 }

@@ -66,6 +66,10 @@ inline constexpr BoolKey isDarkMode{QLatin1String("isDarkMode"), false};
 inline constexpr BoolKey junkToTrash{QLatin1String("general_moveJunkToTrash"), false};
 // Paths every scan leaves out, with everything below them (path texts).
 inline constexpr StringListKey excludedPaths{QLatin1String("exclusions_paths")};
+// Folders whose duplicates are never ticked or moved (path texts).
+inline constexpr StringListKey referenceFolders{QLatin1String("duplicates_referenceFolders")};
+// The rules "Select by Rules" applies, in order (see KeepRules.h).
+inline constexpr StringListKey keepRules{QLatin1String("duplicates_keepRules")};
 
 // The choices the settings screens offer for the string keys, in menu order.
 QStringList smartCareFrequencies();

@@ -40,6 +40,8 @@ private slots:
     void protection();
     void recentlyRemoved_data();
     void recentlyRemoved();
+    void duplicateReferences_data();
+    void duplicateReferences();
 };
 
 namespace {
@@ -122,7 +124,7 @@ QList<DuplicateGroup> duplicateGroups()
     for (int i = 0; i + 1 < files.size(); i += 2) {
         DuplicateGroup group{QStringLiteral("hash:%1").arg(i), {files[i], files[i + 1]}, DuplicateMatchType::exact};
         group.items[1].size = group.items[0].size;
-        group.keepLargest();
+        selectByRules(group, KeepRules::keepLargest(), {});
         groups.append(group);
     }
     return groups;
@@ -620,6 +622,64 @@ void ScreenshotTest::recentlyRemoved()
     QMetaObject::invokeMethod(sheet, "open");
     QTRY_VERIFY(sheet->property("opened").toBool());
     saveScreenshot(main, name);
+}
+
+void ScreenshotTest::duplicateReferences_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    addSizesAndAppearances("duplicates-by-rules", 0);
+    addSizesAndAppearances("duplicates-reference-folders", 1);
+}
+
+// The duplicates after "Select by Rules" with a reference folder (its copy
+// badged "Reference"), and the Reference Folders sheet with its rules, at
+// the default size and at the minimum, nothing past the window's edges.
+void ScreenshotTest::duplicateReferences()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sheet);
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    UiFixture fixture;
+    fixture.preferences().setBool("isDarkMode", dark);
+    const QByteArray photo(2'400'000, 'p');
+    const QByteArray report(860'000, 'r');
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/holiday_2.jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/holiday_2.jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Downloads/holiday_2 (1).jpg", photo));
+    QVERIFY(testing::writeFile(fixture.home() + "/Documents/report.pdf", report));
+    QVERIFY(testing::writeFile(fixture.home() + "/Documents/old/report copy.pdf", report));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/notes.txt", "archived twice"));
+    QVERIFY(testing::writeFile(fixture.home() + "/Pictures/Archive/2019/notes.txt", "archived twice"));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    main->resize(size);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    DuplicatesState &duplicates = *state.clutter()->duplicates();
+    duplicates.rules()->addReferenceFolder(fixture.home() + "/Pictures/Archive");
+    duplicates.rules()->setKeepRules({"no-copy-marker", "newest"});
+    QCoro::waitFor(duplicates.scan());
+    duplicates.selectByRules();
+    state.setSelectedModuleIndex(int(AppModule::myClutter));
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", 2);
+    QTRY_VERIFY(screen->opacity() == 1.0 && screen->scale() == 1.0);
+    if (sheet) {
+        QObject *dialog = main->findChild<QObject *>("referenceFoldersSheet");
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+    }
+    QTest::qWait(400);
+    QTRY_COMPARE(main->size(), size);
+    saveScreenshot(main, name);
+    const QStringList past = pastTheEdges(main->contentItem(), size.width(), size.height());
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(", ")));
 }
 
 QTEST_MAIN(ScreenshotTest)

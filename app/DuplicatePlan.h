@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/KeepRules.h"
+#include "app/RemovalPlan.h"
+
+namespace nuvrel {
+
+// The plan that moves the ticked copies of the groups to the Trash. Each
+// entry names its group and the copy that stays: of the unticked copies, the
+// one the rules prefer. A group without an unticked copy the scan could
+// recognise gives no entry, and a copy inside a reference folder is never
+// one. The plan carries the reference folders.
+RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups, const KeepRules &rules,
+                           const QList<QByteArray> &referenceFolders);
+
+} // namespace nuvrel
