@@ -1,3 +1,4 @@
+#include "app/SimilarPhotosState.h"
 #include "platform/FileCatalog.h"
 #include "platform/HashCache.h"
 #include "scanners/ContentHasher.h"
@@ -9,6 +10,8 @@
 #include "support/FileFixture.h"
 
 #include <QBuffer>
+#include <QCoroTask>
+#include <QSignalSpy>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -199,6 +202,7 @@ private slots:
     void keepBestPrefersPixelsThenSizeThenPath();
     void scanGroupsCopiesAtEachLevel();
     void hashesComeFromTheCacheUntilTheFileChanges();
+    void stateRegroupsByLevelAndDropsAnOutdatedFind();
 };
 
 void SimilarPhotosTest::editedCopiesHashClose_data()
@@ -437,6 +441,45 @@ void SimilarPhotosTest::hashesComeFromTheCacheUntilTheFileChanges()
     QCOMPARE(SimilarPhotos::find(photos, locations).groups(SimilarityLevel::verySimilar).size(), 1);
     QVERIFY(testing::writeFile(b, encoded(scene(22), "jpg", 80))); // a new version of b
     QVERIFY(SimilarPhotos::find(photos, locations).groups(SimilarityLevel::verySimilar).isEmpty());
+}
+
+void SimilarPhotosTest::stateRegroupsByLevelAndDropsAnOutdatedFind()
+{
+    QTemporaryDir dir;
+    const Locations locations = locationsIn(dir);
+    const QImage original = scene(31, 640, 480);
+    QList<CleanableItem> photos;
+    const auto add = [&](const char *name, const QImage &image) {
+        QVERIFY(testing::writeFile(locations.home + '/' + name, encoded(image, "jpg", 90)));
+        photos.append(photoAt(locations.home + '/' + name));
+    };
+    add("original.jpg", original);
+    add("cropped.jpg", original.copy(16, 12, 608, 456));
+    add("other.jpg", scene(32, 640, 480));
+
+    SimilarPhotosState state(locations);
+    QCOMPARE(state.phase(), SimilarPhotosState::Phase::idle);
+    QCOMPARE(state.levelNames(), (QStringList{"Very Similar", "Similar", "Loosely Similar"}));
+    QCOMPARE(state.level(), 1);
+    QCoro::waitFor(state.find(photos));
+    QCOMPARE(state.phase(), SimilarPhotosState::Phase::ready);
+    QCOMPARE(state.groupCount(), 1);
+    QCOMPARE(state.groups()[0].photos.size(), 2);
+    QSignalSpy changed(&state, &SimilarPhotosState::changed);
+    state.setLevel(2);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(state.groupCount(), 1);
+    state.setLevel(7); // no such level
+    QCOMPARE(state.level(), 2);
+
+    // A new photo scan clears the view while a comparison still runs: what
+    // that comparison finds must not come back.
+    QCoro::Task<> outdated = state.find(photos);
+    QCOMPARE(state.phase(), SimilarPhotosState::Phase::finding);
+    state.clear();
+    QCoro::waitFor(std::move(outdated));
+    QCOMPARE(state.phase(), SimilarPhotosState::Phase::idle);
+    QCOMPARE(state.groupCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(SimilarPhotosTest)

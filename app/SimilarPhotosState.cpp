@@ -1,0 +1,77 @@
+#include "app/SimilarPhotosState.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace nuvrel {
+
+SimilarPhotosState::SimilarPhotosState(const Locations &locations, QObject *parent)
+    : QObject(parent), m_locations(locations)
+{}
+
+void SimilarPhotosState::setLevel(int level)
+{
+    if (level < 0 || level >= allSimilarityLevels().size() || allSimilarityLevels()[level] == m_level)
+        return;
+    m_level = allSimilarityLevels()[level];
+    m_groups = m_found.groups(m_level);
+    emit changed();
+}
+
+QStringList SimilarPhotosState::levelNames() const
+{
+    QStringList names;
+    for (SimilarityLevel level : allSimilarityLevels())
+        names.append(displayName(level));
+    return names;
+}
+
+QCoro::Task<> SimilarPhotosState::find(QList<CleanableItem> photos)
+{
+    QPointer<SimilarPhotosState> self(this);
+    const quint64 generation = ++m_generation;
+    m_phase = Phase::finding;
+    m_progress = 0;
+    m_groups.clear();
+    emit changed();
+    // Progress comes from the comparing threads; the main thread shows it
+    // while this comparison is still the current one.
+    const auto progress = [self, generation](double value) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, value] {
+                if (self && self->m_generation == generation && self->m_phase == Phase::finding) {
+                    self->m_progress = value;
+                    emit self->changed();
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    SimilarPhotos found = co_await QtConcurrent::run(
+        [photos, locations = m_locations, progress] { return SimilarPhotos::find(photos, locations, progress); });
+    if (self && self->m_generation == generation)
+        self->publish(std::move(found));
+}
+
+void SimilarPhotosState::publish(SimilarPhotos found)
+{
+    m_found = std::move(found);
+    m_groups = m_found.groups(m_level);
+    m_phase = Phase::ready;
+    m_progress = 1;
+    emit changed();
+}
+
+void SimilarPhotosState::clear()
+{
+    ++m_generation;
+    m_found = {};
+    m_groups.clear();
+    m_phase = Phase::idle;
+    m_progress = 0;
+    emit changed();
+}
+
+} // namespace nuvrel
