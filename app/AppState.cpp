@@ -1,39 +1,51 @@
 #include "app/AppState.h"
+#include "app/ExclusionList.h"
+#include "app/ProgressRelay.h"
+#include "app/RemovalJournal.h"
 
+#include <QCoroFuture>
+#include <QUrl>
+#include <QtConcurrent>
 #include <cmath>
 
 namespace nuvrel {
+namespace {
 
-using namespace std::chrono_literals;
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
 
 AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     // 1. The owned objects, once, in this order.
     m_diskAnalyzer = std::make_unique<DiskAnalyzer>(m_services.locations);
-    m_cacheScanner = std::make_unique<CacheScanner>(m_services);
     m_performanceMonitor = std::make_unique<PerformanceMonitor>(m_services);
-    m_appScanner = std::make_unique<AppScanner>(m_services);
-    m_fileScanner = std::make_unique<FileScanner>(m_services);
     m_wifiMonitor = std::make_unique<WiFiMonitor>(m_services);
     m_notificationMonitor = std::make_unique<NotificationMonitor>(m_services);
-    m_photoScanner = std::make_unique<PhotoScanner>(m_services);
-    m_duplicateScanner = std::make_unique<DuplicateScanner>(m_services);
-    m_securityScanner = std::make_unique<SecurityScanner>(m_services);
     m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
     m_cleaning = new CleaningState(this);
     m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
     m_recentlyRemoved->refresh();
+    m_smartCare = new SmartCareState(*this);
+    m_cleanup = new CleanupState(*this);
+    m_protection = new ProtectionState(*this);
+    m_clutter = new ClutterState(*this);
+    m_applications = new ApplicationsState(*this);
+    for (FindingList *list : {m_smartCare->findings(), m_cleanup->findings(), m_protection->findings(),
+                              m_clutter->largeFiles(), m_clutter->photos()})
+        connect(list, &FindingList::scanStateChanged, this, &AppState::updateIsScanning);
+    connect(m_clutter->duplicates(), &DuplicatesState::scanStateChanged, this, &AppState::updateIsScanning);
+    connect(m_applications, &ApplicationsState::loadingChanged, this, &AppState::updateIsScanning);
 
     // 2. Disk figures.
     updateDiskSpace();
 
-    // 3–4. Battery once, then every 5 s for the life of the process. The timer
-    // is a child, so it can never outlive the state it refreshes.
-    refreshBattery();
-    m_batteryTimer = new QTimer(this);
-    m_batteryTimer->setInterval(5s);
-    connect(m_batteryTimer, &QTimer::timeout, this, &AppState::refreshBattery);
-    m_batteryTimer->start();
+    // 3–4. Battery once, then every 5 s for the life of the process.
+    m_battery = new BatteryState(m_services.locations, this);
 
     // 5. One performance sample now, then every 2 s for the life of the process.
     m_performanceMonitor->startMonitoring();
@@ -49,61 +61,39 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
 
 AppState::~AppState()
 {
-    // Scans still running on background tasks end now instead of keeping
-    // the process alive until they are done.
-    for (const std::shared_ptr<std::atomic_bool> &stop : m_scanStops) {
-        if (stop)
-            stop->store(true);
-    }
+    // Scans and cleans still running on background tasks end now instead of
+    // keeping the process alive until they are done.
+    for (AppModule module : allAppModules())
+        stopScans(int(module));
     m_removalStop->store(true);
-}
-
-std::shared_ptr<std::atomic_bool> AppState::beginScan(Scan scan)
-{
-    auto stop = std::make_shared<std::atomic_bool>(false);
-    m_scanStops[size_t(scan)] = stop;
-    return stop;
 }
 
 void AppState::stopScans(int module)
 {
-    QList<Scan> scans;
     switch (AppModule(module)) {
     case AppModule::smartCare:
-        scans = {Scan::smartCare};
+        m_smartCare->stop();
         break;
     case AppModule::cleanup:
-        scans = {Scan::cleanup};
+        m_cleanup->stop();
         break;
     case AppModule::protection:
-        scans = {Scan::protection};
+        m_protection->stop();
         break;
     case AppModule::applications:
-        scans = {Scan::applications};
+        m_applications->stop();
         break;
     case AppModule::myClutter:
-        scans = {Scan::largeFiles, Scan::photos, Scan::duplicates};
+        m_clutter->stop();
         break;
     default:
         break;
-    }
-    for (Scan scan : scans) {
-        if (const std::shared_ptr<std::atomic_bool> &stop = m_scanStops[size_t(scan)])
-            stop->store(true);
     }
 }
 
 QString AppState::stoppedMessage()
 {
     return QStringLiteral("Stopped \u2014 partial results");
-}
-
-void AppState::assignScanState(auto &field, const auto &value, void (AppState::*changed)())
-{
-    const bool wasScanning = isScanning();
-    assign(field, value, changed);
-    if (isScanning() != wasScanning)
-        emit isScanningChanged();
 }
 
 std::chrono::milliseconds AppState::pace(std::chrono::milliseconds nominal) const
@@ -127,56 +117,11 @@ void AppState::setIsDarkMode(bool dark)
     assign(m_isDarkMode, dark, &AppState::isDarkModeChanged);
 }
 
-void AppState::setSmartCareScanState(const ScanState &state)
+void AppState::updateIsScanning()
 {
-    assignScanState(m_smartCareScanState, state, &AppState::smartCareScanStateChanged);
-}
-
-void AppState::setCleanupScanState(const ScanState &state)
-{
-    assignScanState(m_cleanupScanState, state, &AppState::cleanupScanStateChanged);
-}
-
-void AppState::setProtectionScanState(const ScanState &state)
-{
-    assignScanState(m_protectionScanState, state, &AppState::protectionScanStateChanged);
-}
-
-void AppState::setClutterScanState(const ScanState &state)
-{
-    assignScanState(m_clutterScanState, state, &AppState::clutterScanStateChanged);
-}
-
-void AppState::setPhotoScanState(const PhotoScanState &state)
-{
-    assignScanState(m_photoScanState, state, &AppState::photoScanStateChanged);
-}
-
-void AppState::setDuplicateScanState(const DuplicateScanState &state)
-{
-    assignScanState(m_duplicateScanState, state, &AppState::duplicateScanStateChanged);
-}
-
-void AppState::setApplications(const QList<CleanableItem> &applications)
-{
-    assign(m_applications, applications, &AppState::applicationsChanged);
-}
-
-void AppState::setApplicationsLoading(bool loading)
-{
-    assignScanState(m_applicationsLoading, loading, &AppState::applicationsLoadingChanged);
-}
-
-void AppState::setProtectionScanLabel(const QString &label)
-{
-    assign(m_protectionScanLabel, label, &AppState::protectionScanLabelChanged);
-}
-
-bool AppState::isScanning() const
-{
-    return m_smartCareScanState.isScanning() || m_cleanupScanState.isScanning() || m_clutterScanState.isScanning()
-        || m_photoScanState.isScanning() || m_duplicateScanState.isScanning() || m_protectionScanState.isScanning()
-        || m_applicationsLoading;
+    const bool scanning = m_smartCare->findings()->isScanning() || m_cleanup->findings()->isScanning()
+        || m_protection->findings()->isScanning() || m_clutter->isScanning() || m_applications->loading();
+    assign(m_isScanning, scanning, &AppState::isScanningChanged);
 }
 
 void AppState::updateDiskSpace()
@@ -186,9 +131,85 @@ void AppState::updateDiskSpace()
     assign(m_freeDiskSpace, available, &AppState::freeDiskSpaceChanged);
 }
 
-void AppState::setBatteryLevel(int level)
+QList<QByteArray> AppState::exclusions() const
 {
-    assign(m_batteryLevel, level, &AppState::batteryLevelChanged);
+    return m_services.preferences ? ExclusionList::paths(*m_services.preferences) : QList<QByteArray>();
+}
+
+QStringList AppState::excludedPaths() const
+{
+    return m_services.preferences ? ExclusionList::texts(*m_services.preferences) : QStringList();
+}
+
+void AppState::addExclusion(const QByteArray &path)
+{
+    if (!m_services.preferences || path.isEmpty())
+        return;
+    ExclusionList::add(*m_services.preferences, path);
+    emit excludedPathsChanged();
+    const QList<QByteArray> excluded = exclusions();
+    for (FindingList *list : {m_smartCare->findings(), m_cleanup->findings(), m_protection->findings(),
+                              m_clutter->largeFiles(), m_clutter->photos()})
+        list->applyExclusions(excluded);
+    m_clutter->duplicates()->applyExclusions(excluded);
+    m_applications->applyExclusions(excluded);
+}
+
+void AppState::addExclusion(const QUrl &folderUrl)
+{
+    if (folderUrl.isLocalFile())
+        addExclusion(QByteArray::fromPercentEncoding(folderUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+}
+
+void AppState::removeExclusion(const QString &text)
+{
+    if (!m_services.preferences)
+        return;
+    ExclusionList::remove(*m_services.preferences, text);
+    emit excludedPathsChanged();
+}
+
+void AppState::excludeItem(const CleanableItem &item, bool folder)
+{
+    addExclusion(folder ? folderOf(item.path) : item.path);
+}
+
+QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule module)
+{
+    QPointer<AppState> self(this);
+    m_cleaning->begin(module, int(plan.entries.size()));
+    ProgressRelay<int> relay(m_cleaning, [cleaning = m_cleaning](int done) { cleaning->advance(done); });
+    const auto progress = [advance = relay.callback()](int done, int) { advance(done); };
+    // One item after another on a background task, so that the window stays
+    // responsive while large caches go.
+    // Quitting stops it after the current item; the rest stays untouched.
+    const std::shared_ptr<std::atomic_bool> stop = m_removalStop;
+    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress,
+                                                 stop] { return executePlan(plan, locations, progress, stop.get()); });
+    PlanReport report = co_await run;
+    relay.close();
+    if (self) {
+        m_cleaning->finish();
+        recordRemoval(report,
+                      module == AppModule::smartCare ? QStringLiteral("Smart Care") : QStringLiteral("Cleanup"));
+    }
+    co_return report;
+}
+
+bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
+{
+    const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
+    if (!entry)
+        return false;
+    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
+    moved.outcomes += report.outcomes;
+    return report.count(PlanOutcome::Kind::trashed) == 1;
+}
+
+void AppState::recordRemoval(const PlanReport &report, const QString &source)
+{
+    if (m_recentlyRemoved)
+        m_recentlyRemoved->record(RemovalJournal::sessionFor(report, source, m_services.clock->now()));
 }
 
 } // namespace nuvrel

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "app/AppState.h"
-
+#include <QObject>
+#include <QString>
 #include <optional>
 
 namespace nuvrel {
+namespace BatteryHealth {
+Q_NAMESPACE
+enum class Rating { excellent, good, fair, poor };
+Q_ENUM_NS(Rating)
+} // namespace BatteryHealth
 
-using BatteryHealthRating = AppState::BatteryHealthRating;
+using BatteryHealthRating = BatteryHealth::Rating;
 
 // "Excellent", "Good", "Fair", "Poor".
 QString rawValue(BatteryHealthRating rating);

@@ -46,13 +46,12 @@ HealthRecommendation healthRecommendation(double freeGiB, const QString &memoryP
             AppModule::smartCare};
 }
 
-HealthVerdict healthVerdict(const AppState &state)
+HealthVerdict healthVerdict(qint64 freeDiskSpace, const QString &memoryPressure, BatteryHealthRating batteryRating)
 {
     HealthVerdict verdict;
-    verdict.freeGiB = freeGiB(state.freeDiskSpace());
-    const QString pressure = state.performanceMonitor()->memoryPressure();
-    verdict.status = macHealthStatus(verdict.freeGiB, pressure, state.batteryHealthRating());
-    verdict.recommendation = healthRecommendation(verdict.freeGiB, pressure, state.batteryHealthRating());
+    verdict.freeGiB = freeGiB(freeDiskSpace);
+    verdict.status = macHealthStatus(verdict.freeGiB, memoryPressure, batteryRating);
+    verdict.recommendation = healthRecommendation(verdict.freeGiB, memoryPressure, batteryRating);
     return verdict;
 }
 

@@ -31,13 +31,13 @@ struct HealthRecommendation
 HealthRecommendation healthRecommendation(double freeGiB, const QString &memoryPressure,
                                           BatteryHealthRating batteryRating);
 
-// Both, from the state's current figures.
+// Both, from the current figures.
 struct HealthVerdict
 {
     double freeGiB = 0;
     QString status;
     HealthRecommendation recommendation;
 };
-HealthVerdict healthVerdict(const AppState &state);
+HealthVerdict healthVerdict(qint64 freeDiskSpace, const QString &memoryPressure, BatteryHealthRating batteryRating);
 
 } // namespace nuvrel

@@ -1,7 +1,5 @@
-#include "app/AppState.h"
-#include "app/BatteryHealth.h"
+#include "app/BatteryReading.h"
 #include "cli/Commands.h"
-#include "cli/QuietServices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,23 +11,23 @@ namespace {
 int run(CommandContext &context, const ParsedArguments &)
 {
     // The figures as the app reads them at start-up.
-    const AppState state(withoutNotifier(context.services));
+    const BatteryReading battery = readBattery(context.services.locations);
 
     if (context.json) {
         QJsonObject object;
-        object.insert(QStringLiteral("batteryLevel"), state.batteryLevel());
-        object.insert(QStringLiteral("batteryIsCharging"), state.batteryIsCharging());
-        object.insert(QStringLiteral("batteryCycleCount"), state.batteryCycleCount());
-        object.insert(QStringLiteral("batteryMaxCycles"), state.batteryMaxCycles());
-        object.insert(QStringLiteral("batteryDesignCapacity"), state.batteryDesignCapacity());
-        object.insert(QStringLiteral("batteryCurrentMaxCapacity"), state.batteryCurrentMaxCapacity());
-        object.insert(QStringLiteral("batteryHealthPercent"), state.batteryHealthPercent());
-        object.insert(QStringLiteral("batteryHealthRating"), rawValue(state.batteryHealthRating()));
+        object.insert(QStringLiteral("batteryLevel"), battery.level);
+        object.insert(QStringLiteral("batteryIsCharging"), battery.isCharging);
+        object.insert(QStringLiteral("batteryCycleCount"), battery.cycleCount);
+        object.insert(QStringLiteral("batteryMaxCycles"), battery.maxCycles);
+        object.insert(QStringLiteral("batteryDesignCapacity"), battery.designCapacity);
+        object.insert(QStringLiteral("batteryCurrentMaxCapacity"), battery.currentMaxCapacity);
+        object.insert(QStringLiteral("batteryHealthPercent"), battery.healthPercent);
+        object.insert(QStringLiteral("batteryHealthRating"), rawValue(battery.healthRating));
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
         return exitSuccess;
     }
 
-    if (state.batteryLevel() == -1) {
+    if (battery.level == -1) {
         context.out << "No battery\n";
         return exitSuccess;
     }
@@ -38,16 +36,15 @@ int run(CommandContext &context, const ParsedArguments &)
         context.out << QString::fromLatin1(label).leftJustified(17) << value << '\n';
     };
     line("Charge",
-         QString::number(state.batteryLevel()) + QStringLiteral(" %")
-             + (state.batteryIsCharging() ? QStringLiteral(", charging") : QString()));
+         QString::number(battery.level) + QStringLiteral(" %")
+             + (battery.isCharging ? QStringLiteral(", charging") : QString()));
     line("Cycle count",
-         english.toString(state.batteryCycleCount()) + QStringLiteral(" of ")
-             + english.toString(state.batteryMaxCycles()));
-    line("Design capacity", english.toString(state.batteryDesignCapacity()) + QStringLiteral(" mAh"));
-    line("Full charge", english.toString(state.batteryCurrentMaxCapacity()) + QStringLiteral(" mAh"));
+         english.toString(battery.cycleCount) + QStringLiteral(" of ") + english.toString(battery.maxCycles));
+    line("Design capacity", english.toString(battery.designCapacity) + QStringLiteral(" mAh"));
+    line("Full charge", english.toString(battery.currentMaxCapacity) + QStringLiteral(" mAh"));
     line("Health",
-         QString::number(state.batteryHealthPercent(), 'f', 1) + QStringLiteral(" % (")
-             + rawValue(state.batteryHealthRating()) + QLatin1Char(')'));
+         QString::number(battery.healthPercent, 'f', 1) + QStringLiteral(" % (") + rawValue(battery.healthRating)
+             + QLatin1Char(')'));
     return exitSuccess;
 }
 

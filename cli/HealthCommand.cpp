@@ -1,8 +1,10 @@
-#include "app/AppState.h"
+#include "app/BatteryReading.h"
+#include "app/DiskAnalyzer.h"
 #include "app/model/PlatformWords.h"
 #include "app/MacHealth.h"
 #include "cli/Commands.h"
 #include "cli/QuietServices.h"
+#include "monitors/PerformanceMonitor.h"
 #include "platform/FileInfo.h"
 
 #include <QJsonDocument>
@@ -15,17 +17,20 @@ int run(CommandContext &context, const ParsedArguments &)
 {
     // The figures as the app reads them at start-up: disk, battery and one
     // memory sample.
-    const AppState state(withoutNotifier(context.services));
+    const auto [totalDiskSpace, freeDiskSpace] = DiskAnalyzer(context.services.locations).getDiskSpace();
+    PerformanceMonitor performance(withoutNotifier(context.services));
+    performance.update();
+    const BatteryReading battery = readBattery(context.services.locations);
     // An unread disk would read as 0 bytes free and so as "Poor"; say that
     // the disk could not be read instead of giving a false verdict.
-    if (state.totalDiskSpace() <= 0) {
+    if (totalDiskSpace <= 0) {
         context.err << "nuvrel-cli health: cannot read the volume that holds "
                     << displayName(context.services.locations.home) << '\n';
         return exitFailure;
     }
-    const HealthVerdict verdict = healthVerdict(state);
-    const QString pressure = state.performanceMonitor()->memoryPressure();
-    const bool hasBattery = state.batteryLevel() >= 0;
+    const QString pressure = performance.memoryPressure();
+    const HealthVerdict verdict = healthVerdict(freeDiskSpace, pressure, battery.healthRating);
+    const bool hasBattery = battery.level >= 0;
 
     if (context.json) {
         QJsonObject recommendation;
@@ -34,11 +39,11 @@ int run(CommandContext &context, const ParsedArguments &)
         recommendation.insert(QStringLiteral("module"), rawValue(verdict.recommendation.module));
         QJsonObject object;
         object.insert(QStringLiteral("status"), verdict.status);
-        object.insert(QStringLiteral("freeDiskSpace"), state.freeDiskSpace());
-        object.insert(QStringLiteral("totalDiskSpace"), state.totalDiskSpace());
+        object.insert(QStringLiteral("freeDiskSpace"), freeDiskSpace);
+        object.insert(QStringLiteral("totalDiskSpace"), totalDiskSpace);
         object.insert(QStringLiteral("memoryPressure"), pressure);
-        object.insert(QStringLiteral("batteryLevel"), state.batteryLevel());
-        object.insert(QStringLiteral("batteryHealthRating"), rawValue(state.batteryHealthRating()));
+        object.insert(QStringLiteral("batteryLevel"), battery.level);
+        object.insert(QStringLiteral("batteryHealthRating"), rawValue(battery.healthRating));
         object.insert(QStringLiteral("recommendation"), recommendation);
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
         return exitSuccess;
@@ -50,8 +55,7 @@ int run(CommandContext &context, const ParsedArguments &)
     line(PlatformWords::text(QStringLiteral("Mac Health")), verdict.status);
     line(QStringLiteral("Free disk space"), QString::number(verdict.freeGiB, 'f', 1) + QStringLiteral(" GB"));
     line(QStringLiteral("Memory pressure"), pressure);
-    line(QStringLiteral("Battery health"),
-         hasBattery ? rawValue(state.batteryHealthRating()) : QStringLiteral("No battery"));
+    line(QStringLiteral("Battery health"), hasBattery ? rawValue(battery.healthRating) : QStringLiteral("No battery"));
     line(QStringLiteral("Recommendation"), verdict.recommendation.message);
     line(QString(),
          verdict.recommendation.buttonTitle + QStringLiteral(" (") + rawValue(verdict.recommendation.module)

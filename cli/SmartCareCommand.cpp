@@ -36,8 +36,8 @@ int run(CommandContext &context, const ParsedArguments &)
     services.preferences.reset();
     AppState state(services);
     state.setPaceScale(0);
-    QCoro::waitFor(state.runSmartCareScan());
-    ScanResults results = state.smartCareScanState().payload();
+    QCoro::waitFor(state.smartCare()->runScan());
+    ScanResults results = state.smartCare()->scanState().payload();
     results.items = withoutExcluded(results.items, context);
     results.recountTotals();
     results.message = QStringLiteral("Found %1 items totaling %2")

@@ -14,10 +14,8 @@
 #include "scanners/ClamAvDatabase.h"
 #include "scanners/FirefoxExtensions.h"
 
-#include <QCoreApplication>
 #include <QJsonValue>
 #include <QStringDecoder>
-#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -41,20 +39,12 @@ constexpr std::array definitionFiles{
 // Read when neither of the above can be: a Linux desktop has ClamAV's.
 constexpr std::array clamAvDatabaseFiles{"/var/lib/clamav/daily.cvd", "/var/lib/clamav/daily.cld"};
 
-enum class Delivery { waitForMainThread, post };
-
-void report(const SecurityScanner::Progress &progress, double value, Delivery delivery)
+// Progress goes to the caller on the scanning thread; the caller carries it
+// wherever it is shown.
+void report(const SecurityScanner::Progress &progress, double value)
 {
-    if (!progress)
-        return;
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread()) {
+    if (progress)
         progress(value);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        application, [progress, value] { progress(value); },
-        delivery == Delivery::waitForMainThread ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
 QByteArray joined(const QByteArray &folder, const QByteArray &name)
@@ -193,17 +183,17 @@ QList<CleanableItem> SecurityScanner::scan(const QSet<QByteArray> &ignoredPaths,
 {
     const QByteArray &home = m_locations.home;
     QList<CleanableItem> items;
-    report(progress, 0.0, Delivery::waitForMainThread);
+    report(progress, 0.0);
     items += checkLaunchAgents(home);
-    report(progress, 0.3, Delivery::waitForMainThread);
+    report(progress, 0.3);
     items += checkAppSignatures(home, progress);
-    report(progress, 0.55, Delivery::waitForMainThread);
+    report(progress, 0.55);
     items += checkBrowserExtensions(home);
-    report(progress, 0.7, Delivery::waitForMainThread);
+    report(progress, 0.7);
     items += checkXProtect();
-    report(progress, 0.85, Delivery::waitForMainThread);
+    report(progress, 0.85);
     items += checkQuarantineFlags(home);
-    report(progress, 1.0, Delivery::waitForMainThread);
+    report(progress, 1.0);
 
     items.removeIf([&](const CleanableItem &item) { return ignoredPaths.contains(item.path); });
     std::stable_sort(items.begin(), items.end(), [](const CleanableItem &a, const CleanableItem &b) {
@@ -355,7 +345,7 @@ QList<CleanableItem> SecurityScanner::checkAppSignatures(const QByteArray &home,
     const QByteArray tool = m_locations.inSystem("/usr/bin/codesign");
     const qsizetype count = applications.size();
     for (qsizetype i = 0; i < count; ++i) {
-        report(progress, double(i) / double(count) * 0.25 + 0.3, Delivery::post);
+        report(progress, double(i) / double(count) * 0.25 + 0.3);
         const QByteArray &application = applications.at(i);
         if (!m_processRunner)
             continue;

@@ -23,7 +23,7 @@ namespace nuvrel {
 class SecurityScanner
 {
 public:
-    // Called with values from 0.0 to 1.0, always on the main thread.
+    // Called with values from 0.0 to 1.0 on the scanning thread.
     using Progress = std::function<void(double)>;
 
     // A tool that has not exited by then is killed and its subject counts as

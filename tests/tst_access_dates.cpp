@@ -135,13 +135,13 @@ void AccessDatesTest::protectedCleanDoesNotTakeFilesOnNoatimeMounts()
 
     AppState state(fixture.services());
     state.setPaceScale(0);
-    QCoro::waitFor(state.runSmartCareScan());
-    state.selectProtectedCleanItems();
-    const QList<CleanableItem> &items = state.smartCareScanState().payload().items;
+    QCoro::waitFor(state.smartCare()->runScan());
+    state.smartCare()->selectProtectedCleanItems();
+    const QList<CleanableItem> &items = state.smartCare()->scanState().payload().items;
     QCOMPARE(items.size(), 1);
     QCOMPARE(items[0].path, film);
     QCOMPARE(items[0].isSelected, taken);
-    QCOMPARE(state.protectedCleanSize(), taken ? 150'000'000 : 0);
+    QCOMPARE(state.smartCare()->protectedCleanSize(), taken ? 150'000'000 : 0);
 }
 
 QTEST_GUILESS_MAIN(AccessDatesTest)

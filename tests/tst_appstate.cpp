@@ -10,6 +10,13 @@ using namespace nuvrel;
 
 using StateChange = std::function<void(AppState &)>;
 Q_DECLARE_METATYPE(StateChange)
+// The object that announces a change, and its signal.
+struct ChangeSignal
+{
+    std::function<QObject *(AppState &)> sender;
+    QByteArray signal;
+};
+Q_DECLARE_METATYPE(ChangeSignal)
 
 namespace {
 
@@ -56,23 +63,23 @@ void AppStateTest::initialValues()
     const AppState state(m_platform->services());
     QCOMPARE(state.selectedModule(), AppModule::smartCare);
     QCOMPARE(state.isDarkMode(), false);
-    QVERIFY(state.smartCareScanState().isIdle());
-    QVERIFY(state.cleanupScanState().isIdle());
-    QVERIFY(state.protectionScanState().isIdle());
-    QVERIFY(state.clutterScanState().isIdle());
-    QVERIFY(state.photoScanState().isIdle());
-    QVERIFY(state.duplicateScanState().isIdle());
-    QCOMPARE(state.batteryLevel(), -1);
-    QCOMPARE(state.batteryIsCharging(), false);
-    QCOMPARE(state.batteryCycleCount(), 0);
-    QCOMPARE(state.batteryMaxCycles(), 1000);
-    QCOMPARE(state.batteryDesignCapacity(), 0);
-    QCOMPARE(state.batteryCurrentMaxCapacity(), 0);
-    QCOMPARE(state.batteryHealthPercent(), 100.0);
-    QCOMPARE(state.batteryHealthRating(), AppState::BatteryHealthRating::excellent);
-    QVERIFY(state.applications().isEmpty());
-    QCOMPARE(state.applicationsLoading(), false);
-    QCOMPARE(state.protectionScanLabel(), "Checking...");
+    QVERIFY(state.smartCare()->scanState().isIdle());
+    QVERIFY(state.cleanup()->scanState().isIdle());
+    QVERIFY(state.protection()->scanState().isIdle());
+    QVERIFY(state.clutter()->largeFiles()->scanState().isIdle());
+    QVERIFY(state.clutter()->photos()->scanState().isIdle());
+    QVERIFY(state.clutter()->duplicates()->scanState().isIdle());
+    QCOMPARE(state.battery()->level(), -1);
+    QCOMPARE(state.battery()->isCharging(), false);
+    QCOMPARE(state.battery()->cycleCount(), 0);
+    QCOMPARE(state.battery()->maxCycles(), 1000);
+    QCOMPARE(state.battery()->designCapacity(), 0);
+    QCOMPARE(state.battery()->currentMaxCapacity(), 0);
+    QCOMPARE(state.battery()->healthPercent(), 100.0);
+    QCOMPARE(state.battery()->healthRating(), BatteryHealthRating::excellent);
+    QVERIFY(state.applications()->list().isEmpty());
+    QCOMPARE(state.applications()->loading(), false);
+    QCOMPARE(state.protection()->scanLabel(), "Checking...");
     QCOMPARE(state.isScanning(), false);
     // Nothing is written to the preferences at start.
     QVERIFY(!QFileInfo::exists(m_platform->settingsFile()));
@@ -87,7 +94,7 @@ void AppStateTest::ownedObjectsAndTimers()
     QCOMPARE(state.thumbnailCache().maxEntries(), 500);
     QCOMPARE(state.thumbnailCache().defaultSize(), 200);
 
-    QTimer *battery = state.batteryTimer();
+    QTimer *battery = state.battery()->timer();
     QVERIFY(battery);
     QVERIFY(battery->isActive());
     QVERIFY(!battery->isSingleShot());
@@ -150,7 +157,7 @@ void AppStateTest::failedVolumeQueryPublishesZero()
 void AppStateTest::notifiesOnlyOnRealChange_data()
 {
     QTest::addColumn<StateChange>("change");
-    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<ChangeSignal>("notifier");
     QTest::addColumn<bool>("repeatNotifies");
     QTest::addColumn<bool>("scanningChanges");
 
@@ -158,51 +165,68 @@ void AppStateTest::notifiesOnlyOnRealChange_data()
     const QList<DuplicateGroup> groups{{"hash:00", {someItem(), someItem()}, DuplicateMatchType::exact}};
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    QTest::newRow("selectedModule") << StateChange([](AppState &s) { s.setSelectedModule(AppModule::cleanup); })
-                                    << QByteArray(SIGNAL(selectedModuleChanged())) << false << false;
-    QTest::newRow("selectedModule by index") << StateChange([](AppState &s) { s.setSelectedModuleIndex(5); })
-                                             << QByteArray(SIGNAL(selectedModuleChanged())) << false << false;
-    QTest::newRow("isDarkMode") << StateChange([](AppState &s) { s.setIsDarkMode(true); })
-                                << QByteArray(SIGNAL(isDarkModeChanged())) << false << false;
-    QTest::newRow("smartCare scanning") << StateChange(
-        [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0.3)); })
-                                        << QByteArray(SIGNAL(smartCareScanStateChanged())) << false << true;
+    QTest::newRow("selectedModule") << StateChange([](AppState &s) {
+        s.setSelectedModule(AppModule::cleanup);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return &s; }, SIGNAL(selectedModuleChanged())}
+                                    << false << false;
+    QTest::newRow("selectedModule by index")
+        << StateChange([](AppState &s) { s.setSelectedModuleIndex(5); })
+        << ChangeSignal{[](AppState &s) -> QObject * { return &s; }, SIGNAL(selectedModuleChanged())} << false << false;
+    QTest::newRow("isDarkMode") << StateChange([](AppState &s) {
+        s.setIsDarkMode(true);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return &s; }, SIGNAL(isDarkModeChanged())}
+                                << false << false;
+    QTest::newRow("smartCare scanning") << StateChange([](AppState &s) {
+        s.smartCare()->setScanState(ScanState::scanning(0.3));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.smartCare()->findings(); }, SIGNAL(scanStateChanged())}
+                                        << false << true;
     QTest::newRow("smartCare NaN progress")
-        << StateChange([nan](AppState &s) { s.setSmartCareScanState(ScanState::scanning(nan)); })
-        << QByteArray(SIGNAL(smartCareScanStateChanged())) << true << true;
-    QTest::newRow("cleanup results") << StateChange(
-        [results](AppState &s) { s.setCleanupScanState(ScanState::results(results)); })
-                                     << QByteArray(SIGNAL(cleanupScanStateChanged())) << false << false;
-    QTest::newRow("protection scanning") << StateChange(
-        [](AppState &s) { s.setProtectionScanState(ScanState::scanning(0.1)); })
-                                         << QByteArray(SIGNAL(protectionScanStateChanged())) << false << true;
-    QTest::newRow("clutter results") << StateChange(
-        [results](AppState &s) { s.setClutterScanState(ScanState::results(results)); })
-                                     << QByteArray(SIGNAL(clutterScanStateChanged())) << false << false;
-    QTest::newRow("photo scanning") << StateChange(
-        [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.9)); })
-                                    << QByteArray(SIGNAL(photoScanStateChanged())) << false << true;
-    QTest::newRow("duplicate results") << StateChange(
-        [groups](AppState &s) { s.setDuplicateScanState(DuplicateScanState::results(groups)); })
-                                       << QByteArray(SIGNAL(duplicateScanStateChanged())) << false << false;
-    QTest::newRow("applications") << StateChange([results](AppState &s) { s.setApplications(results.items); })
-                                  << QByteArray(SIGNAL(applicationsChanged())) << false << false;
-    QTest::newRow("applicationsLoading") << StateChange([](AppState &s) { s.setApplicationsLoading(true); })
-                                         << QByteArray(SIGNAL(applicationsLoadingChanged())) << false << true;
-    QTest::newRow("protectionScanLabel") << StateChange(
-        [](AppState &s) { s.setProtectionScanLabel("Checking launch agents..."); })
-                                         << QByteArray(SIGNAL(protectionScanLabelChanged())) << false << false;
+        << StateChange([nan](AppState &s) { s.smartCare()->setScanState(ScanState::scanning(nan)); })
+        << ChangeSignal{[](AppState &s) -> QObject * { return s.smartCare()->findings(); }, SIGNAL(scanStateChanged())}
+        << true << true;
+    QTest::newRow("cleanup results") << StateChange([results](AppState &s) {
+        s.cleanup()->setScanState(ScanState::results(results));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.cleanup()->findings(); }, SIGNAL(scanStateChanged())}
+                                     << false << false;
+    QTest::newRow("protection scanning") << StateChange([](AppState &s) {
+        s.protection()->setScanState(ScanState::scanning(0.1));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.protection()->findings(); }, SIGNAL(scanStateChanged())}
+                                         << false << true;
+    QTest::newRow("clutter results") << StateChange([results](AppState &s) {
+        s.clutter()->largeFiles()->setScanState(ScanState::results(results));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.clutter()->largeFiles(); }, SIGNAL(scanStateChanged())}
+                                     << false << false;
+    QTest::newRow("photo scanning") << StateChange([](AppState &s) {
+        s.clutter()->photos()->setScanState(ScanState::scanning(0.9));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.clutter()->photos(); }, SIGNAL(scanStateChanged())}
+                                    << false << true;
+    QTest::newRow("duplicate results") << StateChange([groups](AppState &s) {
+        s.clutter()->duplicates()->setScanState(DuplicateScanState::results(groups));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.clutter()->duplicates(); }, SIGNAL(scanStateChanged())}
+                                       << false << false;
+    QTest::newRow("applications") << StateChange([results](AppState &s) {
+        s.applications()->setList(results.items);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.applications(); }, SIGNAL(listChanged())}
+                                  << false << false;
+    QTest::newRow("applicationsLoading") << StateChange([](AppState &s) {
+        s.applications()->setLoading(true);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.applications(); }, SIGNAL(loadingChanged())}
+                                         << false << true;
+    QTest::newRow("protectionScanLabel") << StateChange([](AppState &s) {
+        s.protection()->setScanLabel("Checking launch agents...");
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.protection(); }, SIGNAL(scanLabelChanged())}
+                                         << false << false;
 }
 
 void AppStateTest::notifiesOnlyOnRealChange()
 {
     QFETCH(StateChange, change);
-    QFETCH(QByteArray, signal);
+    QFETCH(ChangeSignal, notifier);
     QFETCH(bool, repeatNotifies);
     QFETCH(bool, scanningChanges);
 
     AppState state(m_platform->services());
-    QSignalSpy changed(&state, signal.constData());
+    QSignalSpy changed(notifier.sender(state), notifier.signal.constData());
     QSignalSpy scanning(&state, SIGNAL(isScanningChanged()));
     QVERIFY(changed.isValid());
 
@@ -220,22 +244,22 @@ void AppStateTest::writingBackResults()
 {
     AppState state(m_platform->services());
     const ScanResults results{10, 2, {someItem(), someItem()}, "Found 2 items"};
-    state.setCleanupScanState(ScanState::results(results));
-    QSignalSpy changed(&state, &AppState::cleanupScanStateChanged);
+    state.cleanup()->setScanState(ScanState::results(results));
+    QSignalSpy changed(state.cleanup()->findings(), &FindingList::scanStateChanged);
 
     // A screen ticks a finding by writing the state back.
-    ScanState written = state.cleanupScanState();
-    state.setCleanupScanState(written);
+    ScanState written = state.cleanup()->scanState();
+    state.cleanup()->setScanState(written);
     QCOMPARE(changed.count(), 0);
     written.payload().items[1].isSelected = true;
-    state.setCleanupScanState(written);
+    state.cleanup()->setScanState(written);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(state.cleanupScanState().payload().items[1].isSelected);
+    QVERIFY(state.cleanup()->scanState().payload().items[1].isSelected);
 
     // Only a path or size changed: not announced, as item equality says.
     written.payload().items[0].size = 1;
     written.payload().items[0].path = "/elsewhere";
-    state.setCleanupScanState(written);
+    state.cleanup()->setScanState(written);
     QCOMPARE(changed.count(), 1);
 }
 
@@ -248,42 +272,43 @@ void AppStateTest::isScanning_data()
         QTest::newRow(name) << change << expected;
     };
     row(
-        "smart care", [](AppState &s) { s.setSmartCareScanState(ScanState::scanning(0)); }, true);
+        "smart care", [](AppState &s) { s.smartCare()->setScanState(ScanState::scanning(0)); }, true);
     row(
-        "cleanup", [](AppState &s) { s.setCleanupScanState(ScanState::scanning(0.5)); }, true);
+        "cleanup", [](AppState &s) { s.cleanup()->setScanState(ScanState::scanning(0.5)); }, true);
     row(
-        "protection", [](AppState &s) { s.setProtectionScanState(ScanState::scanning(1)); }, true);
+        "protection", [](AppState &s) { s.protection()->setScanState(ScanState::scanning(1)); }, true);
     row(
-        "clutter", [](AppState &s) { s.setClutterScanState(ScanState::scanning(0.2)); }, true);
+        "clutter", [](AppState &s) { s.clutter()->largeFiles()->setScanState(ScanState::scanning(0.2)); }, true);
     row(
-        "photos", [](AppState &s) { s.setPhotoScanState(PhotoScanState::scanning(0.2)); }, true);
+        "photos", [](AppState &s) { s.clutter()->photos()->setScanState(ScanState::scanning(0.2)); }, true);
     row(
-        "duplicates", [](AppState &s) { s.setDuplicateScanState(DuplicateScanState::scanning(0.2)); }, true);
+        "duplicates", [](AppState &s) { s.clutter()->duplicates()->setScanState(DuplicateScanState::scanning(0.2)); },
+        true);
     row(
-        "only the application list", [](AppState &s) { s.setApplicationsLoading(true); }, true);
+        "only the application list", [](AppState &s) { s.applications()->setLoading(true); }, true);
     row(
         "results everywhere",
         [](AppState &s) {
-            s.setSmartCareScanState(ScanState::results({}));
-            s.setCleanupScanState(ScanState::results({}));
-            s.setProtectionScanState(ScanState::results({}));
-            s.setClutterScanState(ScanState::results({}));
-            s.setPhotoScanState(PhotoScanState::results({}));
-            s.setDuplicateScanState(DuplicateScanState::results({}));
+            s.smartCare()->setScanState(ScanState::results({}));
+            s.cleanup()->setScanState(ScanState::results({}));
+            s.protection()->setScanState(ScanState::results({}));
+            s.clutter()->largeFiles()->setScanState(ScanState::results({}));
+            s.clutter()->photos()->setScanState(ScanState::results({}));
+            s.clutter()->duplicates()->setScanState(DuplicateScanState::results({}));
         },
         false);
     row(
         "scan finished",
         [](AppState &s) {
-            s.setClutterScanState(ScanState::scanning(0.99));
-            s.setClutterScanState(ScanState::results({}));
+            s.clutter()->largeFiles()->setScanState(ScanState::scanning(0.99));
+            s.clutter()->largeFiles()->setScanState(ScanState::results({}));
         },
         false);
     row(
         "list loaded",
         [](AppState &s) {
-            s.setApplicationsLoading(true);
-            s.setApplicationsLoading(false);
+            s.applications()->setLoading(true);
+            s.applications()->setLoading(false);
         },
         false);
 }

@@ -35,9 +35,9 @@ struct BatteryFigures
 
 BatteryFigures figuresOf(const AppState &state)
 {
-    return {state.batteryLevel(),         state.batteryIsCharging(),     state.batteryCycleCount(),
-            state.batteryMaxCycles(),     state.batteryDesignCapacity(), state.batteryCurrentMaxCapacity(),
-            state.batteryHealthPercent(), state.batteryHealthRating()};
+    return {state.battery()->level(),         state.battery()->isCharging(),     state.battery()->cycleCount(),
+            state.battery()->maxCycles(),     state.battery()->designCapacity(), state.battery()->currentMaxCapacity(),
+            state.battery()->healthPercent(), state.battery()->healthRating()};
 }
 
 bool writeSupplies(const FixturePlatform &fixture, const Supplies &supplies)
@@ -206,14 +206,14 @@ void BatteryTest::startUpReadsAndSchedules()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
-    QCOMPARE(state.batteryLevel(), 90);
-    QVERIFY(state.batteryTimer() && state.batteryTimer()->isActive());
-    QCOMPARE(state.batteryTimer()->interval(), 5000);
+    QCOMPARE(state.battery()->level(), 90);
+    QVERIFY(state.battery()->timer() && state.battery()->timer()->isActive());
+    QCOMPARE(state.battery()->timer()->interval(), 5000);
 
     // Each tick re-reads.
     QVERIFY(writeSupplies(fixture, {{"BAT0/capacity", "89"}}));
-    QVERIFY(QMetaObject::invokeMethod(state.batteryTimer(), "timeout"));
-    QCOMPARE(state.batteryLevel(), 89);
+    QVERIFY(QMetaObject::invokeMethod(state.battery()->timer(), "timeout"));
+    QCOMPARE(state.battery()->level(), 89);
 }
 
 void BatteryTest::notifiesOnlyWhatChanged()
@@ -221,52 +221,21 @@ void BatteryTest::notifiesOnlyWhatChanged()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
+    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    const BatteryReading before = state.battery()->reading();
 
-    using Signal = void (AppState::*)();
-    const QList<std::pair<const char *, Signal>> signalsOfFields{
-        {"level", &AppState::batteryLevelChanged},
-        {"charging", &AppState::batteryIsChargingChanged},
-        {"cycles", &AppState::batteryCycleCountChanged},
-        {"max cycles", &AppState::batteryMaxCyclesChanged},
-        {"design capacity", &AppState::batteryDesignCapacityChanged},
-        {"current max capacity", &AppState::batteryCurrentMaxCapacityChanged},
-        {"health", &AppState::batteryHealthPercentChanged},
-        {"rating", &AppState::batteryHealthRatingChanged},
-    };
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (const auto &[name, signal] : signalsOfFields)
-        spies.push_back(std::make_unique<QSignalSpy>(&state, signal));
-    const auto counts = [&] {
-        QMap<QByteArray, int> result;
-        for (qsizetype i = 0; i < signalsOfFields.size(); ++i)
-            result[signalsOfFields.at(i).first] = spies.at(i)->count();
-        return result;
-    };
-
-    state.refreshBattery();
-    QCOMPARE(counts(),
-             (QMap<QByteArray, int>{{"level", 0},
-                                    {"charging", 0},
-                                    {"cycles", 0},
-                                    {"max cycles", 0},
-                                    {"design capacity", 0},
-                                    {"current max capacity", 0},
-                                    {"health", 0},
-                                    {"rating", 0}}));
+    state.battery()->refresh();
+    QCOMPARE(changed.count(), 0);
 
     // 300 cycles: the rating drops to good, the health stays.
     QVERIFY(writeSupplies(fixture, {{"BAT0/capacity", "91"}, {"BAT0/cycle_count", "300"}}));
-    state.refreshBattery();
-    QCOMPARE(counts(),
-             (QMap<QByteArray, int>{{"level", 1},
-                                    {"charging", 0},
-                                    {"cycles", 1},
-                                    {"max cycles", 0},
-                                    {"design capacity", 0},
-                                    {"current max capacity", 0},
-                                    {"health", 0},
-                                    {"rating", 1}}));
-    QCOMPARE(state.batteryHealthRating(), BatteryHealthRating::good);
+    state.battery()->refresh();
+    QCOMPARE(changed.count(), 1);
+    BatteryReading expected = before;
+    expected.level = 91;
+    expected.cycleCount = 300;
+    expected.healthRating = BatteryHealthRating::good;
+    QVERIFY(state.battery()->reading() == expected);
 }
 
 void BatteryTest::batteryGoneKeepsTheHealth()
@@ -276,14 +245,14 @@ void BatteryTest::batteryGoneKeepsTheHealth()
     AppState state(fixture.services());
     testing::removeTree(fixture.systemRoot() + "/sys/class/power_supply/BAT0");
 
-    QSignalSpy health(&state, &AppState::batteryHealthPercentChanged);
-    QSignalSpy charging(&state, &AppState::batteryIsChargingChanged);
-    state.refreshBattery();
-    QCOMPARE(state.batteryLevel(), -1);
-    QCOMPARE(state.batteryIsCharging(), true);
-    QCOMPARE(state.batteryHealthPercent(), 92.0);
-    QCOMPARE(state.batteryDesignCapacity(), 5000);
-    QCOMPARE(health.count() + charging.count(), 0);
+    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    state.battery()->refresh();
+    QCOMPARE(state.battery()->level(), -1);
+    QCOMPARE(state.battery()->isCharging(), true);
+    QCOMPARE(state.battery()->healthPercent(), 92.0);
+    QCOMPARE(state.battery()->designCapacity(), 5000);
+    // Only the level went.
+    QCOMPARE(changed.count(), 1);
 }
 
 void BatteryTest::desktopNeverNotifies()
@@ -291,12 +260,11 @@ void BatteryTest::desktopNeverNotifies()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, {{"AC/type", "Mains"}}));
     AppState state(fixture.services());
-    QSignalSpy level(&state, &AppState::batteryLevelChanged);
-    QSignalSpy rating(&state, &AppState::batteryHealthRatingChanged);
+    QSignalSpy changed(state.battery(), &BatteryState::changed);
     for (int tick = 0; tick < 3; ++tick)
-        QVERIFY(QMetaObject::invokeMethod(state.batteryTimer(), "timeout"));
-    QCOMPARE(state.batteryLevel(), -1);
-    QCOMPARE(level.count() + rating.count(), 0);
+        QVERIFY(QMetaObject::invokeMethod(state.battery()->timer(), "timeout"));
+    QCOMPARE(state.battery()->level(), -1);
+    QCOMPARE(changed.count(), 0);
 }
 
 void BatteryTest::fifoInPlaceOfAFileIsNotRead()
@@ -306,8 +274,8 @@ void BatteryTest::fifoInPlaceOfAFileIsNotRead()
     QCOMPARE(::unlink(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity"), 0);
     QCOMPARE(::mkfifo(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity", 0600), 0);
     AppState state(fixture.services()); // would block forever on a blocking open
-    QCOMPARE(state.batteryLevel(), 0);
-    QCOMPARE(state.batteryDesignCapacity(), 5000);
+    QCOMPARE(state.battery()->level(), 0);
+    QCOMPARE(state.battery()->designCapacity(), 5000);
 }
 
 QTEST_GUILESS_MAIN(BatteryTest)

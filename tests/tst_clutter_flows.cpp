@@ -14,7 +14,8 @@
 
 using namespace nuvrel;
 using namespace nuvrel::testing;
-using Source = AppState::FindingsSource;
+// The two lists of My Clutter that hold single files.
+enum class Source { clutter, photos };
 
 namespace {
 
@@ -54,17 +55,19 @@ QString fileStyle(qint64 bytes)
     return formatByteCount(bytes, ByteCountStyle::file);
 }
 
+FindingList *listOf(const AppState &state, Source source)
+{
+    return source == Source::clutter ? state.clutter()->largeFiles() : state.clutter()->photos();
+}
+
 void publishFindings(AppState &state, Source source, const ScanResults &results)
 {
-    if (source == Source::clutter)
-        state.setClutterScanState(ScanState::results(results));
-    else
-        state.setPhotoScanState(PhotoScanState::results(results));
+    listOf(state, source)->setResults(results);
 }
 
 const ScanResults &findingsOf(const AppState &state, Source source)
 {
-    return source == Source::clutter ? state.clutterScanState().payload() : state.photoScanState().payload();
+    return listOf(state, source)->scanState().payload();
 }
 
 // While it lives the file cannot be renamed, even by root; the flag is
@@ -196,9 +199,9 @@ void ClutterFlowsTest::largeFileScanPacesAroundTheScanner()
 
     QList<double> values;
     std::atomic<int> published = 0;
-    connect(&fixture.state, &AppState::clutterScanStateChanged, this, [&] {
-        if (fixture.state.clutterScanState().isScanning()) {
-            values.append(fixture.state.clutterScanState().progress());
+    connect(fixture.state.clutter()->largeFiles(), &FindingList::scanStateChanged, this, [&] {
+        if (fixture.state.clutter()->largeFiles()->scanState().isScanning()) {
+            values.append(fixture.state.clutter()->largeFiles()->scanState().progress());
             ++published;
         }
     });
@@ -210,13 +213,13 @@ void ClutterFlowsTest::largeFileScanPacesAroundTheScanner()
     });
     QVERIFY2(hook.isActive(), "watching folder openings needs privileges; the tests run as root");
 
-    QCoro::waitFor(fixture.state.scanLargeFiles());
+    QCoro::waitFor(fixture.state.clutter()->scanLargeFiles());
 
     // 0 once (the start and the first step agree), then the paced steps.
     QVERIFY2(closeTo(values, progressSteps(0.0, 6) + progressSteps(0.3, 15)), qPrintable(QDebug::toString(values)));
     QCOMPARE(publishedAtScanStart.load(), 6);
-    QVERIFY(fixture.state.clutterScanState().hasResults());
-    const ScanResults &results = fixture.state.clutterScanState().payload();
+    QVERIFY(fixture.state.clutter()->largeFiles()->scanState().hasResults());
+    const ScanResults &results = fixture.state.clutter()->largeFiles()->scanState().payload();
     QCOMPARE(namesOf(results.items), expectedOrder);
     QCOMPARE(results.itemCount, expectedOrder.size());
     QCOMPARE(results.totalSize, expectedOrder.isEmpty() ? 0 : 210 * MB);
@@ -231,16 +234,16 @@ void ClutterFlowsTest::photoScanRelaysScannerProgress()
     QVERIFY(writeFile(fixture.inHome("Desktop/notes.txt"), QByteArray(5000, 't')));
 
     QList<double> values;
-    connect(&fixture.state, &AppState::photoScanStateChanged, this, [&] {
-        if (fixture.state.photoScanState().isScanning())
-            values.append(fixture.state.photoScanState().progress());
+    connect(fixture.state.clutter()->photos(), &FindingList::scanStateChanged, this, [&] {
+        if (fixture.state.clutter()->photos()->scanState().isScanning())
+            values.append(fixture.state.clutter()->photos()->scanState().progress());
     });
-    QCoro::waitFor(fixture.state.scanPhotoLibrary());
+    QCoro::waitFor(fixture.state.clutter()->scanPhotoLibrary());
     // Values still queued when the results came must not turn them back.
     QTest::qWait(20);
 
-    QVERIFY(fixture.state.photoScanState().hasResults());
-    const ScanResults &results = fixture.state.photoScanState().payload();
+    QVERIFY(fixture.state.clutter()->photos()->scanState().hasResults());
+    const ScanResults &results = fixture.state.clutter()->photos()->scanState().payload();
     QCOMPARE(namesOf(results.items), (QStringList{"big.jpg", "small.png"}));
     QCOMPARE(results.message, QStringLiteral("Found 2 photos totaling ") + fileStyle(2300));
     // The scanner's values in order (0 once: the start already is 0). Values
@@ -259,21 +262,20 @@ void ClutterFlowsTest::duplicateScanPublishesTheScannersGroups()
     QVERIFY(writeFile(fixture.inHome("Pictures/c.txt"), "other"));
 
     QList<double> values;
-    connect(&fixture.state, &AppState::duplicateScanStateChanged, this, [&] {
-        if (fixture.state.duplicateScanState().isScanning())
-            values.append(fixture.state.duplicateScanState().progress());
+    connect(fixture.state.clutter()->duplicates(), &DuplicatesState::scanStateChanged, this, [&] {
+        if (fixture.state.clutter()->duplicates()->scanState().isScanning())
+            values.append(fixture.state.clutter()->duplicates()->scanState().progress());
     });
-    QCoro::waitFor(fixture.state.scanDuplicates());
+    QCoro::waitFor(fixture.state.clutter()->duplicates()->scan());
     QTest::qWait(20);
 
-    QVERIFY(fixture.state.duplicateScanState().hasResults());
-    const QList<DuplicateGroup> &groups = fixture.state.duplicateScanState().payload();
+    QVERIFY(fixture.state.clutter()->duplicates()->scanState().hasResults());
+    const QList<DuplicateGroup> &groups = fixture.state.clutter()->duplicates()->scanState().payload();
     QCOMPARE(groups.size(), 1);
     QVERIFY(groups.first().id.startsWith("hash:"));
     QStringList names = namesOf(groups.first().items);
     names.sort();
     QCOMPARE(names, (QStringList{"a.txt", "b.txt"}));
-    QCOMPARE(fixture.state.property("duplicateScanPhase").toString(), QStringLiteral("results"));
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.first(), 0.0);
     for (qsizetype i = 1; i < values.size(); ++i)
@@ -326,7 +328,8 @@ void ClutterFlowsTest::bulkMoveToTrash()
     }
     publishFindings(fixture.state, source, resultsOf(items));
 
-    source == Source::clutter ? fixture.state.trashSelectedLargeFiles() : fixture.state.trashSelectedPhotos();
+    source == Source::clutter ? fixture.state.clutter()->trashSelectedLargeFiles()
+                              : fixture.state.clutter()->trashSelectedPhotos();
 
     const ScanResults &results = findingsOf(fixture.state, source);
     QCOMPARE(namesOf(results.items), remaining);
@@ -377,10 +380,11 @@ void ClutterFlowsTest::moveOneFinding()
         immutable = std::make_unique<ImmutableFile>(movedPath);
         QVERIFY(immutable->isSet());
     }
-    QSignalSpy changed(&fixture.state,
-                       source == Source::clutter ? SIGNAL(clutterScanStateChanged()) : SIGNAL(photoScanStateChanged()));
+    QSignalSpy changed(listOf(fixture.state, source), &FindingList::scanStateChanged);
 
-    const bool done = fixture.state.trashFinding(source, moved.id.toString(QUuid::WithoutBraces));
+    const QString id = moved.id.toString(QUuid::WithoutBraces);
+    const bool done = source == Source::clutter ? fixture.state.clutter()->trashLargeFile(id)
+                                                : fixture.state.clutter()->trashPhoto(id);
 
     QCOMPARE(done, failure == Failure::none);
     const ScanResults &after = findingsOf(fixture.state, source);
@@ -413,8 +417,7 @@ void ClutterFlowsTest::ticksOnLargeFilesAndPhotos()
     const CleanableItem a = makeItem("/x/a", 10);
     const CleanableItem b = makeItem("/x/b", 20);
     publishFindings(fixture.state, source, resultsOf({a, b}, QStringLiteral("Found 2")));
-    QSignalSpy changed(&fixture.state,
-                       source == Source::clutter ? SIGNAL(clutterScanStateChanged()) : SIGNAL(photoScanStateChanged()));
+    QSignalSpy changed(listOf(fixture.state, source), &FindingList::scanStateChanged);
     const auto ticks = [&] {
         QList<bool> list;
         for (const CleanableItem &item : findingsOf(fixture.state, source).items)
@@ -422,27 +425,27 @@ void ClutterFlowsTest::ticksOnLargeFilesAndPhotos()
         return list;
     };
 
-    fixture.state.toggleFinding(source, b.id.toString(QUuid::WithoutBraces));
+    listOf(fixture.state, source)->toggle(b.id.toString(QUuid::WithoutBraces));
     QCOMPARE(ticks(), (QList<bool>{false, true}));
     QCOMPARE(findingsOf(fixture.state, source).totalSize, 30);
     QCOMPARE(findingsOf(fixture.state, source).itemCount, 2);
     QCOMPARE(findingsOf(fixture.state, source).message, QStringLiteral("Found 2"));
-    fixture.state.toggleFinding(source, QUuid::createUuid().toString());
+    listOf(fixture.state, source)->toggle(QUuid::createUuid().toString());
     QCOMPARE(changed.count(), 1);
 
     // Some ticked: all; all ticked: none.
-    fixture.state.toggleAllFindings(source);
+    listOf(fixture.state, source)->toggleAll();
     QCOMPARE(ticks(), (QList<bool>{true, true}));
-    fixture.state.toggleAllFindings(source);
+    listOf(fixture.state, source)->toggleAll();
     QCOMPARE(ticks(), (QList<bool>{false, false}));
-    fixture.state.toggleFinding(source, b.id.toString());
-    fixture.state.toggleFinding(source, b.id.toString());
+    listOf(fixture.state, source)->toggle(b.id.toString());
+    listOf(fixture.state, source)->toggle(b.id.toString());
     QCOMPARE(ticks(), (QList<bool>{false, false}));
     QCOMPARE(changed.count(), 5);
 
     publishFindings(fixture.state, source, resultsOf({}));
     changed.clear();
-    fixture.state.toggleAllFindings(source);
+    listOf(fixture.state, source)->toggleAll();
     QCOMPARE(changed.count(), 0);
     QVERIFY(findingsOf(fixture.state, source).items.isEmpty());
 }
@@ -452,29 +455,24 @@ void ClutterFlowsTest::operationsWaitForResults()
     Fixture fixture;
     const QByteArray path = fixture.inHome("Movies/a");
     QVERIFY(writeFile(path, "a"));
-    QSignalSpy clutter(&fixture.state, &AppState::clutterScanStateChanged);
-    QSignalSpy photos(&fixture.state, &AppState::photoScanStateChanged);
-    QSignalSpy duplicates(&fixture.state, &AppState::duplicateScanStateChanged);
+    QSignalSpy clutter(fixture.state.clutter()->largeFiles(), &FindingList::scanStateChanged);
+    QSignalSpy photos(fixture.state.clutter()->photos(), &FindingList::scanStateChanged);
+    QSignalSpy duplicates(fixture.state.clutter()->duplicates(), &DuplicatesState::scanStateChanged);
 
-    fixture.state.trashSelectedLargeFiles();
-    fixture.state.trashSelectedPhotos();
-    fixture.state.trashSelectedDuplicates();
-    fixture.state.toggleAllFindings(Source::clutter);
-    fixture.state.selectAllDuplicates();
-    fixture.state.setDuplicateScanProgress(0.4);
-    fixture.state.trashSelectedDuplicates();
-    fixture.state.selectAllDuplicates();
+    fixture.state.clutter()->trashSelectedLargeFiles();
+    fixture.state.clutter()->trashSelectedPhotos();
+    fixture.state.clutter()->duplicates()->trashSelected();
+    fixture.state.clutter()->largeFiles()->toggleAll();
+    fixture.state.clutter()->duplicates()->selectAll();
+    fixture.state.clutter()->duplicates()->setScanProgress(0.4);
+    fixture.state.clutter()->duplicates()->trashSelected();
+    fixture.state.clutter()->duplicates()->selectAll();
 
-    QVERIFY(fixture.state.clutterScanState().isIdle());
-    QVERIFY(fixture.state.photoScanState().isIdle());
-    QCOMPARE(fixture.state.duplicateScanState(), DuplicateScanState::scanning(0.4));
+    QVERIFY(fixture.state.clutter()->largeFiles()->scanState().isIdle());
+    QVERIFY(fixture.state.clutter()->photos()->scanState().isIdle());
+    QCOMPARE(fixture.state.clutter()->duplicates()->scanState(), DuplicateScanState::scanning(0.4));
     QCOMPARE(clutter.count() + photos.count(), 0);
     QCOMPARE(duplicates.count(), 1);
-    QVERIFY(entryExists(path));
-    // Only large files and photos can go one by one this way.
-    const CleanableItem item = makeItem(path, 1);
-    fixture.state.setCleanupScanState(ScanState::results(resultsOf({item})));
-    QVERIFY(!fixture.state.trashFinding(Source::cleanup, item.id.toString()));
     QVERIFY(entryExists(path));
 }
 
@@ -499,25 +497,24 @@ void ClutterFlowsTest::keepLargest()
         group.items.append(makeItem("/x/" + QByteArray::number(i), sizes[i], i == 0));
     DuplicateGroup other{
         QStringLiteral("hash:1"), {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
-    fixture.state.setDuplicateScanState(DuplicateScanState::results({group, other}));
+    fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results({group, other}));
     const auto ticksOf = [&](qsizetype index) {
         QList<bool> list;
-        for (const CleanableItem &item : fixture.state.duplicateScanState().payload().at(index).items)
+        for (const CleanableItem &item : fixture.state.clutter()->duplicates()->scanState().payload().at(index).items)
             list.append(item.isSelected);
         return list;
     };
 
-    fixture.state.keepLargest(group.id);
+    fixture.state.clutter()->duplicates()->keepLargest(group.id);
     QCOMPARE(ticksOf(0), ticks);
     QCOMPARE(ticksOf(1), (QList<bool>{false, false}));
     // The badge marks the copy that stays.
-    const QVariantList items =
-        fixture.state.property("duplicateGroups").toList().first().toMap().value("items").toList();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        QCOMPARE(items[i].toMap().value("isLargest").toBool(), !ticks[i]);
+    const DuplicateGroup &kept = fixture.state.clutter()->duplicates()->scanState().payload().first();
+    for (qsizetype i = 0; i < kept.items.size(); ++i)
+        QCOMPARE(i == kept.largestIndex(), !ticks[i]);
 
-    fixture.state.setDuplicateScanState(DuplicateScanState::results({group, other}));
-    fixture.state.selectAllDuplicates();
+    fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results({group, other}));
+    fixture.state.clutter()->duplicates()->selectAll();
     QCOMPARE(ticksOf(0), ticks);
     QCOMPARE(ticksOf(1), (QList<bool>{false, true}));
 }
@@ -527,19 +524,19 @@ void ClutterFlowsTest::toggleDuplicate()
     Fixture fixture;
     const DuplicateGroup first{"hash:1", {makeItem("/x/a", 4), makeItem("/x/b", 4)}, DuplicateMatchType::exact};
     const DuplicateGroup second{"hash:2", {makeItem("/y/a", 4), makeItem("/y/b", 4)}, DuplicateMatchType::exact};
-    fixture.state.setDuplicateScanState(DuplicateScanState::results({first, second}));
-    QSignalSpy changed(&fixture.state, &AppState::duplicateScanStateChanged);
+    fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results({first, second}));
+    QSignalSpy changed(fixture.state.clutter()->duplicates(), &DuplicatesState::scanStateChanged);
 
-    fixture.state.toggleDuplicate("hash:2", second.items[1].id.toString(QUuid::WithoutBraces));
-    const QList<DuplicateGroup> &groups = fixture.state.duplicateScanState().payload();
+    fixture.state.clutter()->duplicates()->toggle("hash:2", second.items[1].id.toString(QUuid::WithoutBraces));
+    const QList<DuplicateGroup> &groups = fixture.state.clutter()->duplicates()->scanState().payload();
     QVERIFY(groups[1].items[1].isSelected);
     QVERIFY(!groups[0].items[1].isSelected && !groups[1].items[0].isSelected);
     // An item is found only in its own group.
-    fixture.state.toggleDuplicate("hash:1", second.items[1].id.toString());
-    fixture.state.toggleDuplicate("hash:3", second.items[1].id.toString());
+    fixture.state.clutter()->duplicates()->toggle("hash:1", second.items[1].id.toString());
+    fixture.state.clutter()->duplicates()->toggle("hash:3", second.items[1].id.toString());
     QCOMPARE(changed.count(), 1);
-    fixture.state.toggleDuplicate("hash:2", second.items[1].id.toString());
-    QVERIFY(!fixture.state.duplicateScanState().payload()[1].items[1].isSelected);
+    fixture.state.clutter()->duplicates()->toggle("hash:2", second.items[1].id.toString());
+    QVERIFY(!fixture.state.clutter()->duplicates()->scanState().payload()[1].items[1].isSelected);
 }
 
 void ClutterFlowsTest::bulkDuplicateMoveDropsSettledGroups()
@@ -557,11 +554,12 @@ void ClutterFlowsTest::bulkDuplicateMoveDropsSettledGroups()
         "hash:c", {copy("c1", false), copy("c2", true), copy("c3", false)}, DuplicateMatchType::exact};
     // Nothing of this group may go: no copy of it would stay.
     const DuplicateGroup allTicked{"hash:d", {copy("d1", true), copy("d2", true)}, DuplicateMatchType::exact};
-    fixture.state.setDuplicateScanState(DuplicateScanState::results({settled, untouched, thinned, allTicked}));
+    fixture.state.clutter()->duplicates()->setScanState(
+        DuplicateScanState::results({settled, untouched, thinned, allTicked}));
 
-    fixture.state.trashSelectedDuplicates();
+    fixture.state.clutter()->duplicates()->trashSelected();
 
-    const QList<DuplicateGroup> &groups = fixture.state.duplicateScanState().payload();
+    const QList<DuplicateGroup> &groups = fixture.state.clutter()->duplicates()->scanState().payload();
     QCOMPARE(groups.size(), 2);
     QCOMPARE(groups[0], untouched);
     QCOMPARE(groups[1].id, thinned.id);
@@ -602,7 +600,7 @@ void ClutterFlowsTest::moveOneDuplicate()
     const QByteArray otherPath = group.items[1].path;
     const DuplicateGroup other{"hash:2", {makeItem("/y/a", 1), makeItem("/y/b", 1)}, DuplicateMatchType::exact};
     const QList<DuplicateGroup> published{group, other};
-    fixture.state.setDuplicateScanState(DuplicateScanState::results(published));
+    fixture.state.clutter()->duplicates()->setScanState(DuplicateScanState::results(published));
     if (before == "remove moved")
         QCOMPARE(::unlink(movedPath.constData()), 0);
     if (before == "remove other")
@@ -612,9 +610,10 @@ void ClutterFlowsTest::moveOneDuplicate()
         QCOMPARE(::link(movedPath.constData(), otherPath.constData()), 0);
     }
 
-    QCOMPARE(fixture.state.trashDuplicate("hash:1", group.items[0].id.toString(QUuid::WithoutBraces)), moved);
+    QCOMPARE(fixture.state.clutter()->duplicates()->trash("hash:1", group.items[0].id.toString(QUuid::WithoutBraces)),
+             moved);
 
-    const QList<DuplicateGroup> &groups = fixture.state.duplicateScanState().payload();
+    const QList<DuplicateGroup> &groups = fixture.state.clutter()->duplicates()->scanState().payload();
     if (!moved) {
         QCOMPARE(groups, published);
         QVERIFY(trashedPaths(fixture.trash).isEmpty());
@@ -657,14 +656,14 @@ void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
     // The folder that holds the Trash is there, as in any home.
     QVERIFY(makeFolder(fixture.inHome(".local/share")));
 
-    QCoro::waitFor(fixture.state.scanDuplicates());
-    QVERIFY(fixture.state.duplicateScanState().hasResults());
-    const QList<DuplicateGroup> groups = fixture.state.duplicateScanState().payload();
+    QCoro::waitFor(fixture.state.clutter()->duplicates()->scan());
+    QVERIFY(fixture.state.clutter()->duplicates()->scanState().hasResults());
+    const QList<DuplicateGroup> groups = fixture.state.clutter()->duplicates()->scanState().payload();
     QCOMPARE(groups.size(), 3);
 
-    fixture.state.selectAllDuplicates();
+    fixture.state.clutter()->duplicates()->selectAll();
     QList<QByteArray> ticked;
-    for (const DuplicateGroup &group : fixture.state.duplicateScanState().payload()) {
+    for (const DuplicateGroup &group : fixture.state.clutter()->duplicates()->scanState().payload()) {
         for (const CleanableItem &item : group.items) {
             if (item.isSelected)
                 ticked.append(item.path);
@@ -681,9 +680,9 @@ void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
         expected.remove(path.mid(fixture.home.size() + 1));
     }
 
-    fixture.state.trashSelectedDuplicates();
+    fixture.state.clutter()->duplicates()->trashSelected();
 
-    QVERIFY(fixture.state.duplicateScanState().payload().isEmpty());
+    QVERIFY(fixture.state.clutter()->duplicates()->scanState().payload().isEmpty());
     for (const DuplicateGroup &group : groups) {
         QVERIFY2(std::any_of(group.items.cbegin(), group.items.cend(),
                              [](const CleanableItem &item) { return entryExists(item.path); }),
@@ -706,25 +705,25 @@ void ClutterFlowsTest::loadApplicationsKeepsTheOldListWhileLoading()
     QVERIFY(writeFile(fixture.platform.systemRoot() + "/Applications/Big.app/Contents/binary", QByteArray(5000, 'b')));
     QVERIFY(writeFile(fixture.inHome("Applications/Small.app/Contents/binary"), QByteArray(10, 's')));
     const QList<CleanableItem> previous{makeItem("/Applications/Old.app", 1)};
-    fixture.state.setApplications(previous);
+    fixture.state.applications()->setList(previous);
 
     QList<bool> loading;
     QList<QStringList> listed;
-    connect(&fixture.state, &AppState::applicationsLoadingChanged, this, [&] {
-        loading.append(fixture.state.applicationsLoading());
-        listed.append(namesOf(fixture.state.applications()));
+    connect(fixture.state.applications(), &ApplicationsState::loadingChanged, this, [&] {
+        loading.append(fixture.state.applications()->loading());
+        listed.append(namesOf(fixture.state.applications()->list()));
     });
-    QSignalSpy listChanged(&fixture.state, &AppState::applicationsChanged);
-    QCoro::waitFor(fixture.state.loadApplications());
+    QSignalSpy listChanged(fixture.state.applications(), &ApplicationsState::listChanged);
+    QCoro::waitFor(fixture.state.applications()->load());
 
     // Loading starts over the old list and ends over the new one.
     QCOMPARE(loading, (QList<bool>{true, false}));
     QCOMPARE(listed, (QList<QStringList>{{"Old.app"}, {"Big", "Small"}}));
     QCOMPARE(listChanged.count(), 1);
-    const QVariantList shown = fixture.state.property("applications").toList();
+    const QList<CleanableItem> &shown = fixture.state.applications()->list();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[1].toMap().value("name").toString(), QStringLiteral("Small"));
-    QCOMPARE(shown[1].toMap().value("path").toString(), QString::fromUtf8(fixture.inHome("Applications/Small.app")));
+    QCOMPARE(shown[1].name, QStringLiteral("Small"));
+    QCOMPARE(shown[1].path, fixture.inHome("Applications/Small.app"));
 }
 
 void ClutterFlowsTest::uninstallApplication_data()
@@ -747,8 +746,8 @@ void ClutterFlowsTest::uninstallApplication()
     const QByteArray stays = fixture.inHome("Applications/Stays.app");
     QVERIFY(writeFile(gone + "/Contents/binary", QByteArray(5000, 'g')));
     QVERIFY(writeFile(stays + "/Contents/binary", "s"));
-    QCoro::waitFor(fixture.state.loadApplications());
-    const QList<CleanableItem> listed = fixture.state.applications();
+    QCoro::waitFor(fixture.state.applications()->load());
+    const QList<CleanableItem> listed = fixture.state.applications()->list();
     QCOMPARE(namesOf(listed), (QStringList{"Gone", "Stays"}));
     std::unique_ptr<ImmutableFile> immutable;
     if (failure == Failure::immutable) {
@@ -759,21 +758,21 @@ void ClutterFlowsTest::uninstallApplication()
         removeTree(gone);
 
     if (byId)
-        fixture.state.uninstallApplication(listed[0].id.toString(QUuid::WithoutBraces));
+        fixture.state.applications()->uninstall(listed[0].id.toString(QUuid::WithoutBraces));
     else
-        fixture.state.uninstallApplication(listed[0]);
+        fixture.state.applications()->uninstall(listed[0]);
 
     if (failure != Failure::none) {
-        QCOMPARE(fixture.state.applications(), listed);
+        QCOMPARE(fixture.state.applications()->list(), listed);
         QVERIFY(trashedPaths(fixture.trash).isEmpty());
         QCOMPARE(entryExists(gone), failure == Failure::immutable);
         return;
     }
-    QCOMPARE(fixture.state.applications(), QList<CleanableItem>{listed[1]});
+    QCOMPARE(fixture.state.applications()->list(), QList<CleanableItem>{listed[1]});
     QCOMPARE(trashedPaths(fixture.trash), QList<QByteArray>{gone});
     QCOMPARE(readFile(fixture.trash + "/files/Gone.app/Contents/binary"), QByteArray(5000, 'g'));
     // An id that is not listed moves nothing.
-    fixture.state.uninstallApplication(QUuid::createUuid().toString());
+    fixture.state.applications()->uninstall(QUuid::createUuid().toString());
     QVERIFY(entryExists(stays));
 }
 
@@ -784,20 +783,20 @@ void ClutterFlowsTest::revealAndOpenNameTheExactFile()
     const CleanableItem photo = makeItem("/x/caf\xe9 #1.jpg", 1);
     const CleanableItem copy = makeItem("/x/a?b", 1);
     const CleanableItem application = makeItem("/Applications/\xff.app", 1);
-    fixture.state.setPhotoScanState(PhotoScanState::results(resultsOf({photo})));
-    fixture.state.setDuplicateScanState(
+    fixture.state.clutter()->photos()->setScanState(ScanState::results(resultsOf({photo})));
+    fixture.state.clutter()->duplicates()->setScanState(
         DuplicateScanState::results({{"hash:1", {makeItem("/x/a", 1), copy}, DuplicateMatchType::exact}}));
-    fixture.state.setApplications({application});
+    fixture.state.applications()->setList({application});
     const QString unknown = QUuid::createUuid().toString();
 
-    fixture.state.openFinding(Source::photos, photo.id.toString());
-    fixture.state.openFinding(Source::photos, unknown);
-    fixture.state.openApplication(application.id.toString(QUuid::WithoutBraces));
-    fixture.state.openApplication(unknown);
-    fixture.state.revealDuplicate("hash:1", copy.id.toString());
-    fixture.state.revealDuplicate("hash:2", copy.id.toString());
-    fixture.state.revealApplication(application.id.toString());
-    fixture.state.revealApplication(unknown);
+    fixture.state.clutter()->photos()->open(photo.id.toString());
+    fixture.state.clutter()->photos()->open(unknown);
+    fixture.state.applications()->open(application.id.toString(QUuid::WithoutBraces));
+    fixture.state.applications()->open(unknown);
+    fixture.state.clutter()->duplicates()->reveal("hash:1", copy.id.toString());
+    fixture.state.clutter()->duplicates()->reveal("hash:2", copy.id.toString());
+    fixture.state.applications()->reveal(application.id.toString());
+    fixture.state.applications()->reveal(unknown);
 
     QCOMPARE(fixture.platform.desktop().revealed(), (QList<QByteArray>{copy.path, application.path}));
     QList<QByteArray> opened;

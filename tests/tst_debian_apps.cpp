@@ -220,17 +220,17 @@ std::unique_ptr<AppState> DebianAppsTest::stateWithFake(const FixturePlatform &p
     PlatformServices services = platform.services();
     services.packageKit = std::make_shared<PackageKit>(m_clientConnection);
     auto state = std::make_unique<AppState>(services);
-    QCoro::waitFor(state->loadApplications());
+    QCoro::waitFor(state->applications()->load());
     return state;
 }
 
 QVariantMap DebianAppsTest::planFor(AppState &state, const QString &name)
 {
-    for (const CleanableItem &application : state.applications()) {
+    for (const CleanableItem &application : state.applications()->list()) {
         if (application.name == name) {
-            state.planApplicationRemoval(application.id.toString(QUuid::WithoutBraces));
-            [&] { QTRY_VERIFY(!state.applicationRemovalPlan().value("pending").toBool()); }();
-            return state.applicationRemovalPlan();
+            state.applications()->planRemoval(application.id.toString(QUuid::WithoutBraces));
+            [&] { QTRY_VERIFY(!state.applications()->removalPlan().value("pending").toBool()); }();
+            return state.applications()->removalPlan();
         }
     }
     return {};
@@ -339,7 +339,7 @@ void DebianAppsTest::removalShowsTheWholeListFirstThenRemoves()
     QVERIFY(installDebianApplication(platform.systemRoot(), application("viewer", "Viewer")));
     m_daemon->dependants.insert(QStringLiteral("editor"), {QStringLiteral("editor-plugins")});
     std::unique_ptr<AppState> state = stateWithFake(platform);
-    QCOMPARE(state->applications().size(), 2);
+    QCOMPARE(state->applications()->list().size(), 2);
 
     const QVariantMap plan = planFor(*state, QStringLiteral("Editor"));
     QCOMPARE(plan.value("refusal").toString(), QString());
@@ -355,14 +355,14 @@ void DebianAppsTest::removalShowsTheWholeListFirstThenRemoves()
     QVERIFY(m_daemon->calls[1].allowDeps);
     QVERIFY(testing::entryExists(platform.systemRoot() + "/var/lib/dpkg/info/editor.list"));
 
-    state->uninstallApplication(plan.value("id").toString());
-    QTRY_COMPARE(state->applications().size(), 1);
-    QCOMPARE(state->applications().at(0).name, QStringLiteral("Viewer"));
+    state->applications()->uninstall(plan.value("id").toString());
+    QTRY_COMPARE(state->applications()->list().size(), 1);
+    QCOMPARE(state->applications()->list().at(0).name, QStringLiteral("Viewer"));
     QCOMPARE(m_daemon->calls.size(), 3);
     QCOMPARE(m_daemon->calls[2].method, QStringLiteral("RemovePackages"));
     QCOMPARE(m_daemon->calls[2].flags, qulonglong(2)); // only trusted, for real
     QCOMPARE(m_daemon->calls[2].arguments, QStringList{FakePackageKit::idOf("editor")});
-    QCOMPARE(state->applicationRemovalPlan().value("failure").toString(), QString());
+    QCOMPARE(state->applications()->removalPlan().value("failure").toString(), QString());
 }
 
 void DebianAppsTest::failedRemovalSaysWhyAndKeepsTheRow()
@@ -374,15 +374,16 @@ void DebianAppsTest::failedRemovalSaysWhyAndKeepsTheRow()
     const QVariantMap plan = planFor(*state, QStringLiteral("Editor"));
     QCOMPARE(plan.value("refusal").toString(), QString());
 
-    state->uninstallApplication(plan.value("id").toString());
-    QTRY_COMPARE(state->applicationRemovalPlan().value("failure").toString(), QStringLiteral("dpkg was interrupted"));
-    QCOMPARE(state->applications().size(), 1);
+    state->applications()->uninstall(plan.value("id").toString());
+    QTRY_COMPARE(state->applications()->removalPlan().value("failure").toString(),
+                 QStringLiteral("dpkg was interrupted"));
+    QCOMPARE(state->applications()->list().size(), 1);
     // Without a plan shown for it, an application is not removed at all.
     FixturePlatform other;
     QVERIFY(installDebianApplication(other.systemRoot(), application("viewer", "Viewer")));
     std::unique_ptr<AppState> unplanned = stateWithFake(other);
     const int callsBefore = int(m_daemon->calls.size());
-    unplanned->uninstallApplication(unplanned->applications().at(0));
+    unplanned->applications()->uninstall(unplanned->applications()->list().at(0));
     QTest::qWait(50);
     QCOMPARE(m_daemon->calls.size(), callsBefore);
 }
@@ -412,10 +413,10 @@ void DebianAppsTest::essentialPackagesAreRefused()
     QCOMPARE(m_daemon->calls.size(), calls);
 
     // Even when asked, nothing is removed.
-    state->uninstallApplication(plan.value("id").toString());
+    state->applications()->uninstall(plan.value("id").toString());
     QTest::qWait(50);
     QCOMPARE(m_daemon->calls.size(), calls);
-    QCOMPARE(state->applications().size(), 2);
+    QCOMPARE(state->applications()->list().size(), 2);
 }
 
 void DebianAppsTest::withoutPackageKitTheRemovalSaysWhatToInstall()
@@ -429,8 +430,8 @@ void DebianAppsTest::withoutPackageKitTheRemovalSaysWhatToInstall()
         if (withBus)
             services.packageKit = std::make_shared<PackageKit>(m_clientConnection);
         AppState state(services);
-        QCoro::waitFor(state.loadApplications());
-        QCOMPARE(state.applications().size(), 1);
+        QCoro::waitFor(state.applications()->load());
+        QCOMPARE(state.applications()->list().size(), 1);
         const QVariantMap plan = planFor(state, QStringLiteral("Editor"));
         QCOMPARE(plan.value("refusal").toString(),
                  QStringLiteral("Install packagekit to remove Debian packages from Nuvrel."));

@@ -340,19 +340,19 @@ void LinuxAppsTest::appStateUninstallsEachKindItsOwnWay()
     });
     QVERIFY(testing::writeFile(platform.home() + "/Applications/Editor.AppImage", QByteArray(1000, 'e')));
     AppState state(platform.services());
-    QCoro::waitFor(state.loadApplications());
-    QList<CleanableItem> listed = state.applications();
+    QCoro::waitFor(state.applications()->load());
+    QList<CleanableItem> listed = state.applications()->list();
     QCOMPARE(describe(listed, platform.root()),
              (QStringList{"Maps|30000000|Flatpak|home/.local/share/flatpak/app/org.gnome.Maps",
                           "Firefox|20000000|Flatpak (system)|system/var/lib/flatpak/app/org.mozilla.firefox",
                           "Editor|1000|AppImage|home/Applications/Editor.AppImage"}));
 
     // The system-wide application is refused and stays listed.
-    state.uninstallApplication(listed[1].id.toString(QUuid::WithoutBraces));
-    QCOMPARE(state.applications(), listed);
-    state.uninstallApplication(listed[0].id.toString(QUuid::WithoutBraces));
-    state.uninstallApplication(listed[2].id.toString(QUuid::WithoutBraces));
-    QCOMPARE(state.applications(), QList<CleanableItem>{listed[1]});
+    state.applications()->uninstall(listed[1].id.toString(QUuid::WithoutBraces));
+    QCOMPARE(state.applications()->list(), listed);
+    state.applications()->uninstall(listed[0].id.toString(QUuid::WithoutBraces));
+    state.applications()->uninstall(listed[2].id.toString(QUuid::WithoutBraces));
+    QCOMPARE(state.applications()->list(), QList<CleanableItem>{listed[1]});
     QList<QList<QByteArray>> ran;
     for (const ProcessCall &call : platform.processRunner().calls())
         ran << call.arguments;

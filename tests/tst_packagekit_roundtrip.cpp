@@ -60,9 +60,9 @@ void PackageKitRoundTripTest::removesARealPackageThroughPackageKit()
     services.locations.systemRoot = "/";
     services.packageKit = std::make_shared<PackageKit>(QDBusConnection::systemBus());
     AppState state(services);
-    QCoro::waitFor(state.loadApplications());
+    QCoro::waitFor(state.applications()->load());
     std::optional<CleanableItem> dummy;
-    for (const CleanableItem &application : state.applications()) {
+    for (const CleanableItem &application : state.applications()->list()) {
         if (application.name == QLatin1String("Nuvrel Round Trip"))
             dummy = application;
     }
@@ -70,16 +70,16 @@ void PackageKitRoundTripTest::removesARealPackageThroughPackageKit()
     QCOMPARE(dummy->detail, QStringLiteral("Debian package"));
     QCOMPARE(dummy->size, 8 * 1024);
 
-    state.planApplicationRemoval(dummy->id.toString(QUuid::WithoutBraces));
-    QTRY_VERIFY_WITH_TIMEOUT(!state.applicationRemovalPlan().value("pending").toBool(), 120'000);
-    QCOMPARE(state.applicationRemovalPlan().value("refusal").toString(), QString());
-    QCOMPARE(state.applicationRemovalPlan().value("packages").toStringList(), QStringList{dummyPackage});
+    state.applications()->planRemoval(dummy->id.toString(QUuid::WithoutBraces));
+    QTRY_VERIFY_WITH_TIMEOUT(!state.applications()->removalPlan().value("pending").toBool(), 120'000);
+    QCOMPARE(state.applications()->removalPlan().value("refusal").toString(), QString());
+    QCOMPARE(state.applications()->removalPlan().value("packages").toStringList(), QStringList{dummyPackage});
     QVERIFY(installedPackages(services.locations).contains(dummyPackage)); // only simulated so far
 
-    state.uninstallApplication(*dummy);
+    state.applications()->uninstall(*dummy);
     QTRY_VERIFY_WITH_TIMEOUT(!installedPackages(services.locations).contains(dummyPackage), 120'000);
-    QTRY_VERIFY_WITH_TIMEOUT(state.applications().indexOf(*dummy) < 0, 30'000);
-    QCOMPARE(state.applicationRemovalPlan().value("failure").toString(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(state.applications()->list().indexOf(*dummy) < 0, 30'000);
+    QCOMPARE(state.applications()->removalPlan().value("failure").toString(), QString());
 }
 
 void PackageKitRoundTripTest::cleanupTestCase()

@@ -103,7 +103,7 @@ std::unique_ptr<AppState> ProtectionTest::stateWithResults(const QList<Cleanable
     results.items = items;
     results.itemCount = int(items.size());
     results.message = message;
-    state->setProtectionScanState(ScanState::results(results));
+    state->protection()->setScanState(ScanState::results(results));
     return state;
 }
 
@@ -156,10 +156,10 @@ void ProtectionTest::stageLabel()
     QFETCH(double, progress);
     QFETCH(QString, label);
     AppState state(m_platform->services());
-    state.setProtectionScanProgress(progress);
-    QVERIFY(state.protectionScanState().isScanning());
-    QCOMPARE(state.protectionScanState().progress(), progress);
-    QCOMPARE(state.protectionScanLabel(), label);
+    state.protection()->setScanProgress(progress);
+    QVERIFY(state.protection()->scanState().isScanning());
+    QCOMPARE(state.protection()->scanState().progress(), progress);
+    QCOMPARE(state.protection()->scanLabel(), label);
 }
 
 void ProtectionTest::reviewPublishesStagesAndResults()
@@ -185,20 +185,21 @@ void ProtectionTest::reviewPublishesStagesAndResults()
     AppState state(m_platform->services());
     QList<double> progress;
     QStringList labels;
-    connect(&state, &AppState::protectionScanStateChanged, &state, [&] {
-        if (state.protectionScanState().isScanning())
-            progress.append(state.protectionScanState().progress());
+    connect(state.protection()->findings(), &FindingList::scanStateChanged, &state, [&] {
+        if (state.protection()->scanState().isScanning())
+            progress.append(state.protection()->scanState().progress());
     });
-    connect(&state, &AppState::protectionScanLabelChanged, &state, [&] { labels.append(state.protectionScanLabel()); });
+    connect(state.protection(), &ProtectionState::scanLabelChanged, &state,
+            [&] { labels.append(state.protection()->scanLabel()); });
 
-    QCoro::waitFor(state.scanProtection());
+    QCoro::waitFor(state.protection()->scan());
 
     QCOMPARE(progress, (QList<double>{0.0, 0.3, 0.425, 0.55, 0.7, 0.85, 1.0}));
     QCOMPARE(labels,
              (QStringList{"Checking Launch Agents...", "Verifying App Signatures...", "Scanning Browser Extensions...",
                           "Checking Malware Definitions...", "Auditing Quarantine Flags..."}));
-    QVERIFY(state.protectionScanState().hasResults());
-    const ScanResults &results = state.protectionScanState().payload();
+    QVERIFY(state.protection()->scanState().hasResults());
+    const ScanResults &results = state.protection()->scanState().payload();
     QStringList names;
     for (const CleanableItem &item : results.items)
         names.append(item.name);
@@ -225,18 +226,18 @@ void ProtectionTest::ignoredPathThatIsNotUtf8()
     const QByteArray path = m_platform->home() + '/' + kFirefoxExtensions + '/' + name;
     QVERIFY(testing::writeFile(path, "x"));
     const auto extensionIn = [&path](const AppState &state) {
-        const QList<CleanableItem> &items = state.protectionScanState().payload().items;
+        const QList<CleanableItem> &items = state.protection()->scanState().payload().items;
         const auto found = std::find_if(items.cbegin(), items.cend(),
                                         [&path](const CleanableItem &item) { return item.path == path; });
         return found == items.cend() ? std::optional<CleanableItem>() : *found;
     };
 
     AppState state(m_platform->services());
-    QCoro::waitFor(state.scanProtection());
+    QCoro::waitFor(state.protection()->scan());
     const std::optional<CleanableItem> extension = extensionIn(state);
     QVERIFY(extension);
-    QSignalSpy ignoredChanged(&state, &AppState::protectionIgnoredPathsChanged);
-    state.ignoreProtectionItem(*extension);
+    QSignalSpy ignoredChanged(state.protection(), &ProtectionState::ignoredPathsChanged);
+    state.protection()->ignoreItem(*extension);
     QCOMPARE(ignoredChanged.count(), 1);
     QVERIFY(!extensionIn(state));
 
@@ -245,22 +246,22 @@ void ProtectionTest::ignoredPathThatIsNotUtf8()
                                    .stringListValue(PreferenceKeys::protectionIgnoredPaths);
     QCOMPARE(stored.size(), 1);
     QCOMPARE(pathFromText(stored.first()), path);
-    QCOMPARE(state.protectionIgnoredPaths(), stored);
+    QCOMPARE(state.protection()->ignoredPaths(), stored);
 
-    QCoro::waitFor(state.scanProtection());
-    QVERIFY(state.protectionScanState().hasResults());
+    QCoro::waitFor(state.protection()->scan());
+    QVERIFY(state.protection()->scanState().hasResults());
     QVERIFY(!extensionIn(state));
 
-    state.unignoreProtectionPath(stored.first());
-    QCOMPARE(state.protectionIgnoredPaths(), QStringList());
-    QCoro::waitFor(state.scanProtection());
+    state.protection()->unignorePath(stored.first());
+    QCOMPARE(state.protection()->ignoredPaths(), QStringList());
+    QCoro::waitFor(state.protection()->scan());
     QVERIFY(extensionIn(state));
 }
 
 void ProtectionTest::reviewOutlivingTheState()
 {
     auto state = std::make_unique<AppState>(m_platform->services());
-    QCoro::Task<> review = state->scanProtection();
+    QCoro::Task<> review = state->protection()->scan();
     state.reset();
     // The review finishes on its own and touches nothing that is gone.
     QCoro::waitFor(std::move(review));
@@ -274,14 +275,14 @@ void ProtectionTest::screenCounts()
     auto state = stateWithResults({tickedAgent, finding(Category::quarantine, SafetyLevel::caution, "/q"),
                                    finding(Category::browserExtension, SafetyLevel::moderate, "/b"), tickedDefinitions,
                                    finding(Category::xprotect, SafetyLevel::safe, "/y")});
-    QCOMPARE(state->protectionHighPriorityCount(), 2);
-    QCOMPARE(state->protectionToReviewCount(), 2);
-    QCOMPARE(state->protectionTickedRemovableCount(), 1);
+    QCOMPARE(state->protection()->highPriorityCount(), 2);
+    QCOMPARE(state->protection()->toReviewCount(), 2);
+    QCOMPARE(state->protection()->tickedRemovableCount(), 1);
 
-    state->setProtectionScanProgress(0.1);
-    QCOMPARE(state->protectionHighPriorityCount(), 0);
-    QCOMPARE(state->protectionToReviewCount(), 0);
-    QCOMPARE(state->protectionTickedRemovableCount(), 0);
+    state->protection()->setScanProgress(0.1);
+    QCOMPARE(state->protection()->highPriorityCount(), 0);
+    QCOMPARE(state->protection()->toReviewCount(), 0);
+    QCOMPARE(state->protection()->tickedRemovableCount(), 0);
 }
 
 void ProtectionTest::toggle()
@@ -290,21 +291,21 @@ void ProtectionTest::toggle()
     const CleanableItem second = finding(Category::quarantine, SafetyLevel::caution, "/b");
     auto state = stateWithResults({first, second}, "Found 2 high priority.");
 
-    state->toggleProtectionItem(second.id);
-    const ScanResults &results = state->protectionScanState().payload();
+    state->protection()->toggleItem(second.id);
+    const ScanResults &results = state->protection()->scanState().payload();
     QCOMPARE(results.items.at(0).isSelected, false);
     QCOMPARE(results.items.at(1).isSelected, true);
     QCOMPARE(results.message, "Found 2 high priority.");
-    state->toggleProtectionItem(second.id);
-    QCOMPARE(state->protectionScanState().payload().items.at(1).isSelected, false);
+    state->protection()->toggleItem(second.id);
+    QCOMPARE(state->protection()->scanState().payload().items.at(1).isSelected, false);
 
-    QSignalSpy changed(state.get(), &AppState::protectionScanStateChanged);
-    state->toggleProtectionItem(QUuid::createUuid());
+    QSignalSpy changed(state->protection()->findings(), &FindingList::scanStateChanged);
+    state->protection()->toggleItem(QUuid::createUuid());
     QCOMPARE(changed.count(), 0);
 
-    state->setProtectionScanProgress(0.5);
-    state->toggleProtectionItem(first.id);
-    QVERIFY(state->protectionScanState().isScanning());
+    state->protection()->setScanProgress(0.5);
+    state->protection()->toggleItem(first.id);
+    QVERIFY(state->protection()->scanState().isScanning());
 }
 
 void ProtectionTest::trashOne_data()
@@ -333,18 +334,18 @@ void ProtectionTest::trashOne()
     const CleanableItem other = finding(Category::launchAgent, SafetyLevel::moderate, "/other");
     auto state = stateWithResults({target, other}, "Found 1 high priority and 1 to review.");
     if (!asResults)
-        state->setProtectionScanProgress(0.2);
-    const ScanState before = state->protectionScanState();
+        state->protection()->setScanProgress(0.2);
+    const ScanState before = state->protection()->scanState();
 
-    state->trashProtectionItem(target);
+    state->protection()->trashItem(target);
 
     QCOMPARE(testing::entryExists(path), fileExists && !moved);
     QCOMPARE(trashedNames(*m_platform).size(), moved ? 1 : 0);
     if (!moved) {
-        QCOMPARE(state->protectionScanState(), before);
+        QCOMPARE(state->protection()->scanState(), before);
         return;
     }
-    const ScanResults &results = state->protectionScanState().payload();
+    const ScanResults &results = state->protection()->scanState().payload();
     QCOMPARE(results.items, QList<CleanableItem>{other});
     QCOMPARE(results.itemCount, 1);
     QCOMPARE(results.message, "Found 1 high priority and 1 to review.");
@@ -359,10 +360,10 @@ void ProtectionTest::trashTicked()
     agent.isSelected = gone.isSelected = definitions.isSelected = true;
     auto state = stateWithResults({agent, gone, unticked, definitions}, "Found 2 high priority and 2 to review.");
 
-    state->trashSelectedProtectionItems();
+    state->protection()->trashSelectedItems();
 
     // The failed move is dropped all the same; the definitions stay, ticked.
-    const ScanResults &results = state->protectionScanState().payload();
+    const ScanResults &results = state->protection()->scanState().payload();
     QCOMPARE(results.items, (QList<CleanableItem>{unticked, definitions}));
     QVERIFY(results.items.last().isSelected);
     QCOMPARE(results.itemCount, 2);
@@ -378,21 +379,21 @@ void ProtectionTest::ignoreAndUnignore()
     const CleanableItem app = finding(Category::unsignedApp, SafetyLevel::caution, "/apps/B.app");
     auto state = stateWithResults({agent, app}, "Found 2 high priority.");
 
-    state->ignoreProtectionItem(agent);
-    state->ignoreProtectionItem(agent);
-    state->ignoreProtectionItem(app);
-    QCOMPARE(state->protectionIgnoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
-    const ScanResults &results = state->protectionScanState().payload();
+    state->protection()->ignoreItem(agent);
+    state->protection()->ignoreItem(agent);
+    state->protection()->ignoreItem(app);
+    QCOMPARE(state->protection()->ignoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    const ScanResults &results = state->protection()->scanState().payload();
     QVERIFY(results.items.isEmpty());
     QCOMPARE(results.itemCount, 0);
     QCOMPARE(results.message, "Found 2 high priority.");
 
-    state->unignoreProtectionPath(QStringLiteral("/not/stored"));
-    QCOMPARE(state->protectionIgnoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
-    state->unignoreProtectionPath(QStringLiteral("/lib/a.plist"));
-    QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
+    state->protection()->unignorePath(QStringLiteral("/not/stored"));
+    QCOMPARE(state->protection()->ignoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    state->protection()->unignorePath(QStringLiteral("/lib/a.plist"));
+    QCOMPARE(state->protection()->ignoredPaths(), QStringList{"/apps/B.app"});
     // The results are not touched: the finding comes back with the next review.
-    QVERIFY(state->protectionScanState().payload().items.isEmpty());
+    QVERIFY(state->protection()->scanState().payload().items.isEmpty());
 }
 
 void ProtectionTest::screenActionsById()
@@ -403,39 +404,39 @@ void ProtectionTest::screenActionsById()
     auto state = stateWithResults({agent, app, extension}, "Found 2 high priority and 1 to review.");
     const auto id = [](const CleanableItem &item) { return item.id.toString(QUuid::WithoutBraces); };
 
-    state->trashProtectionItem(id(agent));
-    state->ignoreProtectionItem(id(app));
-    state->trashProtectionItem(QStringLiteral("not-an-id"));
-    state->ignoreProtectionItem(id(agent)); // gone already
+    state->protection()->trashItem(id(agent));
+    state->protection()->ignoreItem(id(app));
+    state->protection()->trashItem(QStringLiteral("not-an-id"));
+    state->protection()->ignoreItem(id(agent)); // gone already
 
     QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"a.plist"});
-    QCOMPARE(state->protectionIgnoredPaths(), QStringList{"/apps/B.app"});
-    QCOMPARE(state->protectionScanState().payload().items, QList<CleanableItem>{extension});
+    QCOMPARE(state->protection()->ignoredPaths(), QStringList{"/apps/B.app"});
+    QCOMPARE(state->protection()->scanState().payload().items, QList<CleanableItem>{extension});
 
     // The save dialog's URL names the file by its exact bytes.
     const QByteArray path = m_platform->root() + "/r\xe9port.txt";
-    QVERIFY(state->exportSystemReviewReport(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))));
+    QVERIFY(state->protection()->exportReport(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))));
     QVERIFY(testing::readFile(path).contains("\nTotal findings: 1\n"));
-    QVERIFY(!state->exportSystemReviewReport(QUrl("https://example.com/report.txt")));
+    QVERIFY(!state->protection()->exportReport(QUrl("https://example.com/report.txt")));
 
-    state->startProtectionScan();
-    QVERIFY(state->protectionScanState().isScanning());
-    QTRY_VERIFY(state->protectionScanState().hasResults());
+    state->protection()->startScan();
+    QVERIFY(state->protection()->scanState().isScanning());
+    QTRY_VERIFY(state->protection()->scanState().hasResults());
 }
 
 void ProtectionTest::ignoreWithoutPathOrResults()
 {
     AppState state(m_platform->services());
-    state.ignoreProtectionItem(finding(Category::quarantine, SafetyLevel::caution, "/d/x.sh"));
-    QCOMPARE(state.protectionIgnoredPaths(), QStringList{"/d/x.sh"});
-    QVERIFY(state.protectionScanState().isIdle());
+    state.protection()->ignoreItem(finding(Category::quarantine, SafetyLevel::caution, "/d/x.sh"));
+    QCOMPARE(state.protection()->ignoredPaths(), QStringList{"/d/x.sh"});
+    QVERIFY(state.protection()->scanState().isIdle());
 
     // The unreadable definitions finding has no path and cannot be ignored.
     const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::moderate, {});
     auto withResults = stateWithResults({definitions});
-    withResults->ignoreProtectionItem(definitions);
-    QCOMPARE(withResults->protectionIgnoredPaths(), QStringList{"/d/x.sh"});
-    QCOMPARE(withResults->protectionScanState().payload().items.size(), 1);
+    withResults->protection()->ignoreItem(definitions);
+    QCOMPARE(withResults->protection()->ignoredPaths(), QStringList{"/d/x.sh"});
+    QCOMPARE(withResults->protection()->scanState().payload().items.size(), 1);
 }
 
 void ProtectionTest::pathText_data()
@@ -507,8 +508,8 @@ void ProtectionTest::browserExtensionSettings()
     QVERIFY(testing::writeFile(m_platform->systemRoot() + "/usr/local/bin/google-chrome", {}));
     AppState state(m_platform->services());
 
-    state.openBrowserExtensionSettings(browser);
-    state.openSoftwareUpdate();
+    state.protection()->openBrowserExtensionSettings(browser);
+    state.protection()->openSoftwareUpdate();
 
     const QList<ProcessCall> calls = m_platform->processRunner().calls();
     if (program.isEmpty()) {
@@ -547,7 +548,7 @@ void ProtectionTest::reportMatchesGoldenText()
     const QByteArray path = m_platform->root() + "/Nuvrel-System-Review-Report.txt";
     AppState state(m_platform->services());
 
-    QVERIFY(state.exportSystemReviewReport(findings, path));
+    QVERIFY(state.protection()->exportReport(findings, path));
 
     const QByteArray expected = R"(Nuvrel System Review Report
 Generated: March 5, 2026 3:07 PM
@@ -615,14 +616,14 @@ void ProtectionTest::reportWithoutFindings()
     const QByteArray path = m_platform->root() + "/report.txt";
     QVERIFY(testing::writeFile(path, "an older, longer report that must not shine through"));
     AppState state(m_platform->services());
-    QVERIFY(state.exportSystemReviewReport({}, path));
+    QVERIFY(state.protection()->exportReport({}, path));
     QCOMPARE(testing::readFile(path), expected);
 }
 
 void ProtectionTest::reportToUnwritablePlace()
 {
     AppState state(m_platform->services());
-    QVERIFY(!state.exportSystemReviewReport({}, m_platform->root() + "/no/such/folder/report.txt"));
+    QVERIFY(!state.protection()->exportReport({}, m_platform->root() + "/no/such/folder/report.txt"));
     QVERIFY(!testing::entryExists(m_platform->root() + "/no"));
 }
 

@@ -112,21 +112,23 @@ void ScanStopTest::stoppedScanShowsPartialResults()
 {
     AppState state(m_fixture.services());
     state.setPaceScale(0);
-    const QMetaObject::Connection stopper = QObject::connect(&state, &AppState::photoScanStateChanged, &state, [&] {
-        if (state.photoScanState().isScanning() && state.photoScanState().progress() >= 0.2)
-            state.stopScans(int(AppModule::myClutter));
-    });
-    QCoro::waitFor(state.scanPhotoLibrary());
+    const QMetaObject::Connection stopper = QObject::connect(
+        state.clutter()->photos(), &FindingList::scanStateChanged, &state, [&] {
+            if (state.clutter()->photos()->scanState().isScanning()
+                && state.clutter()->photos()->scanState().progress() >= 0.2)
+                state.stopScans(int(AppModule::myClutter));
+        });
+    QCoro::waitFor(state.clutter()->scanPhotoLibrary());
     QObject::disconnect(stopper);
-    QVERIFY(state.photoScanState().hasResults());
-    const ScanResults &results = state.photoScanState().payload();
+    QVERIFY(state.clutter()->photos()->scanState().hasResults());
+    const ScanResults &results = state.clutter()->photos()->scanState().payload();
     QCOMPARE(results.message, "Stopped \u2014 partial results");
     QVERIFY(results.itemCount < m_photoCount);
     QCOMPARE(results.itemCount, results.items.size());
 
     // The next scan starts afresh and runs to its end.
-    QCoro::waitFor(state.scanPhotoLibrary());
-    QCOMPARE(state.photoScanState().payload().itemCount, m_photoCount);
+    QCoro::waitFor(state.clutter()->scanPhotoLibrary());
+    QCOMPARE(state.clutter()->photos()->scanState().payload().itemCount, m_photoCount);
 }
 
 void ScanStopTest::destroyingTheStateEndsRunningScans()
@@ -137,9 +139,9 @@ void ScanStopTest::destroyingTheStateEndsRunningScans()
     {
         AppState state(m_fixture.services());
         state.setPaceScale(0);
-        state.startPhotoScan();
-        state.startDuplicateScan();
-        state.startLargeFileScan();
+        state.clutter()->startPhotoScan();
+        state.clutter()->duplicates()->startScan();
+        state.clutter()->startLargeFileScan();
         QTest::qWait(20);
         timer.start();
     }

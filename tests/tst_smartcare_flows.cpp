@@ -34,13 +34,12 @@ ScanResults resultsOf(const QList<CleanableItem> &items)
     return results;
 }
 
-QList<double> publishedProgress(AppState &state, void (AppState::*changed)(),
-                                const ScanState &(AppState::*read)() const, const std::function<QCoro::Task<>()> &run)
+QList<double> publishedProgress(FindingList &list, const std::function<QCoro::Task<>()> &run)
 {
     QList<double> values;
-    QObject::connect(&state, changed, &state, [&] {
-        if ((state.*read)().isScanning())
-            values.append((state.*read)().progress());
+    QObject::connect(&list, &FindingList::scanStateChanged, &list, [&] {
+        if (list.scanState().isScanning())
+            values.append(list.scanState().progress());
     });
     QCoro::waitFor(run());
     return values;
@@ -70,16 +69,15 @@ void SmartCareFlowsTest::smartCareScanPublishesItsRampsAndAnnouncesTheResult()
     // What the start posted (a fresh installation's Smart Care reminder) is not the scan's.
     fixture.notifier().clear();
     state.setPaceScale(0);
-    const QList<double> values = publishedProgress(state, &AppState::smartCareScanStateChanged,
-                                                   &AppState::smartCareScanState,
-                                                   [&] { return state.runSmartCareScan(); });
+    const QList<double> values = publishedProgress(*state.smartCare()->findings(),
+                                                   [&] { return state.smartCare()->runScan(); });
     // 0 is published once (the start and the ramp's first value are equal);
     // 0.30 ends the first ramp unpublished and opens the second.
     QList<double> expected = progressSteps(0.0, 6) + progressSteps(0.3, 9) + progressSteps(0.75, 6);
     QVERIFY2(closeTo(values, expected), qPrintable(QDebug::toString(values)));
 
-    QVERIFY(state.smartCareScanState().hasResults());
-    const ScanResults &results = state.smartCareScanState().payload();
+    QVERIFY(state.smartCare()->scanState().hasResults());
+    const ScanResults &results = state.smartCare()->scanState().payload();
     QCOMPARE(results.itemCount, 0);
     QCOMPARE(results.message, QStringLiteral("Found 0 items totaling Zero KB"));
     QCOMPARE(fixture.preferences().dateValue(PreferenceKeys::lastSmartCareScan), fixture.clock().now());
@@ -95,10 +93,10 @@ void SmartCareFlowsTest::cleanupScanPublishesItsRamps()
     AppState state(fixture.services());
     fixture.notifier().clear();
     state.setPaceScale(0);
-    const QList<double> values = publishedProgress(state, &AppState::cleanupScanStateChanged,
-                                                   &AppState::cleanupScanState, [&] { return state.runCleanupScan(); });
+    const QList<double> values = publishedProgress(*state.cleanup()->findings(),
+                                                   [&] { return state.cleanup()->runScan(); });
     QVERIFY2(closeTo(values, progressSteps(0.0, 11) + progressSteps(0.55, 10)), qPrintable(QDebug::toString(values)));
-    QVERIFY(state.cleanupScanState().hasResults());
+    QVERIFY(state.cleanup()->scanState().hasResults());
     QVERIFY(fixture.notifier().posted().isEmpty());
     QVERIFY(!fixture.preferences().contains(PreferenceKeys::lastSmartCareScan));
 }
@@ -112,21 +110,21 @@ void SmartCareFlowsTest::smartCareCleanDeletesJunkAndTrashesTheRest()
     QVERIFY(writeFile(home + "/keep.txt", QByteArray(70, 'k')));
     AppState state(fixture.services());
     state.setPaceScale(0);
-    state.setSmartCareScanState(ScanState::results(resultsOf({
+    state.smartCare()->setScanState(ScanState::results(resultsOf({
         makeItem(home + "/movie.mov", 500, Category::largeFile, true),
         makeItem(home + "/cache.bin", 300, Category::cache, true),
         makeItem(home + "/gone.bin", 900, Category::logs, true),
         makeItem(home + "/keep.txt", 70, Category::largeFile, false),
     })));
 
-    QCoro::waitFor(state.cleanSmartCareItems());
+    QCoro::waitFor(state.smartCare()->clean());
 
     QVERIFY(!entryExists(home + "/cache.bin"));
     QVERIFY(!entryExists(home + "/movie.mov"));
     QVERIFY(entryExists(home + "/keep.txt"));
     // Deleted outright, not in the Trash; the large file is.
     QCOMPARE(namesIn(home + "/.local/share/Trash/files"), QList<QByteArray>{"movie.mov"});
-    const ScanResults &results = state.smartCareScanState().payload();
+    const ScanResults &results = state.smartCare()->scanState().payload();
     QCOMPARE(results.items.size(), 1);
     QCOMPARE(results.items.first().name, QStringLiteral("keep.txt"));
     QCOMPARE(results.totalSize, 70);
@@ -141,13 +139,13 @@ void SmartCareFlowsTest::cleanupCleanDeletesEveryTickedItem()
     const QByteArray home = fixture.home();
     QVERIFY(writeFile(home + "/big.iso", QByteArray(2000, 'b')));
     AppState state(fixture.services());
-    state.setCleanupScanState(
+    state.cleanup()->setScanState(
         ScanState::results(resultsOf({makeItem(home + "/big.iso", 2000, Category::largeFile, true)})));
-    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(state.cleanup()->clean());
     QVERIFY(!entryExists(home + "/big.iso"));
     QVERIFY(!entryExists(home + "/.local/share/Trash/files/big.iso"));
-    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Freed 2 KB"));
-    QVERIFY(state.cleanupScanState().payload().items.isEmpty());
+    QCOMPARE(state.cleanup()->scanState().payload().message, QStringLiteral("Freed 2 KB"));
+    QVERIFY(state.cleanup()->scanState().payload().items.isEmpty());
 }
 
 void SmartCareFlowsTest::cleanWithNothingTickedChangesNothingButTheMessage()
@@ -157,10 +155,10 @@ void SmartCareFlowsTest::cleanWithNothingTickedChangesNothingButTheMessage()
     QVERIFY(writeFile(home + "/a", QByteArray(10, 'a')));
     AppState state(fixture.services());
     const ScanResults before = resultsOf({makeItem(home + "/a", 10, Category::cache, false)});
-    state.setCleanupScanState(ScanState::results(before));
-    QCoro::waitFor(state.cleanCleanupItems());
+    state.cleanup()->setScanState(ScanState::results(before));
+    QCoro::waitFor(state.cleanup()->clean());
     QVERIFY(entryExists(home + "/a"));
-    const ScanResults &after = state.cleanupScanState().payload();
+    const ScanResults &after = state.cleanup()->scanState().payload();
     QCOMPARE(after.items, before.items);
     QCOMPARE(after.totalSize, before.totalSize);
     QCOMPARE(after.message, QStringLiteral("Freed Zero KB"));
@@ -179,18 +177,19 @@ void SmartCareFlowsTest::protectedCleanTicksJunkAndLongUnusedFiles()
         makeItem("/x/cache", 1, Category::cache, false),
         makeItem("/x/saved", 1, Category::savedState, false),
     };
-    state.setSmartCareScanState(ScanState::results(resultsOf(items)));
-    state.selectProtectedCleanItems();
+    state.smartCare()->setScanState(ScanState::results(resultsOf(items)));
+    state.smartCare()->selectProtectedCleanItems();
     QList<bool> ticks;
-    for (const CleanableItem &item : state.smartCareScanState().payload().items)
+    for (const CleanableItem &item : state.smartCare()->scanState().payload().items)
         ticks.append(item.isSelected);
     QCOMPARE(ticks, (QList<bool>{true, false, false, false, true, true}));
-    QCOMPARE(state.protectedCleanItems(state.smartCareScanState().payload()).size(), 3);
+    QCOMPARE(state.smartCare()->protectedCleanItems(state.smartCare()->scanState().payload()).size(), 3);
 
-    state.setSmartCareScanState(ScanState::results(resultsOf({makeItem("/x/undated", 1, Category::largeFile, true)})));
-    state.selectProtectedCleanItems();
-    QVERIFY(!state.smartCareScanState().payload().items.first().isSelected);
-    QVERIFY(state.protectedCleanItems(state.smartCareScanState().payload()).isEmpty());
+    state.smartCare()->setScanState(
+        ScanState::results(resultsOf({makeItem("/x/undated", 1, Category::largeFile, true)})));
+    state.smartCare()->selectProtectedCleanItems();
+    QVERIFY(!state.smartCare()->scanState().payload().items.first().isSelected);
+    QVERIFY(state.smartCare()->protectedCleanItems(state.smartCare()->scanState().payload()).isEmpty());
 }
 
 void SmartCareFlowsTest::selectionOperationsStoreTheResultsBack()
@@ -199,26 +198,26 @@ void SmartCareFlowsTest::selectionOperationsStoreTheResultsBack()
     AppState state(fixture.services());
     const CleanableItem a = makeItem("/x/a", 1, Category::cache, false);
     const CleanableItem b = makeItem("/x/b", 2, Category::logs, false);
-    state.setCleanupScanState(ScanState::results(resultsOf({a, b})));
-    QSignalSpy changed(&state, &AppState::cleanupScanStateChanged);
+    state.cleanup()->setScanState(ScanState::results(resultsOf({a, b})));
+    QSignalSpy changed(state.cleanup()->findings(), &FindingList::scanStateChanged);
 
-    state.setFindingSelected(AppState::FindingsSource::cleanup, a.id.toString(), true);
+    state.cleanup()->findings()->setSelected(a.id.toString(), true);
     QCOMPARE(changed.size(), 1);
-    QVERIFY(state.cleanupScanState().payload().items.at(0).isSelected);
-    QVERIFY(!state.cleanupScanState().payload().items.at(1).isSelected);
+    QVERIFY(state.cleanup()->scanState().payload().items.at(0).isSelected);
+    QVERIFY(!state.cleanup()->scanState().payload().items.at(1).isSelected);
 
-    state.setFindingSelected(AppState::FindingsSource::cleanup, a.id.toString(), true);
+    state.cleanup()->findings()->setSelected(a.id.toString(), true);
     QCOMPARE(changed.size(), 1); // nothing changed, nobody told
 
-    state.setAllFindingsSelected(AppState::FindingsSource::cleanup, true);
+    state.cleanup()->findings()->setAllSelected(true);
     QCOMPARE(changed.size(), 2);
-    state.setFindingsSelected(AppState::FindingsSource::cleanup, {b.id.toString()}, false);
-    QVERIFY(!state.cleanupScanState().payload().items.at(1).isSelected);
-    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Found"));
+    state.cleanup()->findings()->setManySelected({b.id.toString()}, false);
+    QVERIFY(!state.cleanup()->scanState().payload().items.at(1).isSelected);
+    QCOMPARE(state.cleanup()->scanState().payload().message, QStringLiteral("Found"));
 
     // Without results there is nothing to tick.
-    state.setAllFindingsSelected(AppState::FindingsSource::smartCare, true);
-    QVERIFY(state.smartCareScanState().isIdle());
+    state.smartCare()->findings()->setAllSelected(true);
+    QVERIFY(state.smartCare()->scanState().isIdle());
 }
 
 void SmartCareFlowsTest::cleaningShowsItsProgressAndHoldsTheScreenStill()
@@ -232,7 +231,7 @@ void SmartCareFlowsTest::cleaningShowsItsProgressAndHoldsTheScreenStill()
     }
     AppState state(fixture.services());
     state.setPaceScale(0);
-    state.setCleanupScanState(ScanState::results(resultsOf(items)));
+    state.cleanup()->setScanState(ScanState::results(resultsOf(items)));
     CleaningState &cleaning = *state.cleaning();
     QStringList captions;
     QList<bool> active;
@@ -246,23 +245,23 @@ void SmartCareFlowsTest::cleaningShowsItsProgressAndHoldsTheScreenStill()
     // before the call returns.)
     cleaning.begin(AppModule::cleanup, 3);
     QCOMPARE(cleaning.moduleIndex(), int(allAppModules().indexOf(AppModule::cleanup)));
-    state.setAllFindingsSelected(AppState::FindingsSource::cleanup, false);
-    state.startCleanupScan();
-    QCoro::waitFor(state.cleanCleanupItems());
-    QVERIFY(state.cleanupScanState().hasResults());
-    QCOMPARE(state.cleanupScanState().payload().items, items);
+    state.cleanup()->findings()->setAllSelected(false);
+    state.cleanup()->startScan();
+    QCoro::waitFor(state.cleanup()->clean());
+    QVERIFY(state.cleanup()->scanState().hasResults());
+    QCOMPARE(state.cleanup()->scanState().payload().items, items);
     QVERIFY(entryExists(home + "/a"));
     cleaning.finish();
     captions.clear();
     active.clear();
 
-    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(state.cleanup()->clean());
 
     QCOMPARE(captions.first(), QStringLiteral("Cleaning\u2026 0 of 3"));
     QCOMPARE(active.first(), true);
     QCOMPARE(active.last(), false);
-    QVERIFY(state.cleanupScanState().payload().items.isEmpty());
-    QCOMPARE(state.cleanupScanState().payload().message, QStringLiteral("Freed 12 bytes"));
+    QVERIFY(state.cleanup()->scanState().payload().items.isEmpty());
+    QCOMPARE(state.cleanup()->scanState().payload().message, QStringLiteral("Freed 12 bytes"));
 }
 
 void SmartCareFlowsTest::cleanSaysWhatWasNotRemovedAndWhy()
@@ -272,14 +271,14 @@ void SmartCareFlowsTest::cleanSaysWhatWasNotRemovedAndWhy()
     QVERIFY(writeFile(home + "/kept", "scanned"));
     QVERIFY(writeFile(home + "/going", "junk"));
     AppState state(fixture.services());
-    state.setCleanupScanState(ScanState::results(resultsOf(
+    state.cleanup()->setScanState(ScanState::results(resultsOf(
         {makeItem(home + "/kept", 7, Category::cache, true), makeItem(home + "/going", 4, Category::cache, true)})));
     QVERIFY(writeFile(home + "/kept", "rewritten since the scan"));
 
-    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(state.cleanup()->clean());
 
     QVERIFY(entryExists(home + "/kept"));
-    QCOMPARE(state.cleanupScanState().payload().message,
+    QCOMPARE(state.cleanup()->scanState().payload().message,
              QStringLiteral("Freed 4 bytes \u2014 1 not removed: changed since the scan"));
 }
 

@@ -130,11 +130,12 @@ void UserControlTest::cleanupWithJunkToTrashCanBePutBackFromTheWindow()
 
     AppState state(fixture.services());
     state.setPaceScale(0);
-    QCoro::waitFor(state.runCleanupScan());
-    QVERIFY(state.cleanupScanState().hasResults());
-    QCOMPARE(state.cleanupScanState().payload().items.size(), 1);
-    QCoro::waitFor(state.cleanCleanupItems());
-    QCOMPARE(state.cleanupScanState().payload().message, "Freed 2 MB (junk moved to the Trash: it can be put back)");
+    QCoro::waitFor(state.cleanup()->runScan());
+    QVERIFY(state.cleanup()->scanState().hasResults());
+    QCOMPARE(state.cleanup()->scanState().payload().items.size(), 1);
+    QCoro::waitFor(state.cleanup()->clean());
+    QCOMPARE(state.cleanup()->scanState().payload().message,
+             "Freed 2 MB (junk moved to the Trash: it can be put back)");
     QVERIFY(!entryExists(cache));
 
     RecentlyRemovedState &recent = *state.recentlyRemoved();
@@ -293,27 +294,27 @@ void UserControlTest::excludingAFindingTakesItOutOfTheResultsAtOnce()
     QVERIFY(test::writeFile(fixture.home() + "/Movies/c.mkv", 80'000'000));
     AppState state(fixture.services());
     state.setPaceScale(0);
-    QCoro::waitFor(state.scanLargeFiles());
-    const QList<CleanableItem> found = state.clutterScanState().payload().items;
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    const QList<CleanableItem> found = state.clutter()->largeFiles()->scanState().payload().items;
     QCOMPARE(found.size(), 3);
     const auto withName = [&](const QString &name) {
         return std::find_if(found.cbegin(), found.cend(), [&](const CleanableItem &i) { return i.name == name; })
             ->id.toString();
     };
     QSignalSpy changed(&state, &AppState::excludedPathsChanged);
-    state.excludeFinding(AppState::FindingsSource::clutter, withName("a.iso"), true);
+    state.clutter()->largeFiles()->exclude(withName("a.iso"), true);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(state.excludedPaths(), QStringList{QString::fromUtf8(fixture.home() + "/Downloads/old")});
-    QCOMPARE(state.clutterScanState().payload().items.size(), 1);
-    QCOMPARE(state.clutterScanState().payload().itemCount, 1);
-    QCOMPARE(state.clutterScanState().payload().items.first().name, "c.mkv");
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 1);
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().itemCount, 1);
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.first().name, "c.mkv");
 
     // A new scan leaves it out too, until the exclusion is removed.
-    QCoro::waitFor(state.scanLargeFiles());
-    QCOMPARE(state.clutterScanState().payload().items.size(), 1);
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 1);
     state.removeExclusion(state.excludedPaths().first());
-    QCoro::waitFor(state.scanLargeFiles());
-    QCOMPARE(state.clutterScanState().payload().items.size(), 3);
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 3);
 }
 
 void UserControlTest::cliRestoresTheLastSession()

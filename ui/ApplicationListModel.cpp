@@ -11,16 +11,16 @@ namespace nuvrel {
 ApplicationListModel::ApplicationListModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
-void ApplicationListModel::setAppState(AppState *state)
+void ApplicationListModel::setApplications(ApplicationsState *applications)
 {
-    if (m_appState == state)
+    if (m_applications == applications)
         return;
     disconnect(m_connection);
-    m_appState = state;
-    if (m_appState)
-        m_connection = connect(m_appState, &AppState::applicationsChanged, this, &ApplicationListModel::refresh);
+    m_applications = applications;
+    if (m_applications)
+        m_connection = connect(m_applications, &ApplicationsState::listChanged, this, &ApplicationListModel::refresh);
     refresh();
-    emit appStateChanged();
+    emit applicationsChanged();
 }
 
 void ApplicationListModel::setSearchText(const QString &text)
@@ -62,7 +62,7 @@ QList<CleanableItem> ApplicationListModel::shownList(const QList<CleanableItem> 
 void ApplicationListModel::refresh()
 {
     beginResetModel();
-    m_shown = shownList(m_appState ? m_appState->applications() : QList<CleanableItem>{}, m_searchText, m_sortBySize);
+    m_shown = shownList(m_applications ? m_applications->list() : QList<CleanableItem>{}, m_searchText, m_sortBySize);
     endResetModel();
     emit shownChanged();
 }

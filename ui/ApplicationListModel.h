@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/ApplicationsState.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -8,13 +8,14 @@
 
 namespace nuvrel {
 
-// The applications of AppState as shown: only names containing searchText
+// The applications of ApplicationsState as shown: only names containing searchText
 // (case-insensitive), largest first or by name in the user's collation order.
 class ApplicationListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nuvrel::AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
+    Q_PROPERTY(
+        nuvrel::ApplicationsState *applications READ applications WRITE setApplications NOTIFY applicationsChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool sortBySize READ sortBySize WRITE setSortBySize NOTIFY sortBySizeChanged)
     Q_PROPERTY(int count READ count NOTIFY shownChanged)
@@ -35,8 +36,8 @@ public:
 
     explicit ApplicationListModel(QObject *parent = nullptr);
 
-    AppState *appState() const { return m_appState; }
-    void setAppState(AppState *state);
+    ApplicationsState *applications() const { return m_applications; }
+    void setApplications(ApplicationsState *applications);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     bool sortBySize() const { return m_sortBySize; }
@@ -53,7 +54,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
-    void appStateChanged();
+    void applicationsChanged();
     void searchTextChanged();
     void sortBySizeChanged();
     void shownChanged();
@@ -61,7 +62,7 @@ signals:
 private:
     void refresh();
 
-    QPointer<AppState> m_appState;
+    QPointer<ApplicationsState> m_applications;
     QMetaObject::Connection m_connection;
     QString m_searchText;
     bool m_sortBySize = true;

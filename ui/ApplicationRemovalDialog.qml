@@ -10,7 +10,7 @@ Popup {
     id: root
     required property bool open
     required property var application // { id, name, size, detail }
-    required property var plan        // AppState.applicationRemovalPlan
+    required property var plan        // AppState.applications.removalPlan
 
     signal cancelled()
     signal confirmed()

@@ -19,11 +19,11 @@ Item {
     readonly property alias shown: applications
     readonly property string confirmationMessage: alert.message
     // A failed package removal says why, until the next removal is asked for.
-    readonly property string removalFailure: AppState.applicationRemovalPlan.failure ?? ""
+    readonly property string removalFailure: AppState.applications.removalPlan.failure ?? ""
 
     ApplicationListModel {
         id: applications
-        appState: AppState
+        applications: AppState.applications
         searchText: root.searchText
         sortBySize: root.sortBySize
     }
@@ -31,7 +31,7 @@ Item {
     // The search starts empty, so an empty shown list means no applications.
     Component.onCompleted: {
         if (applications.count === 0)
-            AppState.startLoadApplications()
+            AppState.applications.startLoad()
     }
 
     ColumnLayout {
@@ -84,7 +84,7 @@ Item {
                 objectName: "refreshApplications"
                 title: "Refresh"
                 symbol: "arrow.clockwise"
-                onClicked: AppState.startLoadApplications()
+                onClicked: AppState.applications.startLoad()
             }
         }
 
@@ -94,7 +94,7 @@ Item {
 
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: AppState.applicationsLoading
+                visible: AppState.applications.loading
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 12
@@ -111,7 +111,7 @@ Item {
 
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: !AppState.applicationsLoading && applications.count === 0
+                visible: !AppState.applications.loading && applications.count === 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 14
@@ -133,13 +133,13 @@ Item {
                     objectName: "loadApplications"
                     title: "Load Applications"
                     symbol: "arrow.clockwise"
-                    onClicked: AppState.startLoadApplications()
+                    onClicked: AppState.applications.startLoad()
                 }
             }
 
             ColumnLayout {
                 anchors.fill: parent
-                visible: !AppState.applicationsLoading && applications.count > 0
+                visible: !AppState.applications.loading && applications.count > 0
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
                 spacing: 8
@@ -180,12 +180,12 @@ Item {
                         objectName: "application-" + name
                         width: ListView.view.width
                         module: root.module
-                        onOpenRequested: AppState.openApplication(itemId)
-                        onRevealRequested: AppState.revealApplication(itemId)
-                        onExcludeRequested: (folder) => AppState.excludeApplication(itemId, folder)
+                        onOpenRequested: AppState.applications.open(itemId)
+                        onRevealRequested: AppState.applications.reveal(itemId)
+                        onExcludeRequested: (folder) => AppState.applications.exclude(itemId, folder)
                         onTrashRequested: {
                             root.appToTrash = { id: itemId, name: name, size: size, detail: detail }
-                            AppState.planApplicationRemoval(itemId)
+                            AppState.applications.planRemoval(itemId)
                             root.showTrashConfirmation = true
                         }
                     }
@@ -198,7 +198,7 @@ Item {
         id: alert
         open: root.showTrashConfirmation
         application: root.appToTrash
-        plan: AppState.applicationRemovalPlan
+        plan: AppState.applications.removalPlan
         onCancelled: {
             root.showTrashConfirmation = false
             root.appToTrash = null
@@ -208,7 +208,7 @@ Item {
             root.showTrashConfirmation = false
             root.appToTrash = null
             if (id !== "")
-                AppState.uninstallApplication(id)
+                AppState.applications.uninstall(id)
         }
     }
 }

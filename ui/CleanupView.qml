@@ -7,8 +7,6 @@ import Nuvrel
 Item {
     id: root
     readonly property int module: 1
-    // AppState.FindingsSource.cleanup: QML cannot name lower-case enum keys.
-    readonly property int findingsSource: 1
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -23,8 +21,7 @@ Item {
 
     ScanStateView {
         id: scan
-        appState: AppState
-        source: root.findingsSource
+        findingList: AppState.cleanup.findings
         groupByCategory: true
     }
 
@@ -36,7 +33,7 @@ Item {
         title: "Find Junk Files"
         text: "Scan for caches, logs, and temporary files\nthat are safe to remove."
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startCleanupScan()
+        onScan: AppState.cleanup.startScan()
     }
 
     ScanProgressPanel {
@@ -105,7 +102,7 @@ Item {
 
             ScanAgainButton {
                 enabled: !AppState.cleaning.active
-                onClicked: AppState.startCleanupScan()
+                onClicked: AppState.cleanup.startScan()
             }
         }
     }
@@ -123,7 +120,7 @@ Item {
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
-            AppState.startCleanupClean()
+            AppState.cleanup.startClean()
         }
     }
 }

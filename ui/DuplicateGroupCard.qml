@@ -77,7 +77,7 @@ Rectangle {
             SecondaryButton {
                 objectName: "keepLargest"
                 title: "Keep Largest"
-                onClicked: AppState.keepLargest(root.groupId)
+                onClicked: AppState.clutter.duplicates.keepLargest(root.groupId)
             }
         }
 
@@ -109,10 +109,10 @@ Rectangle {
                         color: Theme.green
                     }
                 }
-                onToggled: AppState.toggleDuplicate(root.groupId, modelData.itemId)
+                onToggled: AppState.clutter.duplicates.toggle(root.groupId, modelData.itemId)
                 onRevealRequested: root.revealRequested(modelData.itemId)
-                onTrashRequested: AppState.trashDuplicate(root.groupId, modelData.itemId)
-                onExcludeRequested: (folder) => AppState.excludeDuplicate(root.groupId, modelData.itemId, folder)
+                onTrashRequested: AppState.clutter.duplicates.trash(root.groupId, modelData.itemId)
+                onExcludeRequested: (folder) => AppState.clutter.duplicates.exclude(root.groupId, modelData.itemId, folder)
             }
         }
     }

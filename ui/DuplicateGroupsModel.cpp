@@ -27,23 +27,23 @@ QString matchText(DuplicateMatchType type)
 DuplicateGroupsModel::DuplicateGroupsModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
-void DuplicateGroupsModel::setAppState(AppState *state)
+void DuplicateGroupsModel::setDuplicates(DuplicatesState *duplicates)
 {
-    if (m_appState == state)
+    if (m_duplicates == duplicates)
         return;
     disconnect(m_connection);
-    m_appState = state;
-    if (m_appState)
-        m_connection = connect(m_appState, &AppState::duplicateScanStateChanged, this, &DuplicateGroupsModel::refresh);
+    m_duplicates = duplicates;
+    if (m_duplicates)
+        m_connection = connect(m_duplicates, &DuplicatesState::scanStateChanged, this, &DuplicateGroupsModel::refresh);
     refresh();
-    emit appStateChanged();
+    emit duplicatesChanged();
 }
 
 void DuplicateGroupsModel::refresh()
 {
     QList<DuplicateGroup> next;
-    if (m_appState && m_appState->duplicateScanState().hasResults())
-        next = m_appState->duplicateScanState().payload();
+    if (m_duplicates && m_duplicates->scanState().hasResults())
+        next = m_duplicates->scanState().payload();
     if (!sameRows(next, m_groups)) {
         beginResetModel();
         m_groups = std::move(next);
@@ -61,9 +61,9 @@ void DuplicateGroupsModel::refresh()
 
 QString DuplicateGroupsModel::phase() const
 {
-    if (!m_appState)
+    if (!m_duplicates)
         return QStringLiteral("idle");
-    switch (m_appState->duplicateScanState().phase()) {
+    switch (m_duplicates->scanState().phase()) {
     case DuplicateScanState::Phase::idle:
         break;
     case DuplicateScanState::Phase::scanning:
@@ -76,7 +76,7 @@ QString DuplicateGroupsModel::phase() const
 
 double DuplicateGroupsModel::progress() const
 {
-    return m_appState ? m_appState->duplicateScanState().progress() : 0.0;
+    return m_duplicates ? m_duplicates->scanState().progress() : 0.0;
 }
 
 int DuplicateGroupsModel::fileCount() const

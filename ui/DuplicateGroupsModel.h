@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/DuplicatesState.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -16,7 +16,7 @@ class DuplicateGroupsModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nuvrel::AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
+    Q_PROPERTY(nuvrel::DuplicatesState *duplicates READ duplicates WRITE setDuplicates NOTIFY duplicatesChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(int groupCount READ groupCount NOTIFY stateChanged)
@@ -40,8 +40,8 @@ public:
 
     explicit DuplicateGroupsModel(QObject *parent = nullptr);
 
-    AppState *appState() const { return m_appState; }
-    void setAppState(AppState *state);
+    DuplicatesState *duplicates() const { return m_duplicates; }
+    void setDuplicates(DuplicatesState *duplicates);
 
     QString phase() const;
     double progress() const;
@@ -56,13 +56,13 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
-    void appStateChanged();
+    void duplicatesChanged();
     void stateChanged();
 
 private:
     void refresh();
 
-    QPointer<AppState> m_appState;
+    QPointer<DuplicatesState> m_duplicates;
     QMetaObject::Connection m_connection;
     QList<DuplicateGroup> m_groups;
 };

@@ -22,7 +22,7 @@ Item {
         text: Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.")
         buttonTitle: "Scan for Duplicates"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startDuplicateScan()
+        onScan: AppState.clutter.duplicates.startScan()
     }
 
     ScanProgressPanel {
@@ -58,7 +58,7 @@ Item {
                 objectName: "selectAllDuplicates"
                 title: "Select All Duplicates"
                 symbol: "equal.circle.fill"
-                onClicked: AppState.selectAllDuplicates()
+                onClicked: AppState.clutter.duplicates.selectAll()
             }
             SecondaryButton {
                 objectName: "duplicatesMoveToTrash"
@@ -79,7 +79,7 @@ Item {
             delegate: DuplicateGroupCard {
                 width: ListView.view.width
                 module: root.module
-                onRevealRequested: itemId => AppState.revealDuplicate(groupId, itemId)
+                onRevealRequested: itemId => AppState.clutter.duplicates.reveal(groupId, itemId)
             }
         }
     }

@@ -45,10 +45,10 @@ ColumnLayout {
         PathList {
             objectName: "ignoredList"
             Layout.fillWidth: true
-            paths: AppState.protectionIgnoredPaths
+            paths: AppState.protection.ignoredPaths
             emptyText: "No ignored items."
             actionText: "Restore"
-            onActivated: (path) => AppState.unignoreProtectionPath(path)
+            onActivated: (path) => AppState.protection.unignorePath(path)
         }
     }
     Item { Layout.fillHeight: true }

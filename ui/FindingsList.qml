@@ -61,7 +61,7 @@ ColumnLayout {
                     showUnusedTag: root.showUnusedTag
                     onToggled: root.view.toggle(itemId)
                     onRevealRequested: root.view.reveal(itemId)
-                    onExcludeRequested: (folder) => AppState.excludeFinding(root.view.source, itemId, folder)
+                    onExcludeRequested: (folder) => root.view.findingList.exclude(itemId, folder)
                 }
             }
         }

@@ -23,7 +23,7 @@ Item {
         text: Words.text("Discover large files hiding on your Mac\nthat you may no longer need.")
         buttonTitle: "Find Large Files"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startLargeFileScan()
+        onScan: AppState.clutter.startLargeFileScan()
     }
 
     ScanProgressPanel {
@@ -58,7 +58,7 @@ Item {
             SecondaryButton {
                 objectName: "largeFilesSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
-                onClicked: AppState.toggleAllFindings(root.scan.source)
+                onClicked: root.scan.findingList.toggleAll()
             }
             SecondaryButton {
                 objectName: "largeFilesMoveToTrash"
@@ -82,10 +82,10 @@ Item {
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
-                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
-                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
-                onExcludeRequested: (folder) => AppState.excludeFinding(root.scan.source, itemId, folder)
+                onTrashRequested: AppState.clutter.trashLargeFile(itemId)
+                onExcludeRequested: (folder) => root.scan.findingList.exclude(itemId, folder)
             }
         }
     }

@@ -10,9 +10,9 @@ Rectangle {
     id: root
     readonly property QtObject monitor: AppState.performanceMonitor
     readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                         AppState.batteryHealthRating)
+                                                         AppState.battery.healthRating)
     readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                                AppState.batteryHealthRating)
+                                                                AppState.battery.healthRating)
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
     // module is a module index, or -1 to keep the selected one.
@@ -146,27 +146,27 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                icon: Health.batteryIcon(AppState.batteryIsCharging)
+                icon: Health.batteryIcon(AppState.battery.isCharging)
                 title: "Battery"
-                iconColor: Health.batteryColor(AppState.batteryLevel)
+                iconColor: Health.batteryColor(AppState.battery.level)
                 Text {
                     objectName: "batteryFigure"
-                    visible: AppState.batteryLevel >= 0
-                    text: AppState.batteryLevel + "%"
+                    visible: AppState.battery.level >= 0
+                    text: AppState.battery.level + "%"
                     font.pixelSize: 18
                     font.weight: Font.Bold
                     color: "white"
                 }
                 Text {
                     objectName: "batteryStateText"
-                    visible: AppState.batteryLevel >= 0
-                    text: AppState.batteryIsCharging ? "Charging" : "On Battery"
+                    visible: AppState.battery.level >= 0
+                    text: AppState.battery.isCharging ? "Charging" : "On Battery"
                     font.pixelSize: 10
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 Text {
                     objectName: "noBatteryText"
-                    visible: AppState.batteryLevel < 0
+                    visible: AppState.battery.level < 0
                     text: "No Battery"
                     font.pixelSize: 11
                     color: Qt.rgba(1, 1, 1, 0.5)

@@ -11,18 +11,20 @@ void ModuleListModel::setAppState(AppState *state)
 {
     if (m_appState == state)
         return;
-    if (m_appState) {
-        disconnect(m_appState, nullptr, this, nullptr);
-        disconnect(m_appState->cleaning(), nullptr, this, nullptr);
-    }
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
     m_appState = state;
     if (state) {
-        for (auto changed : {&AppState::smartCareScanStateChanged, &AppState::cleanupScanStateChanged,
-                             &AppState::protectionScanStateChanged, &AppState::clutterScanStateChanged,
-                             &AppState::photoScanStateChanged, &AppState::duplicateScanStateChanged,
-                             &AppState::applicationsLoadingChanged})
-            connect(state, changed, this, &ModuleListModel::refreshBusy);
-        connect(state->cleaning(), &CleaningState::changed, this, &ModuleListModel::refreshBusy);
+        for (FindingList *list :
+             {state->smartCare()->findings(), state->cleanup()->findings(), state->protection()->findings(),
+              state->clutter()->largeFiles(), state->clutter()->photos()})
+            m_connections.append(connect(list, &FindingList::scanStateChanged, this, &ModuleListModel::refreshBusy));
+        m_connections.append(connect(state->clutter()->duplicates(), &DuplicatesState::scanStateChanged, this,
+                                     &ModuleListModel::refreshBusy));
+        m_connections.append(
+            connect(state->applications(), &ApplicationsState::loadingChanged, this, &ModuleListModel::refreshBusy));
+        m_connections.append(connect(state->cleaning(), &CleaningState::changed, this, &ModuleListModel::refreshBusy));
     }
     refreshBusy();
     emit appStateChanged();
@@ -32,18 +34,17 @@ bool ModuleListModel::isBusy(const AppState &state, AppModule module)
 {
     switch (module) {
     case AppModule::smartCare:
-        return state.smartCareScanState().isScanning() || state.cleaning()->isCleaning(module);
+        return state.smartCare()->findings()->isScanning() || state.cleaning()->isCleaning(module);
     case AppModule::cleanup:
-        return state.cleanupScanState().isScanning() || state.cleaning()->isCleaning(module);
+        return state.cleanup()->findings()->isScanning() || state.cleaning()->isCleaning(module);
     case AppModule::protection:
-        return state.protectionScanState().isScanning();
+        return state.protection()->findings()->isScanning();
     case AppModule::performance:
         return false;
     case AppModule::applications:
-        return state.applicationsLoading();
+        return state.applications()->loading();
     case AppModule::myClutter:
-        return state.clutterScanState().isScanning() || state.photoScanState().isScanning()
-            || state.duplicateScanState().isScanning();
+        return state.clutter()->isScanning();
     }
     return false;
 }

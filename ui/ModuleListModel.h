@@ -45,6 +45,7 @@ private:
     void refreshBusy();
 
     QPointer<AppState> m_appState;
+    QList<QMetaObject::Connection> m_connections;
     QList<bool> m_busy;
 };
 

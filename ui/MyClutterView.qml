@@ -8,10 +8,6 @@ Item {
     id: root
     objectName: "myClutterView"
     readonly property int module: 5
-    // AppState.FindingsSource.clutter and .photos: QML cannot name
-    // lower-case enum keys.
-    readonly property int clutterSource: 3
-    readonly property int photosSource: 4
     readonly property var tabs: ["Large Files", "Photos", "Duplicates"]
 
     property int selectedTab: 0
@@ -33,17 +29,15 @@ Item {
 
     ScanStateView {
         id: largeFileScan
-        appState: AppState
-        source: root.clutterSource
+        findingList: AppState.clutter.largeFiles
     }
     ScanStateView {
         id: photoScan
-        appState: AppState
-        source: root.photosSource
+        findingList: AppState.clutter.photos
     }
     DuplicateGroupsModel {
         id: duplicateScan
-        appState: AppState
+        duplicates: AppState.clutter.duplicates
     }
     // A source whose last photo went (moved to the Trash, or a new scan
     // without it) would leave an empty grid with no chip to leave it by.
@@ -108,7 +102,7 @@ Item {
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
-            AppState.trashSelectedLargeFiles()
+            AppState.clutter.trashSelectedLargeFiles()
         }
     }
     ConfirmDialog {
@@ -121,7 +115,7 @@ Item {
         onCancelled: root.showPhotoConfirmation = false
         onConfirmed: {
             root.showPhotoConfirmation = false
-            AppState.trashSelectedPhotos()
+            AppState.clutter.trashSelectedPhotos()
         }
     }
     ConfirmDialog {
@@ -134,7 +128,7 @@ Item {
         onCancelled: root.showDuplicateConfirmation = false
         onConfirmed: {
             root.showDuplicateConfirmation = false
-            AppState.trashSelectedDuplicates()
+            AppState.clutter.duplicates.trashSelected()
         }
     }
 }

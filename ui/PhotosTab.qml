@@ -32,7 +32,7 @@ Item {
         text: Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.")
         buttonTitle: "Scan for Photos"
         buttonIcon: "magnifyingglass"
-        onScan: AppState.startPhotoScan()
+        onScan: AppState.clutter.startPhotoScan()
     }
 
     ScanProgressPanel {
@@ -67,7 +67,7 @@ Item {
             SecondaryButton {
                 objectName: "photosSelectAll"
                 title: root.allTicked ? "Deselect All" : "Select All"
-                onClicked: AppState.toggleAllFindings(root.scan.source)
+                onClicked: root.scan.findingList.toggleAll()
             }
             SecondaryButton {
                 objectName: "photosMoveToTrash"
@@ -114,10 +114,10 @@ Item {
                 objectName: "photo-" + name
                 width: grid.columnWidth
                 module: root.module
-                onToggled: AppState.toggleFinding(root.scan.source, itemId)
+                onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
-                onOpenRequested: AppState.openFinding(root.scan.source, itemId)
-                onTrashRequested: AppState.trashFinding(root.scan.source, itemId)
+                onOpenRequested: root.scan.findingList.open(itemId)
+                onTrashRequested: AppState.clutter.trashPhoto(itemId)
             }
         }
     }

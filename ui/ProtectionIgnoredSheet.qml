@@ -15,12 +15,12 @@ SheetDialog {
         width: parent.width
         spacing: 8
         Text {
-            visible: AppState.protectionIgnoredPaths.length === 0
+            visible: AppState.protection.ignoredPaths.length === 0
             text: "No ignored items."
             color: Theme.secondaryText
         }
         Repeater {
-            model: AppState.protectionIgnoredPaths
+            model: AppState.protection.ignoredPaths
             delegate: RowLayout {
                 id: entry
                 required property string modelData
@@ -34,7 +34,7 @@ SheetDialog {
                 }
                 Button {
                     text: "Restore"
-                    onClicked: AppState.unignoreProtectionPath(entry.modelData)
+                    onClicked: AppState.protection.unignorePath(entry.modelData)
                 }
             }
         }

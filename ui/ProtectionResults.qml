@@ -18,8 +18,8 @@ ColumnLayout {
     signal exportReport()
     signal removeSelected()
 
-    readonly property int highPriority: AppState.protectionHighPriorityCount
-    readonly property int toReview: AppState.protectionToReviewCount
+    readonly property int highPriority: AppState.protection.highPriorityCount
+    readonly property int toReview: AppState.protection.toReviewCount
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
@@ -76,9 +76,9 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Button {
             objectName: "ignoredButton"
-            visible: AppState.protectionIgnoredPaths.length > 0
+            visible: AppState.protection.ignoredPaths.length > 0
             flat: true
-            text: "Ignored (" + AppState.protectionIgnoredPaths.length + ")"
+            text: "Ignored (" + AppState.protection.ignoredPaths.length + ")"
             onClicked: root.showIgnored()
         }
         IconButton {
@@ -93,7 +93,7 @@ ColumnLayout {
             icon: "arrow.clockwise"
             gradientStart: Modules.gradientStart(2)
             gradientEnd: Modules.gradientEnd(2)
-            onClicked: AppState.startProtectionScan()
+            onClicked: AppState.protection.startScan()
         }
     }
 

@@ -33,15 +33,15 @@ Item {
             list.push({ text: Words.text("Reveal in Finder"), symbol: "folder", act: () => review.reveal(itemId) })
         if (removable)
             list.push({ text: "Move to Trash", symbol: "trash", destructive: true,
-                        act: () => AppState.trashProtectionItem(itemId) })
+                        act: () => AppState.protection.trashItem(itemId) })
         if (path.length > 0)
-            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.ignoreProtectionItem(itemId) })
+            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.protection.ignoreItem(itemId) })
         if (categoryName === "Browser Extensions" && browserName.length > 0)
             list.push({ text: "Open " + browserName + " Extensions", symbol: "puzzlepiece.extension",
-                        act: () => AppState.openBrowserExtensionSettings(browserName) })
-        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.canOpenSoftwareUpdate)
+                        act: () => AppState.protection.openBrowserExtensionSettings(browserName) })
+        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.protection.canOpenSoftwareUpdate)
             list.push({ text: "Check for Updates", symbol: "arrow.triangle.2.circlepath",
-                        act: () => AppState.openSoftwareUpdate() })
+                        act: () => AppState.protection.openSoftwareUpdate() })
         return list
     }
 

@@ -24,7 +24,7 @@ Item {
         [Words.text("XProtect Status")]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
         "Quarantine Check": Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
     })
-    readonly property int tickedCount: AppState.protectionTickedRemovableCount
+    readonly property int tickedCount: AppState.protection.tickedRemovableCount
 
     function toggleCollapsed(category) {
         const folded = Object.assign({}, collapsedCategories)
@@ -37,8 +37,7 @@ Item {
 
     ScanStateView {
         id: reviewState
-        appState: AppState
-        source: AppState.FindingsSource.protection
+        findingList: AppState.protection.findings
         groupByCategory: true
     }
 
@@ -61,7 +60,7 @@ Item {
         id: idlePage
         ProtectionIdlePage {
             shieldScale: root.shieldScale
-            onScan: AppState.startProtectionScan()
+            onScan: AppState.protection.startScan()
         }
     }
     Component {
@@ -85,7 +84,7 @@ Item {
                 Text {
                     objectName: "stageLabel"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: AppState.protectionScanLabel
+                    text: AppState.protection.scanLabel
                     font: Theme.bodyFont
                     color: Theme.secondaryText
                 }
@@ -139,7 +138,7 @@ Item {
                 palette.buttonText: Theme.red
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: {
-                    AppState.trashSelectedProtectionItems()
+                    AppState.protection.trashSelectedItems()
                     root.showRemovalConfirmation = false
                 }
             }
@@ -159,6 +158,6 @@ Item {
         nameFilters: ["Plain text (*.txt)"]
         defaultSuffix: "txt"
         selectedFile: currentFolder + "/Nuvrel-System-Review-Report.txt"
-        onAccepted: AppState.exportSystemReviewReport(selectedFile)
+        onAccepted: AppState.protection.exportReport(selectedFile)
     }
 }

@@ -25,63 +25,22 @@ PhaseAndProgress phaseOf(const State &state)
     return {QStringLiteral("results"), 0};
 }
 
-PhaseAndProgress phaseOf(const AppState &state, AppState::FindingsSource source)
-{
-    using Source = AppState::FindingsSource;
-    switch (source) {
-    case Source::smartCare:
-        return phaseOf(state.smartCareScanState());
-    case Source::cleanup:
-        return phaseOf(state.cleanupScanState());
-    case Source::protection:
-        return phaseOf(state.protectionScanState());
-    case Source::clutter:
-        return phaseOf(state.clutterScanState());
-    case Source::photos:
-        return phaseOf(state.photoScanState());
-    }
-    return {};
-}
-
-void (AppState::*changedSignal(AppState::FindingsSource source))()
-{
-    using Source = AppState::FindingsSource;
-    switch (source) {
-    case Source::smartCare:
-        return &AppState::smartCareScanStateChanged;
-    case Source::cleanup:
-        return &AppState::cleanupScanStateChanged;
-    case Source::protection:
-        return &AppState::protectionScanStateChanged;
-    case Source::clutter:
-        return &AppState::clutterScanStateChanged;
-    case Source::photos:
-        return &AppState::photoScanStateChanged;
-    }
-    return &AppState::smartCareScanStateChanged;
-}
-
 } // namespace
 
 ScanStateView::ScanStateView(QObject *parent) : QObject(parent), m_findings(new FindingsModel(this))
 {}
 
-void ScanStateView::setAppState(AppState *state)
+void ScanStateView::setFindingList(FindingList *list)
 {
-    if (m_appState == state)
+    if (m_list == list)
         return;
-    m_appState = state;
-    reconnect();
-    emit appStateChanged();
-}
-
-void ScanStateView::setSource(AppState::FindingsSource source)
-{
-    if (m_source == source)
-        return;
-    m_source = source;
-    reconnect();
-    emit sourceChanged();
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = list;
+    if (m_list)
+        connect(m_list, &FindingList::scanStateChanged, this, &ScanStateView::refresh);
+    refresh();
+    emit findingListChanged();
 }
 
 void ScanStateView::setGroupByCategory(bool group)
@@ -93,35 +52,27 @@ void ScanStateView::setGroupByCategory(bool group)
     emit groupByCategoryChanged();
 }
 
-void ScanStateView::reconnect()
-{
-    disconnect(m_connection);
-    if (m_appState)
-        m_connection = connect(m_appState, changedSignal(m_source), this, &ScanStateView::refresh);
-    refresh();
-}
-
 void ScanStateView::refresh()
 {
     const ScanResults *current = results();
-    const QDateTime now = m_appState ? m_appState->services().clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_list ? m_list->now() : QDateTime::currentDateTime();
     m_findings->setItems(current ? current->items : QList<CleanableItem>{}, now);
     emit stateChanged();
 }
 
 const ScanResults *ScanStateView::results() const
 {
-    return m_appState ? m_appState->findings(m_source) : nullptr;
+    return m_list ? m_list->results() : nullptr;
 }
 
 QString ScanStateView::phase() const
 {
-    return m_appState ? phaseOf(*m_appState, m_source).phase : QStringLiteral("idle");
+    return m_list ? phaseOf(m_list->scanState()).phase : QStringLiteral("idle");
 }
 
 double ScanStateView::progress() const
 {
-    return m_appState ? phaseOf(*m_appState, m_source).progress : 0.0;
+    return m_list ? phaseOf(m_list->scanState()).progress : 0.0;
 }
 
 QString ScanStateView::message() const
@@ -199,38 +150,26 @@ QVariantList ScanStateView::safetyCounts() const
 
 void ScanStateView::toggle(const QString &id)
 {
-    if (!m_appState)
-        return;
-    const QUuid uuid(id);
-    for (const CleanableItem &item : m_findings->items()) {
-        if (item.id == uuid) {
-            m_appState->setFindingSelected(m_source, id, !item.isSelected);
-            return;
-        }
-    }
+    if (m_list)
+        m_list->toggle(id);
 }
 
 void ScanStateView::setSelected(const QStringList &ids, bool selected)
 {
-    if (m_appState)
-        m_appState->setFindingsSelected(m_source, ids, selected);
+    if (m_list)
+        m_list->setManySelected(ids, selected);
 }
 
 void ScanStateView::setAllSelected(bool selected)
 {
-    if (m_appState)
-        m_appState->setAllFindingsSelected(m_source, selected);
+    if (m_list)
+        m_list->setAllSelected(selected);
 }
 
 void ScanStateView::reveal(const QString &id)
 {
-    if (!m_appState)
-        return;
-    const QUuid uuid(id);
-    for (const CleanableItem &item : m_findings->items()) {
-        if (item.id == uuid && m_appState->services().desktop)
-            m_appState->services().desktop->revealInFileBrowser(item.path);
-    }
+    if (m_list)
+        m_list->reveal(id);
 }
 
 } // namespace nuvrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FindingList.h"
 #include "ui/FindingsModel.h"
 
 #include <QPointer>
@@ -7,14 +8,13 @@
 
 namespace nuvrel {
 
-// QML face of one scan state of AppState: its phase, progress and results,
-// the findings as a list model, category groups and tick operations.
+// QML face of one list of findings: its phase, progress and results, the
+// findings as a list model, category groups and tick operations.
 class ScanStateView : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(nuvrel::AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
-    Q_PROPERTY(nuvrel::AppState::FindingsSource source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(nuvrel::FindingList *findingList READ findingList WRITE setFindingList NOTIFY findingListChanged)
     Q_PROPERTY(bool groupByCategory READ groupByCategory WRITE setGroupByCategory NOTIFY groupByCategoryChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
@@ -34,10 +34,8 @@ class ScanStateView : public QObject
 public:
     explicit ScanStateView(QObject *parent = nullptr);
 
-    AppState *appState() const { return m_appState; }
-    void setAppState(AppState *state);
-    AppState::FindingsSource source() const { return m_source; }
-    void setSource(AppState::FindingsSource source);
+    FindingList *findingList() const { return m_list; }
+    void setFindingList(FindingList *list);
     bool groupByCategory() const { return m_groupByCategory; }
     void setGroupByCategory(bool group);
 
@@ -59,18 +57,15 @@ public:
     Q_INVOKABLE void reveal(const QString &id);
 
 signals:
-    void appStateChanged();
-    void sourceChanged();
+    void findingListChanged();
     void groupByCategoryChanged();
     void stateChanged();
 
 private:
-    void reconnect();
     void refresh();
     const ScanResults *results() const;
 
-    QPointer<AppState> m_appState;
-    AppState::FindingsSource m_source = AppState::FindingsSource::smartCare;
+    QPointer<FindingList> m_list;
     bool m_groupByCategory = false;
     FindingsModel *m_findings;
     QMetaObject::Connection m_connection;

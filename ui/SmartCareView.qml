@@ -8,8 +8,6 @@ import Nuvrel
 Item {
     id: root
     readonly property int module: 0
-    // AppState.FindingsSource.smartCare: QML cannot name lower-case enum keys.
-    readonly property int findingsSource: 0
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -18,8 +16,7 @@ Item {
 
     ScanStateView {
         id: scan
-        appState: AppState
-        source: root.findingsSource
+        findingList: AppState.smartCare.findings
         groupByCategory: true
     }
 
@@ -31,7 +28,7 @@ Item {
         title: "Smart Care"
         text: Words.text("Scan your Mac for junk files\nand space-saving opportunities.")
         buttonIcon: "play.fill"
-        onScan: AppState.startSmartCareScan()
+        onScan: AppState.smartCare.startScan()
     }
 
     ScanProgressPanel {
@@ -110,11 +107,11 @@ Item {
                     objectName: "protectedCleanButton"
                     title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
-                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.protectedCleanSize())
+                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.smartCare.protectedCleanSize())
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
-                        AppState.selectProtectedCleanItems()
+                        AppState.smartCare.selectProtectedCleanItems()
                         if (scan.selectedCount > 0)
                             root.showConfirmation = true
                     }
@@ -156,7 +153,7 @@ Item {
 
             ScanAgainButton {
                 enabled: !AppState.cleaning.active
-                onClicked: AppState.startSmartCareScan()
+                onClicked: AppState.smartCare.startScan()
             }
         }
     }
@@ -171,7 +168,7 @@ Item {
         onCancelled: root.showConfirmation = false
         onConfirmed: {
             root.showConfirmation = false
-            AppState.startSmartCareClean()
+            AppState.smartCare.startClean()
         }
     }
 }

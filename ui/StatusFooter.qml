@@ -6,7 +6,7 @@ import Nuvrel
 ColumnLayout {
     id: root
     readonly property QtObject performance: AppState.performanceMonitor
-    readonly property bool hasBattery: AppState.batteryLevel >= 0
+    readonly property bool hasBattery: AppState.battery.level >= 0
 
     spacing: 12
 
@@ -20,19 +20,19 @@ ColumnLayout {
         objectName: "batteryChargeWidget"
         Layout.fillWidth: true
         visible: root.hasBattery
-        batteryLevel: AppState.batteryLevel
-        batteryIsCharging: AppState.batteryIsCharging
+        batteryLevel: AppState.battery.level
+        batteryIsCharging: AppState.battery.isCharging
     }
     BatteryHealthWidget {
         objectName: "batteryHealthWidget"
         Layout.fillWidth: true
         visible: root.hasBattery
-        batteryCycleCount: AppState.batteryCycleCount
-        batteryMaxCycles: AppState.batteryMaxCycles
-        batteryCurrentMaxCapacity: AppState.batteryCurrentMaxCapacity
-        batteryDesignCapacity: AppState.batteryDesignCapacity
-        batteryHealthPercent: AppState.batteryHealthPercent
-        batteryHealthRating: AppState.batteryHealthRating
+        batteryCycleCount: AppState.battery.cycleCount
+        batteryMaxCycles: AppState.battery.maxCycles
+        batteryCurrentMaxCapacity: AppState.battery.currentMaxCapacity
+        batteryDesignCapacity: AppState.battery.designCapacity
+        batteryHealthPercent: AppState.battery.healthPercent
+        batteryHealthRating: AppState.battery.healthRating
     }
     RamWidget {
         objectName: "ramWidget"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/BatteryHealth.h"
 #include "app/model/CleanableItem.h"
 
 #include <QColor>
@@ -14,7 +14,7 @@ namespace nuvrel::status {
 QString batteryIcon(int level, bool charging);
 QColor batteryChargeColor(int level);
 
-using HealthRating = AppState::BatteryHealthRating;
+using HealthRating = BatteryHealthRating;
 QString healthRatingText(HealthRating rating);
 QString healthIcon(HealthRating rating);
 QColor healthColor(HealthRating rating);

@@ -60,7 +60,6 @@ private:
 };
 
 using ScanState = BasicScanState<ScanResults, struct ScanStateTag>;
-using PhotoScanState = BasicScanState<ScanResults, struct PhotoScanStateTag>;
 using DuplicateScanState = BasicScanState<QList<DuplicateGroup>, struct DuplicateScanStateTag>;
 
 } // namespace nuvrel

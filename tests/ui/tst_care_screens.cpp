@@ -65,14 +65,13 @@ void CareScreensTest::cleanButtons()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    const auto source = module == int(AppModule::smartCare) ? AppState::FindingsSource::smartCare
-                                                            : AppState::FindingsSource::cleanup;
-    if (source == AppState::FindingsSource::smartCare)
-        QCoro::waitFor(state.runSmartCareScan());
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
     else
-        QCoro::waitFor(state.runCleanupScan());
+        QCoro::waitFor(state.cleanup()->runScan());
     if (untickFirst)
-        state.setAllFindingsSelected(source, false);
+        (smartCare ? state.smartCare()->findings() : state.cleanup()->findings())->setAllSelected(false);
     state.setSelectedModuleIndex(module);
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);

@@ -226,33 +226,34 @@ void ClutterScreensTest::screenshots()
     int pictures = 0;
     if (face == int(Face::scanning)) {
         if (tab == int(Tab::largeFiles))
-            state.setClutterScanState(ScanState::scanning(0.35));
+            state.clutter()->largeFiles()->setScanState(ScanState::scanning(0.35));
         else if (tab == int(Tab::photos))
-            state.setPhotoScanState(PhotoScanState::scanning(4 / 7.0));
+            state.clutter()->photos()->setScanState(ScanState::scanning(4 / 7.0));
         else
-            state.setDuplicateScanState(DuplicateScanState::scanning(0.45));
+            state.clutter()->duplicates()->setScanState(DuplicateScanState::scanning(0.45));
     } else if (face >= int(Face::results)) {
         const bool empty = face == int(Face::empty);
         if (tab == int(Tab::largeFiles)) {
             QList<CleanableItem> files = empty ? QList<CleanableItem>{}
-                                               : state.fileScanner().findLargeFiles(50'000'000);
+                                               : FileScanner(state.services()).findLargeFiles(50'000'000);
             QCOMPARE(files.size(), empty ? 0 : 4);
             if (!empty)
                 files[1].isSelected = true;
-            state.setClutterScanState(ScanState::results(resultsOf(files)));
+            state.clutter()->largeFiles()->setScanState(ScanState::results(resultsOf(files)));
         } else if (tab == int(Tab::photos)) {
-            QList<CleanableItem> photos = empty ? QList<CleanableItem>{} : state.photoScanner().scanPhotos();
+            QList<CleanableItem> photos = empty ? QList<CleanableItem>{} : PhotoScanner(state.services()).scanPhotos();
             QCOMPARE(photos.size(), empty ? 0 : 11);
             if (!empty)
                 photos[0].isSelected = true;
             pictures = int(photos.size()) - 1; // all but the broken one
-            state.setPhotoScanState(PhotoScanState::results(resultsOf(photos)));
+            state.clutter()->photos()->setScanState(ScanState::results(resultsOf(photos)));
         } else {
-            QList<DuplicateGroup> groups = empty ? QList<DuplicateGroup>{} : state.duplicateScanner().findDuplicates();
+            QList<DuplicateGroup> groups = empty ? QList<DuplicateGroup>{}
+                                                 : DuplicateScanner(state.services()).findDuplicates();
             QCOMPARE(groups.size(), empty ? 0 : 3);
             if (!empty)
                 groups[0].items[1].isSelected = true;
-            state.setDuplicateScanState(DuplicateScanState::results(groups));
+            state.clutter()->duplicates()->setScanState(DuplicateScanState::results(groups));
         }
     }
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
@@ -364,7 +365,7 @@ void ClutterScreensTest::brokenPictureKeepsPlaceholder()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    state.setPhotoScanState(PhotoScanState::results(resultsOf(state.photoScanner().scanPhotos())));
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf(PhotoScanner(state.services()).scanPhotos())));
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
     QVERIFY(screen);
     screen->setProperty("selectedTab", int(Tab::photos));
@@ -406,9 +407,9 @@ void ClutterScreensTest::selectAllLabel()
         items.append(item(QStringLiteral("file%1.jpg").arg(i), 60'000'000 - i, ticks[i], "Pictures"));
     const auto publish = [&] {
         if (tab == int(Tab::largeFiles))
-            state.setClutterScanState(ScanState::results(resultsOf(items)));
+            state.clutter()->largeFiles()->setScanState(ScanState::results(resultsOf(items)));
         else
-            state.setPhotoScanState(PhotoScanState::results(resultsOf(items)));
+            state.clutter()->photos()->setScanState(ScanState::results(resultsOf(items)));
     };
     publish();
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
@@ -432,8 +433,8 @@ void ClutterScreensTest::selectAllLabel()
     // And the button itself unticks everything.
     click(button);
     QTRY_COMPARE(button->property("title").toString(), QStringLiteral("Select All"));
-    const ScanResults *results = state.findings(tab == int(Tab::largeFiles) ? AppState::FindingsSource::clutter
-                                                                            : AppState::FindingsSource::photos);
+    const ScanResults
+        *results = (tab == int(Tab::largeFiles) ? state.clutter()->largeFiles() : state.clutter()->photos())->results();
     QVERIFY(std::none_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
 }
 
@@ -445,7 +446,7 @@ void ClutterScreensTest::photoSourceChips()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    state.setPhotoScanState(PhotoScanState::results(resultsOf({
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf({
         item("a.jpg", 3'000'000, true, "Desktop"),
         item("b.jpg", 2'000'000, false, "Photos App"),
         item("c.jpg", 1'000'000, true, "Photos App"),
@@ -478,11 +479,11 @@ void ClutterScreensTest::photoSourceChips()
     // "Select All" ticks every photo, shown or not.
     click(findItem(screen, "photosSelectAll"));
     QTRY_COMPARE(selections[0]->property("text").toString(), QStringLiteral("4 selected — 6.5 MB"));
-    const ScanResults *results = state.findings(AppState::FindingsSource::photos);
+    const ScanResults *results = state.clutter()->photos()->results();
     QVERIFY(std::all_of(results->items.cbegin(), results->items.cend(), [](const auto &i) { return i.isSelected; }));
 
     // New results without the chosen source go back to "All".
-    state.setPhotoScanState(PhotoScanState::results(resultsOf({item("e.png", 10, false, "Downloads")})));
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf({item("e.png", 10, false, "Downloads")})));
     QCOMPARE(shown->property("sources").toStringList(), (QStringList{"All", "Downloads"}));
     QCOMPARE(screen->property("photoSourceFilter").toString(), QStringLiteral("All"));
     QCOMPARE(shown->property("count").toInt(), 1);
@@ -513,7 +514,7 @@ void ClutterScreensTest::largestBadge()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    state.setDuplicateScanState(DuplicateScanState::results({group}));
+    state.clutter()->duplicates()->setScanState(DuplicateScanState::results({group}));
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
     QVERIFY(screen);
     screen->setProperty("selectedTab", int(Tab::duplicates));
@@ -531,8 +532,8 @@ void ClutterScreensTest::largestBadge()
 
     // "Keep Largest" ticks every copy but that one.
     click(findItem(groups, "keepLargest"));
-    QTRY_VERIFY(state.duplicateScanState().payload().first() != group);
-    const DuplicateGroup kept = state.duplicateScanState().payload().first();
+    QTRY_VERIFY(state.clutter()->duplicates()->scanState().payload().first() != group);
+    const DuplicateGroup kept = state.clutter()->duplicates()->scanState().payload().first();
     for (qsizetype i = 0; i < kept.items.size(); ++i)
         QCOMPARE(kept.items[i].isSelected, i != largest);
 }
@@ -571,9 +572,9 @@ void ClutterScreensTest::confirmationTexts()
     AppState &state = fixture.app().state();
     const QList<CleanableItem> items{item("a.jpg", 3'000'000, true, "Pictures"), item("b.jpg", 5'000'000),
                                      item("c.jpg", 1'000'000, true, "Desktop")};
-    state.setClutterScanState(ScanState::results(resultsOf(items)));
-    state.setPhotoScanState(PhotoScanState::results(resultsOf(items)));
-    state.setDuplicateScanState(
+    state.clutter()->largeFiles()->setScanState(ScanState::results(resultsOf(items)));
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf(items)));
+    state.clutter()->duplicates()->setScanState(
         DuplicateScanState::results({DuplicateGroup{"hash:1", {items[0], items[1]}, DuplicateMatchType::exact},
                                      DuplicateGroup{"name:c", {items[2]}, DuplicateMatchType::similarName}}));
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
@@ -672,13 +673,13 @@ void ClutterScreensTest::applicationsScreen()
                                     item("Chat", 310'000'000, false, "Flatpak"),
                                     item("Office", 640'000'000, false, "Flatpak (system)"),
                                     item("Terminal", 9'100'000)};
-    state.setApplications(apps);
-    state.setApplicationsLoading(true);
+    state.applications()->setList(apps);
+    state.applications()->setLoading(true);
     QQuickItem *screen = showModule(main, state, AppModule::applications);
     QVERIFY(screen);
     save(main, "applications-loading" + appearance);
 
-    state.setApplicationsLoading(false);
+    state.applications()->setLoading(false);
     QObject *shown = screen->property("shown").value<QObject *>();
     QVERIFY(shown);
     QCOMPARE(shown->property("count").toInt(), 6);
@@ -733,7 +734,7 @@ void ClutterScreensTest::applicationsScreen()
              QStringLiteral("Move \"Photo Studio\" (912 MB) to Trash? You can recover it from Trash if needed."));
     save(main, "applications-uninstall" + appearance);
 
-    state.setApplications({});
+    state.applications()->setList({});
     QCOMPARE(shown->property("count").toInt(), 0);
     screen->setProperty("showTrashConfirmation", false);
     save(main, "applications-empty" + appearance);
@@ -752,8 +753,8 @@ void ClutterScreensTest::duplicatesToTrash()
     QQuickItem *screen = showModule(main, state, AppModule::myClutter);
     QVERIFY(screen);
     screen->setProperty("selectedTab", int(Tab::duplicates));
-    QCoro::waitFor(state.scanDuplicates());
-    QCOMPARE(state.duplicateScanState().payload().size(), 3);
+    QCoro::waitFor(state.clutter()->duplicates()->scan());
+    QCOMPARE(state.clutter()->duplicates()->scanState().payload().size(), 3);
     QVERIFY(waitForFrames(main));
 
     click(findItem(screen, "selectAllDuplicates"));
@@ -765,7 +766,7 @@ void ClutterScreensTest::duplicatesToTrash()
     QCOMPARE(confirm.size(), 1);
     click(confirm.first());
     QTRY_VERIFY(!screen->property("showDuplicateConfirmation").toBool());
-    QTRY_COMPARE(state.duplicateScanState().payload().size(), 0);
+    QTRY_COMPARE(state.clutter()->duplicates()->scanState().payload().size(), 0);
 
     const QByteArray home = fixture.home();
     QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg")
@@ -791,7 +792,7 @@ void ClutterScreensTest::applicationsLoadAndUninstall()
     QVERIFY(screen);
     QObject *shown = screen->property("shown").value<QObject *>();
     QTRY_COMPARE_WITH_TIMEOUT(shown->property("count").toInt(), 1, 10000);
-    QTRY_VERIFY(!state.applicationsLoading());
+    QTRY_VERIFY(!state.applications()->loading());
     QVERIFY(waitForFrames(main));
 
     click(findItem(screen, "applicationMenuButton"));

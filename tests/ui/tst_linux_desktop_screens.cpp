@@ -157,7 +157,7 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.scanProtection());
+    QCoro::waitFor(state.protection()->scan());
     state.setSelectedModuleIndex(int(AppModule::protection));
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
@@ -237,7 +237,7 @@ void LinuxDesktopScreensTest::packagedApplicationsShowTheirIcons()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    QCoro::waitFor(state.loadApplications());
+    QCoro::waitFor(state.applications()->load());
     state.setSelectedModuleIndex(int(AppModule::applications));
     QTRY_VERIFY(findItem(main, "application-Terminal"));
     QQuickItem *editor = findItem(main, "application-Text Editor");
@@ -272,15 +272,15 @@ void LinuxDesktopScreensTest::packageRemovalExplainsWhatToInstall()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    QCoro::waitFor(state.loadApplications());
+    QCoro::waitFor(state.applications()->load());
     state.setSelectedModuleIndex(int(AppModule::applications));
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QTRY_VERIFY(screen && screen->opacity() == 1.0);
-    const QString id = state.applications().at(0).id.toString(QUuid::WithoutBraces);
+    const QString id = state.applications()->list().at(0).id.toString(QUuid::WithoutBraces);
     screen->setProperty(
         "appToTrash",
         QVariantMap{{"id", id}, {"name", "Text Editor"}, {"size", 5242880}, {"detail", "Debian package"}});
-    state.planApplicationRemoval(id);
+    state.applications()->planRemoval(id);
     screen->setProperty("showTrashConfirmation", true);
     // The fixture has no package manager to ask.
     QTRY_COMPARE(screen->property("confirmationMessage").toString(),

@@ -332,7 +332,7 @@ void MonitorScreensTest::panelFollowsLiveReadings()
     fixture.writeSystemFile("/proc/meminfo", normalMemory);
     state.performanceMonitor()->update();
     writeWornBattery(fixture);
-    state.refreshBattery();
+    state.battery()->refresh();
     QCOMPARE(textOf(findItem(panel, "recommendationText")), "Battery health is declining.");
     QCOMPARE(textOf(findItem(panel, "batteryFigure")), "18%");
     QCOMPARE(textOf(findItem(panel, "batteryStateText")), "Charging");

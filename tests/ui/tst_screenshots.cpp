@@ -106,23 +106,23 @@ void ScreenshotTest::mainWindow()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     if (module < 0) {
-        state.setCleanupScanState(ScanState::scanning(0.4));
-        state.setApplicationsLoading(true);
+        state.cleanup()->setScanState(ScanState::scanning(0.4));
+        state.applications()->setLoading(true);
         module = int(AppModule::applications);
     } else if (module >= resultsOffset) {
         module -= resultsOffset;
         QVERIFY(fillScanFixture(fixture.home(), fixture.systemRoot()));
         state.setPaceScale(0);
         if (module == int(AppModule::smartCare))
-            QCoro::waitFor(state.runSmartCareScan());
+            QCoro::waitFor(state.smartCare()->runScan());
         else
-            QCoro::waitFor(state.runCleanupScan());
+            QCoro::waitFor(state.cleanup()->runScan());
     } else if (module >= scanningOffset) {
         module -= scanningOffset;
         if (module == int(AppModule::smartCare))
-            state.setSmartCareScanState(ScanState::scanning(0.45));
+            state.smartCare()->setScanState(ScanState::scanning(0.45));
         else
-            state.setCleanupScanState(ScanState::scanning(0.45));
+            state.cleanup()->setScanState(ScanState::scanning(0.45));
     }
     state.setSelectedModuleIndex(module);
     // Let the screen's entrance transition finish.
@@ -279,9 +279,9 @@ void ScreenshotTest::protection()
     results.items = items;
     results.itemCount = int(items.size());
     if (view == 1)
-        state.setProtectionScanProgress(0.42);
+        state.protection()->setScanProgress(0.42);
     else if (view >= 2)
-        state.setProtectionScanState(ScanState::results(results));
+        state.protection()->setScanState(ScanState::results(results));
     state.setSelectedModuleIndex(int(AppModule::protection));
 
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
@@ -320,13 +320,13 @@ void ScreenshotTest::recentlyRemoved()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     state.setPaceScale(0);
-    QCoro::waitFor(state.scanLargeFiles());
-    state.setAllFindingsSelected(AppState::FindingsSource::clutter, true);
-    state.trashSelectedLargeFiles();
+    QCoro::waitFor(state.clutter()->scanLargeFiles());
+    state.clutter()->largeFiles()->setAllSelected(true);
+    state.clutter()->trashSelectedLargeFiles();
     const QByteArray trash = fixture.home() + "/.local/share/Trash";
     QVERIFY(::unlink((trash + "/files/installer.iso").constData()) == 0);
-    QCoro::waitFor(state.runCleanupScan());
-    QCoro::waitFor(state.cleanCleanupItems());
+    QCoro::waitFor(state.cleanup()->runScan());
+    QCoro::waitFor(state.cleanup()->clean());
 
     QObject *sheet = main->findChild<QObject *>("recentlyRemovedSheet");
     QVERIFY(sheet);

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 using namespace nuvrel;
-using Rating = AppState::BatteryHealthRating;
+using Rating = BatteryHealthRating;
 
 class StatusStyleTest : public QObject
 {

@@ -204,25 +204,26 @@ void UiTest::busyFlagsFollowScanStates()
     const auto setScanning = [&](bool on) {
         switch (scan) {
         case 0:
-            state.setSmartCareScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            state.smartCare()->setScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
             break;
         case 1:
-            state.setCleanupScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            state.cleanup()->setScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
             break;
         case 2:
-            state.setProtectionScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            state.protection()->setScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
             break;
         case 3:
-            state.setClutterScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
+            state.clutter()->largeFiles()->setScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
             break;
         case 4:
-            state.setPhotoScanState(on ? PhotoScanState::scanning(0.3) : PhotoScanState::idle());
+            state.clutter()->photos()->setScanState(on ? ScanState::scanning(0.3) : ScanState::idle());
             break;
         case 5:
-            state.setDuplicateScanState(on ? DuplicateScanState::scanning(0.3) : DuplicateScanState::idle());
+            state.clutter()->duplicates()->setScanState(on ? DuplicateScanState::scanning(0.3)
+                                                           : DuplicateScanState::idle());
             break;
         case 6:
-            state.setApplicationsLoading(on);
+            state.applications()->setLoading(on);
             break;
         }
     };
@@ -243,7 +244,7 @@ void UiTest::footerWithoutBattery()
     QQuickWindow *main = m_fixture->start();
     QVERIFY(main);
     const AppState &state = m_fixture->app().state();
-    QCOMPARE(state.batteryLevel(), -1);
+    QCOMPARE(state.battery()->level(), -1);
     QVERIFY(findItem(main, "storageWidget")->isVisible());
     QVERIFY(findItem(main, "ramWidget")->isVisible());
     QVERIFY(!findItem(main, "batteryChargeWidget")->isVisible());
@@ -265,13 +266,13 @@ void UiTest::footerFollowsLiveReadings()
     QCOMPARE(textOf("chargeText", main), QString("76%"));
     QCOMPARE(textOf("cyclesText", main), QString("312 / 1000 cycles"));
     QCOMPARE(textOf("capacityText", main), QString("4550 / 5000 mAh (91%)"));
-    QCOMPARE(textOf("ratingText", main), status::healthRatingText(state.batteryHealthRating()));
+    QCOMPARE(textOf("ratingText", main), status::healthRatingText(state.battery()->healthRating()));
     QCOMPARE(textOf("ramUsedText", main), QString("8 GB used"));
     QCOMPARE(textOf("ramFreeText", main), QString("8 GB free"));
 
     m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/capacity", "15\n");
     m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/status", "Charging\n");
-    state.refreshBattery();
+    state.battery()->refresh();
     QCOMPARE(textOf("chargeText", main), QString("15% Charging"));
     QQuickItem *chargeSymbol = findItem(findItem(main, "batteryChargeWidget"), "widgetSymbol");
     QCOMPARE(chargeSymbol->property("symbol").toString(), QString("battery.100percent.bolt"));

@@ -1,0 +1,205 @@
+#include "app/DuplicatesState.h"
+#include "app/AppState.h"
+#include "app/ExclusionList.h"
+#include "app/ProgressRelay.h"
+#include "platform/FileInfo.h"
+#include "platform/ScanStop.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+#include <algorithm>
+
+namespace nuvrel {
+namespace {
+
+// Whether one of the kept copies is on disk as a regular file of its own
+// (not the moved one under another name or mount), so that moving path to
+// the Trash leaves the content in place.
+bool anotherCopyStays(const QByteArray &path, const QList<CleanableItem> &kept)
+{
+    const std::optional<FileInfo> moved = fileInfo(path);
+    if (!moved)
+        return false;
+    return std::any_of(kept.cbegin(), kept.cend(), [&moved](const CleanableItem &copy) {
+        const std::optional<FileInfo> info = fileInfo(copy.path);
+        return info && info->isRegular() && (info->device != moved->device || info->inode != moved->inode);
+    });
+}
+
+qsizetype indexOfGroup(const QList<DuplicateGroup> &groups, const QString &id)
+{
+    const auto found = std::find_if(groups.cbegin(), groups.cend(),
+                                    [&id](const DuplicateGroup &group) { return group.id == id; });
+    return found == groups.cend() ? -1 : found - groups.cbegin();
+}
+
+qsizetype indexOfItem(const QList<CleanableItem> &items, const QUuid &id)
+{
+    const auto found = std::find_if(items.cbegin(), items.cend(),
+                                    [&id](const CleanableItem &item) { return item.id == id; });
+    return found == items.cend() ? -1 : found - items.cbegin();
+}
+
+const QString journalSource = QStringLiteral("Duplicates");
+
+} // namespace
+
+DuplicatesState::DuplicatesState(AppState &app, QObject *parent)
+    : QObject(parent), m_app(app), m_scanner(app.services())
+{}
+
+void DuplicatesState::setScanState(const DuplicateScanState &state)
+{
+    if (m_scanState == state)
+        return;
+    m_scanState = state;
+    emit scanStateChanged();
+}
+
+QCoro::Task<> DuplicatesState::scan()
+{
+    QPointer<DuplicatesState> self(this);
+    const std::shared_ptr<std::atomic_bool> stop = m_stop.begin();
+    setScanState(DuplicateScanState::scanning(0));
+    ProgressRelay<double> relay(this, [this](double value) { setScanProgress(value); });
+    const DuplicateScanner::ProgressCallback progress = relay.callback();
+
+    QFuture<QList<DuplicateGroup>> run = QtConcurrent::run([scanner = m_scanner, progress, stop] {
+        const ScanStopScope scope(stop.get());
+        return scanner.findDuplicates(progress);
+    });
+    const QList<DuplicateGroup> groups = co_await run;
+    relay.close();
+    if (!self)
+        co_return;
+    setScanState(DuplicateScanState::results(ExclusionList::without(groups, m_app.exclusions())));
+}
+
+void DuplicatesState::startScan()
+{
+    scan();
+}
+
+void DuplicatesState::setScanProgress(double progress)
+{
+    setScanState(DuplicateScanState::scanning(progress));
+}
+
+void DuplicatesState::updateGroups(const std::function<void(QList<DuplicateGroup> &)> &change)
+{
+    if (!m_scanState.hasResults())
+        return;
+    QList<DuplicateGroup> groups = m_scanState.payload();
+    change(groups);
+    setScanState(DuplicateScanState::results(groups));
+}
+
+void DuplicatesState::toggle(const QString &groupId, const QString &itemId)
+{
+    updateGroups([&](QList<DuplicateGroup> &groups) {
+        const qsizetype group = indexOfGroup(groups, groupId);
+        if (group < 0)
+            return;
+        const qsizetype item = indexOfItem(groups[group].items, QUuid(itemId));
+        if (item >= 0)
+            groups[group].items[item].isSelected = !groups[group].items[item].isSelected;
+    });
+}
+
+void DuplicatesState::keepLargest(const QString &groupId)
+{
+    updateGroups([&groupId](QList<DuplicateGroup> &groups) {
+        const qsizetype group = indexOfGroup(groups, groupId);
+        if (group >= 0)
+            groups[group].keepLargest();
+    });
+}
+
+void DuplicatesState::selectAll()
+{
+    updateGroups([](QList<DuplicateGroup> &groups) {
+        for (DuplicateGroup &group : groups)
+            group.keepLargest();
+    });
+}
+
+void DuplicatesState::trashSelected()
+{
+    if (!m_scanState.hasResults())
+        return;
+    QList<DuplicateGroup> groups = m_scanState.payload();
+    PlanReport moved;
+    for (DuplicateGroup &group : groups) {
+        QList<CleanableItem> kept;
+        std::copy_if(group.items.cbegin(), group.items.cend(), std::back_inserter(kept),
+                     [](const CleanableItem &item) { return !item.isSelected; });
+        for (const CleanableItem &item : std::as_const(group.items)) {
+            // A copy whose move fails (or is refused) stays on disk; it
+            // leaves the group all the same, as it was ticked.
+            if (item.isSelected && anotherCopyStays(item.path, kept))
+                m_app.trashItem(item, moved);
+        }
+        group.items = kept;
+    }
+    groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
+    setScanState(DuplicateScanState::results(groups));
+    m_app.recordRemoval(moved, journalSource);
+    m_app.updateDiskSpace();
+}
+
+bool DuplicatesState::trash(const QString &groupId, const QString &itemId)
+{
+    if (!m_scanState.hasResults())
+        return false;
+    QList<DuplicateGroup> groups = m_scanState.payload();
+    const qsizetype group = indexOfGroup(groups, groupId);
+    if (group < 0)
+        return false;
+    QList<CleanableItem> &items = groups[group].items;
+    const qsizetype item = indexOfItem(items, QUuid(itemId));
+    if (item < 0)
+        return false;
+    const CleanableItem moved = items.takeAt(item);
+    PlanReport report;
+    if (!anotherCopyStays(moved.path, items) || !m_app.trashItem(moved, report))
+        return false;
+    m_app.recordRemoval(report, journalSource);
+    if (items.size() < 2)
+        groups.removeAt(group);
+    setScanState(DuplicateScanState::results(groups));
+    m_app.updateDiskSpace();
+    return true;
+}
+
+std::optional<CleanableItem> DuplicatesState::copy(const QString &groupId, const QString &itemId) const
+{
+    if (!m_scanState.hasResults())
+        return std::nullopt;
+    const QList<DuplicateGroup> &groups = m_scanState.payload();
+    const qsizetype group = indexOfGroup(groups, groupId);
+    const qsizetype item = group < 0 ? -1 : indexOfItem(groups[group].items, QUuid(itemId));
+    if (item < 0)
+        return std::nullopt;
+    return groups[group].items[item];
+}
+
+void DuplicatesState::reveal(const QString &groupId, const QString &itemId)
+{
+    const std::optional<CleanableItem> found = copy(groupId, itemId);
+    if (found && m_app.services().desktop)
+        m_app.services().desktop->revealInFileBrowser(found->path);
+}
+
+void DuplicatesState::exclude(const QString &groupId, const QString &itemId, bool folder)
+{
+    if (const std::optional<CleanableItem> found = copy(groupId, itemId))
+        m_app.excludeItem(*found, folder);
+}
+
+void DuplicatesState::applyExclusions(const QList<QByteArray> &excluded)
+{
+    if (m_scanState.hasResults())
+        setScanState(DuplicateScanState::results(ExclusionList::without(m_scanState.payload(), excluded)));
+}
+
+} // namespace nuvrel

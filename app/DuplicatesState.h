@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/ScanStopFlag.h"
+#include "app/model/ScanState.h"
+#include "scanners/DuplicateScanner.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <functional>
+
+namespace nuvrel {
+
+class AppState;
+
+// My Clutter's duplicates: the scan for groups of identical files and the
+// operations on their copies. Tick and Trash act only on results.
+class DuplicatesState : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DuplicatesState(AppState &app, QObject *parent);
+
+    const DuplicateScanState &scanState() const { return m_scanState; }
+    void setScanState(const DuplicateScanState &state);
+    bool isScanning() const { return m_scanState.isScanning(); }
+
+    QCoro::Task<> scan();
+    // Starts scan and returns at once.
+    Q_INVOKABLE void startScan();
+    void stop() { m_stop.stop(); }
+    void setScanProgress(double progress);
+
+    Q_INVOKABLE void toggle(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void keepLargest(const QString &groupId);
+    // keepLargest in every group.
+    Q_INVOKABLE void selectAll();
+    // A ticked copy whose move fails stays on disk but still leaves its group.
+    Q_INVOKABLE void trashSelected();
+    // A group left with one copy goes. A copy is moved only while another
+    // copy of its group stays on disk as a separate file.
+    Q_INVOKABLE bool trash(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void reveal(const QString &groupId, const QString &itemId);
+    Q_INVOKABLE void exclude(const QString &groupId, const QString &itemId, bool folder);
+    void applyExclusions(const QList<QByteArray> &excluded);
+
+signals:
+    void scanStateChanged();
+
+private:
+    // Copies the groups out, changes them and stores them back, when there
+    // are results.
+    void updateGroups(const std::function<void(QList<DuplicateGroup> &)> &change);
+    std::optional<CleanableItem> copy(const QString &groupId, const QString &itemId) const;
+
+    AppState &m_app;
+    DuplicateScanner m_scanner;
+    ScanStopFlag m_stop;
+    DuplicateScanState m_scanState;
+};
+
+} // namespace nuvrel
