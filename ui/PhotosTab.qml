@@ -11,6 +11,9 @@ Item {
     required property string sourceFilter
     readonly property bool allTicked: scan.selectedCount === scan.count
     readonly property alias shown: shownPhotos
+    // The "Similar" filter shows groups of look-alike photos instead of the grid.
+    readonly property bool showsSimilar: sourceFilter === "Similar"
+    readonly property SimilarPhotosState similar: AppState.clutter.similarPhotos
 
     signal moveRequested()
     signal sourceChosen(string label)
@@ -57,7 +60,8 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             ClutterSummary {
-                headline: shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
+                headline: root.showsSimilar ? similarPanel.groupCount + " groups of similar photos"
+                                            : shownPhotos.count + " photos — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
@@ -92,6 +96,27 @@ Item {
                     onChosenByUser: root.sourceChosen(modelData)
                 }
             }
+            SourceChip {
+                objectName: "chip-Similar"
+                module: root.module
+                label: "Similar"
+                chosen: root.showsSimilar
+                onChosenByUser: {
+                    root.sourceChosen(label)
+                    if (root.similar.phase === SimilarPhotosState.Phase.idle)
+                        AppState.clutter.findSimilarPhotos()
+                }
+            }
+        }
+
+        SimilarPhotosPanel {
+            id: similarPanel
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.showsSimilar
+            module: root.module
+            scan: root.scan
+            similar: root.similar
         }
 
         GridView {
@@ -103,6 +128,7 @@ Item {
             readonly property real columnWidth: Math.min(180, (width - (columns - 1) * spacing) / columns)
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !root.showsSimilar
             clip: true
             cellWidth: columnWidth + spacing
             cellHeight: 140 + 26 + spacing

@@ -11,6 +11,8 @@ ColumnLayout {
     required property int module
     required property ScanStateView scan
     required property SimilarPhotosState similar
+    // Groups with two or more photos still listed.
+    readonly property int groupCount: groups.count
 
     spacing: 10
 
@@ -30,7 +32,7 @@ ColumnLayout {
             title: "Keep Best"
             symbol: "checkmark.circle.fill"
             enabled: groups.count > 0
-            onClicked: AppState.keepBestSimilarPhotos()
+            onClicked: AppState.clutter.keepBestSimilarPhotos()
         }
     }
 
@@ -68,7 +70,7 @@ ColumnLayout {
         delegate: SimilarGroupCard {
             width: ListView.view.width
             module: root.module
-            onToggled: itemId => AppState.toggleFinding(root.scan.source, itemId)
+            onToggled: itemId => root.scan.findingList.toggle(itemId)
         }
     }
 }
