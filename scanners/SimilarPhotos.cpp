@@ -173,10 +173,13 @@ SimilarPhotos SimilarPhotos::fromHashes(const QList<CleanableItem> &photos,
     std::vector<quint32> members;
     for (const std::vector<quint32> &group : loose)
         members.insert(members.end(), group.begin(), group.end());
+    // Detached once here: the threads below write through the pointer, and
+    // a QList written from several threads could detach in each.
+    SimilarPhoto *const kept = found.m_photos.data();
     forEachInParallel(
         qsizetype(members.size()), kMaxThreads, [] { return 0; },
         [&](qsizetype k, int) {
-            SimilarPhoto &photo = found.m_photos[members[size_t(k)]];
+            SimilarPhoto &photo = kept[members[size_t(k)]];
             photo.facts = readPhotoFacts(photo.item.path);
         });
     return found;
