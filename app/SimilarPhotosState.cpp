@@ -1,6 +1,7 @@
 #include "app/SimilarPhotosState.h"
 
-#include <QCoreApplication>
+#include "app/ProgressRelay.h"
+
 #include <QCoroFuture>
 #include <QPointer>
 #include <QtConcurrent>
@@ -36,23 +37,25 @@ QCoro::Task<> SimilarPhotosState::find(QList<CleanableItem> photos)
     m_progress = 0;
     m_groups.clear();
     emit changed();
-    // Progress comes from the comparing threads; the main thread shows it
-    // while this comparison is still the current one.
-    const auto progress = [self, generation](double value) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, value] {
-                if (self && self->m_generation == generation && self->m_phase == Phase::finding) {
-                    self->m_progress = value;
-                    emit self->changed();
-                }
-            },
-            Qt::QueuedConnection);
-    };
-    SimilarPhotos found = co_await QtConcurrent::run(
-        [photos, locations = m_locations, progress] { return SimilarPhotos::find(photos, locations, progress); });
-    if (self && self->m_generation == generation)
-        self->publish(std::move(found));
+    // Progress is shown only while this comparison is still the current one.
+    ProgressRelay<double> relay(this, [this, generation](double value) {
+        if (m_generation == generation && m_phase == Phase::finding) {
+            m_progress = value;
+            emit changed();
+        }
+    });
+    const SimilarPhotos::ProgressCallback progress = relay.callback();
+    // The future is named: GCC 12 destroys a temporary awaited in place
+    // twice, and the lambda's copy of the photos with it, which took a
+    // reference from the photo scan's own list.
+    QFuture<SimilarPhotos> comparing = QtConcurrent::run(
+        [photos = std::move(photos), locations = m_locations, progress] {
+            return SimilarPhotos::find(photos, locations, progress);
+        });
+    SimilarPhotos found = co_await comparing;
+    relay.close();
+    if (self && m_generation == generation)
+        publish(std::move(found));
 }
 
 void SimilarPhotosState::publish(SimilarPhotos found)
