@@ -47,7 +47,9 @@ const QString photosSource = QStringLiteral("Photos");
 
 ClutterState::ClutterState(AppState &app)
     : QObject(&app), m_app(app), m_largeFiles(new FindingList(app, this)), m_photos(new FindingList(app, this)),
-      m_duplicates(new DuplicatesState(app, this)), m_fileScanner(app.services()), m_photoScanner(app.services())
+      m_duplicates(new DuplicatesState(app, this)),
+      m_similarPhotos(new SimilarPhotosState(app.services().locations, this)), m_fileScanner(app.services()),
+      m_photoScanner(app.services())
 {}
 
 bool ClutterState::isScanning() const
@@ -96,6 +98,7 @@ QCoro::Task<> ClutterState::scanPhotoLibrary()
     QPointer<ClutterState> self(this);
     const std::shared_ptr<std::atomic_bool> stop = m_photoStop.begin();
     m_photos->setProgress(0);
+    m_similarPhotos->clear(); // its groups name the photos of the last scan
     ProgressRelay<double> relay(this, [this](double value) { setPhotoScanProgress(value); });
     const PhotoScanner::ProgressCallback progress = relay.callback();
 
@@ -123,6 +126,40 @@ void ClutterState::startLargeFileScan()
 void ClutterState::startPhotoScan()
 {
     scanPhotoLibrary();
+}
+
+void ClutterState::findSimilarPhotos()
+{
+    if (const ScanResults *results = m_photos->results())
+        m_similarPhotos->find(results->items);
+}
+
+void ClutterState::keepBestSimilarPhotos()
+{
+    const ScanResults *results = m_photos->results();
+    if (!results)
+        return;
+    QSet<QUuid> listed;
+    for (const CleanableItem &item : results->items)
+        listed.insert(item.id);
+    QStringList best;
+    QStringList others;
+    for (const SimilarPhotoGroup &found : m_similarPhotos->groups()) {
+        // Photos moved to the Trash since take no part; the best of those
+        // left stays.
+        SimilarPhotoGroup group;
+        for (const SimilarPhoto &photo : found.photos) {
+            if (listed.contains(photo.item.id))
+                group.photos.append(photo);
+        }
+        if (group.photos.size() < 2)
+            continue;
+        const qsizetype kept = group.bestIndex();
+        for (qsizetype i = 0; i < group.photos.size(); ++i)
+            (i == kept ? best : others).append(group.photos[i].item.id.toString(QUuid::WithoutBraces));
+    }
+    m_photos->setManySelected(others, true);
+    m_photos->setManySelected(best, false);
 }
 
 void ClutterState::setPhotoScanProgress(double progress)

@@ -3,6 +3,7 @@
 #include "app/DuplicatesState.h"
 #include "app/FindingList.h"
 #include "app/ScanStopFlag.h"
+#include "app/SimilarPhotosState.h"
 #include "scanners/FileScanner.h"
 #include "scanners/PhotoScanner.h"
 
@@ -22,6 +23,7 @@ class ClutterState : public QObject
     Q_PROPERTY(nuvrel::FindingList *largeFiles READ largeFiles CONSTANT)
     Q_PROPERTY(nuvrel::FindingList *photos READ photos CONSTANT)
     Q_PROPERTY(nuvrel::DuplicatesState *duplicates READ duplicates CONSTANT)
+    Q_PROPERTY(nuvrel::SimilarPhotosState *similarPhotos READ similarPhotos CONSTANT)
 
 public:
     explicit ClutterState(AppState &app);
@@ -29,6 +31,7 @@ public:
     FindingList *largeFiles() const { return m_largeFiles; }
     FindingList *photos() const { return m_photos; }
     DuplicatesState *duplicates() const { return m_duplicates; }
+    SimilarPhotosState *similarPhotos() const { return m_similarPhotos; }
     bool isScanning() const;
 
     QCoro::Task<> scanLargeFiles();
@@ -39,6 +42,13 @@ public:
     // Stops the three scans; each keeps what it found so far.
     void stop();
     void setPhotoScanProgress(double progress);
+
+    // Compares the photos of the last photo scan by look (the "Similar"
+    // filter); nothing without results.
+    Q_INVOKABLE void findSimilarPhotos();
+    // Of each group of similar photos at the chosen level, unticks the best
+    // and ticks the others, ready for "Move to Trash".
+    Q_INVOKABLE void keepBestSimilarPhotos();
 
     // A ticked item whose move fails stays on disk but still leaves the list.
     Q_INVOKABLE void trashSelectedLargeFiles();
@@ -56,6 +66,7 @@ private:
     FindingList *m_largeFiles;
     FindingList *m_photos;
     DuplicatesState *m_duplicates;
+    SimilarPhotosState *m_similarPhotos;
     FileScanner m_fileScanner;
     PhotoScanner m_photoScanner;
     ScanStopFlag m_largeFileStop;

@@ -5,10 +5,10 @@ namespace nuvrel::cli {
 const QList<Command> &allCommands()
 {
     static const QList<Command> commands{
-        diskCommand(),    perfCommand(),      batteryCommand(),    healthCommand(),      wifiCommand(),
-        junkCommand(),    largeCommand(),     smartCareCommand(),  cleanCommand(),       applyCommand(),
-        historyCommand(), restoreCommand(),   exclusionsCommand(), duplicatesCommand(),  photosCommand(),
-        appsCommand(),    thumbnailCommand(), reviewCommand(),     notifyCheckCommand(),
+        diskCommand(),    perfCommand(),    batteryCommand(),    healthCommand(),     wifiCommand(),
+        junkCommand(),    largeCommand(),   smartCareCommand(),  cleanCommand(),      applyCommand(),
+        historyCommand(), restoreCommand(), exclusionsCommand(), duplicatesCommand(), photosCommand(),
+        similarCommand(), appsCommand(),    thumbnailCommand(),  reviewCommand(),     notifyCheckCommand(),
     };
     return commands;
 }

@@ -17,6 +17,7 @@ Command junkCommand();
 Command largeCommand();
 Command duplicatesCommand();
 Command photosCommand();
+Command similarCommand();
 Command appsCommand();
 Command thumbnailCommand();
 Command smartCareCommand();

@@ -29,6 +29,26 @@ RemovalPlan trashPlan(const QList<CleanableItem> &items)
     return plan;
 }
 
+RemovalPlan similarPhotosPlan(const QList<SimilarPhotoGroup> &groups)
+{
+    RemovalPlan plan;
+    for (const SimilarPhotoGroup &group : groups) {
+        const qsizetype kept = group.bestIndex();
+        if (kept < 0 || !group.photos[kept].item.identity)
+            continue;
+        for (qsizetype i = 0; i < group.photos.size(); ++i) {
+            std::optional<PlanEntry> entry = i == kept ? std::nullopt
+                                                       : planEntryFor(group.photos[i].item, PlanEntry::Action::trash);
+            if (!entry)
+                continue;
+            entry->keptCopy = group.photos[kept].item.path;
+            entry->keptCopyIdentity = group.photos[kept].item.identity;
+            plan.entries.append(*entry);
+        }
+    }
+    return plan;
+}
+
 int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteArray &file)
 {
     if (!writeFileAtomically(file, QJsonDocument(planToJson(plan)).toJson(QJsonDocument::Indented))) {

@@ -3,6 +3,7 @@
 #include "app/PlanExecutor.h"
 #include "app/model/DuplicateGroup.h"
 #include "cli/Command.h"
+#include "scanners/SimilarPhotos.h"
 
 namespace nuvrel::cli {
 
@@ -11,6 +12,9 @@ OptionSpec planOutOption();
 
 // Every finding to the Trash.
 RemovalPlan trashPlan(const QList<CleanableItem> &items);
+// Of each group of similar photos, every photo but the one Keep Best keeps,
+// to the Trash; each entry names the photo that stays.
+RemovalPlan similarPhotosPlan(const QList<SimilarPhotoGroup> &groups);
 
 // Writes the plan to the file --plan-out names, in one step, and says so;
 // changes nothing else. Returns the exit status.

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <span>
 #include <sys/stat.h>
+#include <sys/stat.h>
 
 namespace nuvrel {
 
@@ -340,6 +341,15 @@ FileStamp FileCatalog::stamp(qsizetype i) const
 {
     const File &file = m_files[size_t(i)];
     return {m_devices[file.device], ino_t(file.inode), file.size, file.modifiedNs, file.changedNs};
+}
+
+std::optional<FileStamp> regularFileStamp(const QByteArray &path)
+{
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{st.st_dev, st.st_ino, qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 } // namespace nuvrel

@@ -45,6 +45,10 @@ struct FileStamp
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+// The stamp of the regular file at path (a link is not followed); nothing
+// for anything else or when it cannot be read.
+std::optional<FileStamp> regularFileStamp(const QByteArray &path);
+
 // The regular files below some folders, for scans that must hold every file
 // of a home at once. Each folder's path and each file's name are stored once
 // in shared buffers; a file takes 48 bytes besides its name, with no

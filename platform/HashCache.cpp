@@ -13,7 +13,9 @@
 namespace nuvrel {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+// The first layout lacked the perceptual hashes; it gains their column.
+constexpr int kSchemaWithoutPerceptualHashes = 1;
 // Long enough for another scan's commit to finish; a cache held longer is
 // done without.
 constexpr int kBusyTimeoutMs = 2000;
@@ -29,6 +31,7 @@ CREATE TABLE files(
     seen_day INTEGER NOT NULL,
     fingerprint INTEGER,
     sha256 BLOB,
+    perceptual_hash INTEGER,
     PRIMARY KEY(volume, inode)) WITHOUT ROWID;
 CREATE TABLE settings(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;
 )";
@@ -146,7 +149,15 @@ bool HashCache::prepareSchema()
     }
     const qint64 found = version.integer(0);
     version.reset();
-    if (found != kSchemaVersion) {
+    if (found == kSchemaWithoutPerceptualHashes) {
+        const QByteArray script = "BEGIN IMMEDIATE; ALTER TABLE files ADD COLUMN perceptual_hash INTEGER;"
+                                  "PRAGMA user_version="
+            + QByteArray::number(kSchemaVersion) + "; COMMIT;";
+        if (const int code = sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr); code != SQLITE_OK) {
+            fail(code);
+            return false;
+        }
+    } else if (found != kSchemaVersion) {
         // Another layout (or none yet): what it knew is rebuilt by scanning.
         const QByteArray script = "BEGIN IMMEDIATE; DROP TABLE IF EXISTS files; DROP TABLE IF EXISTS volumes;"
                                   "DROP TABLE IF EXISTS settings;"
@@ -264,9 +275,10 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
     std::sort(wanted.begin(), wanted.end(), [](const Wanted &a, const Wanted &b) {
         return std::tie(a.volume, a.inode) < std::tie(b.volume, b.inode);
     });
-    Statement rows(m_db,
-                   "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256 FROM files "
-                   "WHERE volume = ?1 AND inode >= ?2 ORDER BY inode");
+    Statement rows(
+        m_db,
+        "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256, perceptual_hash FROM files "
+        "WHERE volume = ?1 AND inode >= ?2 ORDER BY inode");
     if (rows.prepared() != SQLITE_OK) {
         fail(rows.prepared());
         return;
@@ -298,6 +310,8 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
                     content.sha256.emplace();
                     std::copy_n(reinterpret_cast<const uchar *>(digest.data()), 32, content.sha256->begin());
                 }
+                if (!rows.isNull(7))
+                    content.perceptualHash = quint64(rows.integer(7));
                 if (rows.integer(4) < m_today)
                     m_seen.emplace_back(volume, inode);
                 found(wanted[k].index, content);
@@ -331,6 +345,8 @@ void HashCache::record(const FileStamp &stamp, const CachedContent &content)
         write.bind(7, qint64(*content.fingerprint));
     if (content.sha256)
         write.bind(8, QByteArrayView(reinterpret_cast<const char *>(content.sha256->data()), 32));
+    if (content.perceptualHash)
+        write.bind(9, qint64(*content.perceptualHash));
     if (const int code = write.step(); code != SQLITE_DONE)
         fail(code);
 }
@@ -345,10 +361,22 @@ bool HashCache::beginWriting()
         fail(code); // held by another scan for long: what is learnt now is not kept
         return false;
     }
-    m_write = std::make_unique<Statement>(
-        m_db,
-        "INSERT OR REPLACE INTO files(volume, inode, size, modified_ns, changed_ns, seen_day, fingerprint, "
-        "sha256) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    // Scans learn different things of one file (the duplicate scan its
+    // digest, the similar-photo scan its look): a new fact of the same
+    // version is added to what is known, a new version starts afresh.
+    const QByteArray same = "size = excluded.size AND modified_ns = excluded.modified_ns AND changed_ns = "
+                            "excluded.changed_ns";
+    const auto kept = [&same](const char *column) {
+        return QByteArray(column) + " = CASE WHEN " + same + " THEN coalesce(excluded." + column + ", " + column
+            + ") ELSE excluded." + column + " END, ";
+    };
+    const QByteArray sql = "INSERT INTO files(volume, inode, size, modified_ns, changed_ns, seen_day, fingerprint, "
+                           "sha256, perceptual_hash) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                           "ON CONFLICT(volume, inode) DO UPDATE SET "
+        + kept("fingerprint") + kept("sha256") + kept("perceptual_hash")
+        + "size = excluded.size, modified_ns = excluded.modified_ns, changed_ns = excluded.changed_ns, "
+          "seen_day = excluded.seen_day";
+    m_write = std::make_unique<Statement>(m_db, sql.constData());
     if (m_write->prepared() != SQLITE_OK) {
         fail(m_write->prepared());
         return false;

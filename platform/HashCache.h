@@ -23,8 +23,10 @@ struct CachedContent
 {
     std::optional<quint64> fingerprint;
     std::optional<std::array<uchar, 32>> sha256;
+    // What the picture looks like (PerceptualHash.h), for image files.
+    std::optional<quint64> perceptualHash;
 
-    bool isEmpty() const { return !fingerprint && !sha256; }
+    bool isEmpty() const { return !fingerprint && !sha256 && !perceptualHash; }
     friend bool operator==(const CachedContent &, const CachedContent &) = default;
 };
 
@@ -64,8 +66,9 @@ public:
     // version (stampOf(i)) something is known.
     void lookup(qsizetype count, const std::function<FileStamp(qsizetype)> &stampOf,
                 const std::function<void(qsizetype, const CachedContent &)> &found);
-    // Remembers what was learnt of a file (its entry replaces any older one
-    // of the same inode); kept once commit() is called.
+    // Remembers what was learnt of a file; kept once commit() is called. An
+    // entry of the same version keeps what it knew and content leaves out;
+    // one of an older version of the inode is replaced.
     void record(const FileStamp &stamp, const CachedContent &content);
     // Writes the recorded entries, marks the entries found as seen today and
     // drops entries unseen for too long on the file systems looked at.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QtTest>
 
 using namespace nuvrel;
@@ -20,6 +21,26 @@ QJsonArray jsonArray(const BinaryRun &run)
     return QJsonDocument::fromJson(run.out).array();
 }
 
+// Soft shapes on a gradient, placed by seed: a picture with the broad
+// structure photographs have.
+QImage picture(int seed, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient background(0, 0, size.width(), size.height());
+    background.setColorAt(0, QColor::fromHsv(seed * 67 % 360, 160, 220));
+    background.setColorAt(1, QColor::fromHsv(seed * 131 % 360, 200, 60));
+    painter.fillRect(image.rect(), background);
+    painter.setPen(Qt::NoPen);
+    for (int k = 0; k < 4; ++k) {
+        painter.setBrush(QColor::fromHsv((seed * 37 + k * 90) % 360, 200, 40 + 50 * k));
+        const double x = ((seed * 7 + k * 13) % 10) / 10.0, y = ((seed * 3 + k * 17) % 10) / 10.0;
+        painter.drawEllipse(
+            QRectF(x * size.width() * 0.7, y * size.height() * 0.7, size.width() * 0.3, size.height() * 0.3));
+    }
+    return image;
+}
+
 } // namespace
 
 class CliClutterTest : public QObject
@@ -29,6 +50,8 @@ private slots:
     void init();
     void duplicatesGivesGroupsWithTheirKindAndWaste();
     void photosAreListedWithTheirSource();
+    void similarGroupsLookalikesAndPlansAllButTheBest();
+    void similarRefusesAnUnknownLevel();
     void appsAreListedWithTheirSize();
     void appsTableShowsEachKind();
     void thumbnailIsWrittenAsPng();
@@ -79,6 +102,41 @@ void CliClutterTest::photosAreListedWithTheirSource()
     QCOMPARE(photos[0].toObject()["name"].toString(), "holiday.HEIC");
     QCOMPARE(photos[0].toObject()["detail"].toString(), "Desktop");
     QCOMPARE(photos[0].toObject()["category"].toString(), "photo");
+}
+
+void CliClutterTest::similarGroupsLookalikesAndPlansAllButTheBest()
+{
+    const QByteArray pictures = m_platform->home() + "/Pictures";
+    QVERIFY(testing::makeFolder(pictures));
+    QVERIFY(picture(1, {800, 600}).save(QFile::decodeName(pictures + "/big.jpg"), "jpg", 90));
+    QVERIFY(picture(1, {400, 300}).save(QFile::decodeName(pictures + "/small.jpg"), "jpg", 60));
+    QVERIFY(picture(2, {800, 600}).save(QFile::decodeName(pictures + "/other.jpg"), "jpg", 90));
+    const BinaryRun run = runCliBinary({"similar", "--json", "--home", m_platform->home()});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray groups = jsonArray(run);
+    QCOMPARE(groups.size(), 1);
+    const QJsonArray photos = groups[0].toObject()["photos"].toArray();
+    QCOMPARE(photos.size(), 2);
+    QCOMPARE(photos[0].toObject()["name"].toString(), "big.jpg");
+    QCOMPARE(photos[0].toObject()["best"].toBool(), true);
+    QCOMPARE(photos[0].toObject()["width"].toInt(), 800);
+    QCOMPARE(photos[1].toObject()["name"].toString(), "small.jpg");
+    QCOMPARE(groups[0].toObject()["level"].toString(), "similar");
+
+    const QByteArray plan = m_platform->root() + "/similar.plan";
+    QCOMPARE(runCliBinary({"similar", "--plan-out", plan, "--home", m_platform->home()}).exitCode, 0);
+    const QJsonArray entries = QJsonDocument::fromJson(testing::readFile(plan)).object()["entries"].toArray();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].toObject()["name"].toString(), "small.jpg");
+    QCOMPARE(entries[0].toObject()["keptCopy"].toObject()["path"].toString(), QString::fromUtf8(pictures + "/big.jpg"));
+    QVERIFY(testing::entryExists(pictures + "/small.jpg")); // a plan changes nothing
+}
+
+void CliClutterTest::similarRefusesAnUnknownLevel()
+{
+    const BinaryRun run = runCliBinary({"similar", "--level", "alike", "--home", m_platform->home()});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("very, similar, loose"));
 }
 
 void CliClutterTest::appsAreListedWithTheirSize()

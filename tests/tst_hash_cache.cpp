@@ -116,6 +116,7 @@ private slots:
     void unchangedFilesAreNotReadAgain();
     void anyChangeOfStampIsSeen_data();
     void anyChangeOfStampIsSeen();
+    void eachScanKeepsWhatTheOthersLearnt();
     void corruptDatabaseIsSetAsideAndRebuilt_data();
     void corruptDatabaseIsSetAsideAndRebuilt();
     void readOnlyCacheFolderLeavesScanWhole();
@@ -181,6 +182,47 @@ void HashCacheTest::anyChangeOfStampIsSeen()
         QCOMPARE(digests.value("b"), sha256(kCommon));
     else
         QCOMPARE(digests.value("b"), change == "size" ? QByteArray() : sha256(otherContent('y')));
+}
+
+// The duplicate scan records digests, the similar-photo scan perceptual
+// hashes, of the same files: neither may wipe the other's, but a new version
+// of a file keeps nothing of the old one.
+void HashCacheTest::eachScanKeepsWhatTheOthersLearnt()
+{
+    CachedFolder folder;
+    folder.hash();
+    const QByteArray a = folder.path("a");
+    const auto known = [&] {
+        std::optional<CachedContent> found;
+        HashCache cache(folder.cacheFolder, "/", ContentHasher::fingerprintKind());
+        cache.lookup(
+            1, [&](qsizetype) { return *regularFileStamp(a); },
+            [&](qsizetype, const CachedContent &content) { found = content; });
+        return found.value_or(CachedContent());
+    };
+    const auto recordLook = [&](quint64 look) {
+        HashCache cache(folder.cacheFolder, "/", ContentHasher::fingerprintKind());
+        CachedContent content;
+        content.perceptualHash = look;
+        cache.record(*regularFileStamp(a), content);
+        cache.commit();
+    };
+    recordLook(0x1234);
+    QVERIFY(known().sha256);
+    QVERIFY(known().fingerprint);
+    QCOMPARE(known().perceptualHash, 0x1234u);
+
+    const auto [digests, opened] = folder.hash();
+    QVERIFY(!opened.contains("a"));
+    QCOMPARE(known().perceptualHash, 0x1234u);
+
+    const FileTimes times = timesOf(a);
+    FileTimes later = times;
+    later.times[1].tv_sec += 10;
+    restoreTimes(a, later);
+    recordLook(0x5678);
+    QVERIFY(!known().sha256);
+    QCOMPARE(known().perceptualHash, 0x5678u);
 }
 
 void HashCacheTest::corruptDatabaseIsSetAsideAndRebuilt_data()

@@ -32,6 +32,7 @@ QString ClutterSymbols::sourceIcon(const QString &label)
         {"Pictures", "photo"},
         {"Movies", "film"},
         {"Music", "music.note"},
+        {"Similar", "square.stack.fill"},
     };
     return icons.value(label, QStringLiteral("folder"));
 }

@@ -49,7 +49,7 @@ Item {
     Connections {
         target: photosTab.shown
         function onSummaryChanged() {
-            if (!photosTab.shown.sources.includes(root.photoSourceFilter))
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter) && !photosTab.showsSimilar)
                 root.photoSourceFilter = "All"
         }
     }

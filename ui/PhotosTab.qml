@@ -11,6 +11,9 @@ Item {
     required property string sourceFilter
     readonly property bool allTicked: scan.selectedCount === scan.count
     readonly property alias shown: shownPhotos
+    // The "Similar" filter shows groups of look-alike photos instead of the grid.
+    readonly property bool showsSimilar: sourceFilter === "Similar"
+    readonly property SimilarPhotosState similar: AppState.clutter.similarPhotos
 
     signal moveRequested()
     signal sourceChosen(string label)
@@ -58,7 +61,9 @@ Item {
             spacing: Theme.spacingSmall
             ClutterSummary {
                 Layout.fillWidth: true
-                headline: Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
+                headline: root.showsSimilar
+                          ? Words.count(similarPanel.groupCount, "group of similar photos", "groups of similar photos")
+                          : Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
@@ -91,6 +96,27 @@ Item {
                     onChosenByUser: root.sourceChosen(modelData)
                 }
             }
+            SourceChip {
+                objectName: "chip-Similar"
+                module: root.module
+                label: "Similar"
+                chosen: root.showsSimilar
+                onChosenByUser: {
+                    root.sourceChosen(label)
+                    if (root.similar.phase === SimilarPhotosState.Phase.idle)
+                        AppState.clutter.findSimilarPhotos()
+                }
+            }
+        }
+
+        SimilarPhotosPanel {
+            id: similarPanel
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.showsSimilar
+            module: root.module
+            scan: root.scan
+            similar: root.similar
         }
 
         GridView {
@@ -104,6 +130,7 @@ Item {
             readonly property real columnWidth: Math.min(180, Math.floor(width / columns) - spacing)
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !root.showsSimilar
             clip: true
             // Rows leaving the view are refilled for the rows coming in.
             reuseItems: true

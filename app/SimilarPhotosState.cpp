@@ -1,0 +1,80 @@
+#include "app/SimilarPhotosState.h"
+
+#include "app/ProgressRelay.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace nuvrel {
+
+SimilarPhotosState::SimilarPhotosState(const Locations &locations, QObject *parent)
+    : QObject(parent), m_locations(locations)
+{}
+
+void SimilarPhotosState::setLevel(int level)
+{
+    if (level < 0 || level >= allSimilarityLevels().size() || allSimilarityLevels()[level] == m_level)
+        return;
+    m_level = allSimilarityLevels()[level];
+    m_groups = m_found.groups(m_level);
+    emit changed();
+}
+
+QStringList SimilarPhotosState::levelNames() const
+{
+    QStringList names;
+    for (SimilarityLevel level : allSimilarityLevels())
+        names.append(displayName(level));
+    return names;
+}
+
+QCoro::Task<> SimilarPhotosState::find(QList<CleanableItem> photos)
+{
+    QPointer<SimilarPhotosState> self(this);
+    const quint64 generation = ++m_generation;
+    m_phase = Phase::finding;
+    m_progress = 0;
+    m_groups.clear();
+    emit changed();
+    // Progress is shown only while this comparison is still the current one.
+    ProgressRelay<double> relay(this, [this, generation](double value) {
+        if (m_generation == generation && m_phase == Phase::finding) {
+            m_progress = value;
+            emit changed();
+        }
+    });
+    const SimilarPhotos::ProgressCallback progress = relay.callback();
+    // The future is named: GCC 12 destroys a temporary awaited in place
+    // twice, and the lambda's copy of the photos with it, which took a
+    // reference from the photo scan's own list.
+    QFuture<SimilarPhotos> comparing = QtConcurrent::run(
+        [photos = std::move(photos), locations = m_locations, progress] {
+            return SimilarPhotos::find(photos, locations, progress);
+        });
+    SimilarPhotos found = co_await comparing;
+    relay.close();
+    if (self && m_generation == generation)
+        publish(std::move(found));
+}
+
+void SimilarPhotosState::publish(SimilarPhotos found)
+{
+    m_found = std::move(found);
+    m_groups = m_found.groups(m_level);
+    m_phase = Phase::ready;
+    m_progress = 1;
+    emit changed();
+}
+
+void SimilarPhotosState::clear()
+{
+    ++m_generation;
+    m_found = {};
+    m_groups.clear();
+    m_phase = Phase::idle;
+    m_progress = 0;
+    emit changed();
+}
+
+} // namespace nuvrel
