@@ -120,10 +120,13 @@ void KeyboardTest::mainActionByKeyboard()
     QVERIFY(target);
 
     QVERIFY2(tabTo(main, target), "Tab never reaches the action");
-    // A page may go altogether once its scan has started.
+    // A page may go altogether once its scan has started. An application
+    // list of the empty fixture loads at once and shows its page again, so
+    // the load itself is what tells.
     const QPointer<QQuickItem> pressed(target);
+    QSignalSpy loads(state.applications(), &ApplicationsState::loadingChanged);
     QTest::keyClick(main, Qt::Key(key));
-    QTRY_VERIFY2(!pressed || !pressed->isVisible(), "the key did not start the scan");
+    QTRY_VERIFY2(!pressed || !pressed->isVisible() || !loads.isEmpty(), "the key did not start the scan");
 }
 
 void KeyboardTest::sidebarByKeyboard()
