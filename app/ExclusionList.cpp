@@ -1,19 +1,9 @@
 #include "app/ExclusionList.h"
 
-#include "app/PathText.h"
+#include "app/StoredPathList.h"
 #include "app/model/PreferenceKeys.h"
 
 namespace nuvrel::ExclusionList {
-namespace {
-
-QByteArray withoutTrailingSlash(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 bool isWithin(const QByteArray &inner, const QByteArray &outer)
 {
@@ -24,37 +14,22 @@ bool isWithin(const QByteArray &inner, const QByteArray &outer)
 
 QStringList texts(const PreferencesStore &store)
 {
-    return store.stringListValue(PreferenceKeys::excludedPaths);
+    return StoredPathList::texts(store, PreferenceKeys::excludedPaths);
 }
 
 QList<QByteArray> paths(const PreferencesStore &store)
 {
-    QList<QByteArray> list;
-    for (const QString &text : texts(store)) {
-        const QByteArray path = withoutTrailingSlash(pathFromText(text));
-        if (path.startsWith('/') && !list.contains(path))
-            list.append(path);
-    }
-    return list;
+    return StoredPathList::paths(store, PreferenceKeys::excludedPaths);
 }
 
 void add(PreferencesStore &store, const QByteArray &path)
 {
-    const QByteArray clean = withoutTrailingSlash(path);
-    if (!clean.startsWith('/') || paths(store).contains(clean))
-        return;
-    store.setStringList(PreferenceKeys::excludedPaths, texts(store) << pathText(clean));
+    StoredPathList::add(store, PreferenceKeys::excludedPaths, path);
 }
 
 void remove(PreferencesStore &store, const QString &text)
 {
-    const QByteArray path = withoutTrailingSlash(pathFromText(text));
-    QStringList kept;
-    for (const QString &stored : texts(store)) {
-        if (withoutTrailingSlash(pathFromText(stored)) != path)
-            kept.append(stored);
-    }
-    store.setStringList(PreferenceKeys::excludedPaths, kept);
+    StoredPathList::remove(store, PreferenceKeys::excludedPaths, text);
 }
 
 bool excludes(const QList<QByteArray> &excluded, const QByteArray &path)

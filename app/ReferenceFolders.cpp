@@ -1,56 +1,31 @@
 #include "app/ReferenceFolders.h"
 
 #include "app/ExclusionList.h"
-#include "app/PathText.h"
+#include "app/StoredPathList.h"
 #include "app/model/PreferenceKeys.h"
 
 #include <algorithm>
 
 namespace nuvrel::ReferenceFolders {
-namespace {
-
-QByteArray withoutTrailingSlash(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 QStringList texts(const PreferencesStore &store)
 {
-    return store.stringListValue(PreferenceKeys::referenceFolders);
+    return StoredPathList::texts(store, PreferenceKeys::referenceFolders);
 }
 
 QList<QByteArray> paths(const PreferencesStore &store)
 {
-    QList<QByteArray> list;
-    for (const QString &text : texts(store)) {
-        const QByteArray path = withoutTrailingSlash(pathFromText(text));
-        if (path.startsWith('/') && !list.contains(path))
-            list.append(path);
-    }
-    return list;
+    return StoredPathList::paths(store, PreferenceKeys::referenceFolders);
 }
 
 void add(PreferencesStore &store, const QByteArray &folder)
 {
-    const QByteArray clean = withoutTrailingSlash(folder);
-    if (!clean.startsWith('/') || paths(store).contains(clean))
-        return;
-    store.setStringList(PreferenceKeys::referenceFolders, texts(store) << pathText(clean));
+    StoredPathList::add(store, PreferenceKeys::referenceFolders, folder);
 }
 
 void remove(PreferencesStore &store, const QString &text)
 {
-    const QByteArray folder = withoutTrailingSlash(pathFromText(text));
-    QStringList kept;
-    for (const QString &stored : texts(store)) {
-        if (withoutTrailingSlash(pathFromText(stored)) != folder)
-            kept.append(stored);
-    }
-    store.setStringList(PreferenceKeys::referenceFolders, kept);
+    StoredPathList::remove(store, PreferenceKeys::referenceFolders, text);
 }
 
 bool holds(const QList<QByteArray> &folders, const QByteArray &path)
