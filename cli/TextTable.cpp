@@ -30,7 +30,12 @@ void appendEscaped(QString &out, char32_t c)
         break;
     }
     if (!needsEscape(c)) {
-        out += QString::fromUcs4(&c, 1);
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
         return;
     }
     if (c < 0x80)
@@ -39,10 +44,39 @@ void appendEscaped(QString &out, char32_t c)
         out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
 }
 
+// Whether a UTF-16 unit stands for itself: no escape, no half of a pair.
+bool isPlain(char16_t unit)
+{
+    return unit != u'\\' && !QChar::isSurrogate(unit) && !needsEscape(unit);
+}
+
 void appendText(QString &out, QStringView text)
 {
-    for (const char32_t c : text.toUcs4())
-        appendEscaped(out, c);
+    // Runs of plain units are copied as they are: names are mostly plain.
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && isPlain(text[end].unicode()))
+            ++end;
+        out += text.sliced(i, end - i);
+        if (end == text.size())
+            return;
+        const char16_t unit = text[end].unicode();
+        if (QChar::isHighSurrogate(unit) && end + 1 < text.size() && text[end + 1].isLowSurrogate()) {
+            appendEscaped(out, QChar::surrogateToUcs4(unit, text[end + 1].unicode()));
+            i = end + 2;
+        } else {
+            // A lone half of a pair reads as the replacement character.
+            appendEscaped(out, QChar::isSurrogate(unit) ? char32_t(QChar::ReplacementCharacter) : char32_t(unit));
+            i = end + 1;
+        }
+    }
+}
+
+// Printable ASCII other than the backslash: the common byte of a path.
+bool isPlainAscii(uchar byte)
+{
+    return byte >= 0x20 && byte < 0x7f && byte != '\\';
 }
 
 } // namespace
@@ -61,6 +95,13 @@ QString terminalText(QByteArrayView bytes)
     out.reserve(bytes.size());
     qsizetype i = 0;
     while (i < bytes.size()) {
+        qsizetype end = i;
+        while (end < bytes.size() && isPlainAscii(uchar(bytes[end])))
+            ++end;
+        out += QLatin1StringView(bytes.data() + i, end - i);
+        i = end;
+        if (i == bytes.size())
+            break;
         const uchar lead = uchar(bytes[i]);
         const int length = lead < 0x80     ? 1
             : lead >= 0xc2 && lead <= 0xdf ? 2
@@ -106,23 +147,30 @@ void TextTable::addRow(const QList<Cell> &cells)
 QString TextTable::render() const
 {
     QList<qsizetype> widths(m_headers.size(), 0);
+    qsizetype lineWidth = 0;
     for (const QStringList &row : QList<QStringList>{m_headers} + m_rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
             widths[column] = std::max(widths[column], row.at(column).size());
     }
+    for (qsizetype width : widths)
+        lineWidth += width + 2;
+    // Written in place: a table can hold thousands of rows.
     QString text;
+    text.reserve((m_rows.size() + 1) * lineWidth);
     for (const QStringList &row : QList<QStringList>{m_headers} + m_rows) {
-        QString line;
         for (qsizetype column = 0; column < row.size(); ++column) {
             if (column > 0)
-                line += QStringLiteral("  ");
+                text += QLatin1StringView("  ");
+            const QString &cell = row.at(column);
+            const qsizetype padding = widths.at(column) - cell.size();
             const bool last = column + 1 == row.size();
             if (m_alignments.at(column) == Align::right)
-                line += row.at(column).rightJustified(widths.at(column));
-            else
-                line += last ? row.at(column) : row.at(column).leftJustified(widths.at(column));
+                text.resize(text.size() + padding, u' ');
+            text += cell;
+            if (m_alignments.at(column) == Align::left && !last)
+                text.resize(text.size() + padding, u' ');
         }
-        text += line + QLatin1Char('\n');
+        text += u'\n';
     }
     return text;
 }

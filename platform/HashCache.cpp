@@ -392,9 +392,15 @@ void HashCache::commit()
     {
         Statement seen(m_db, "UPDATE files SET seen_day = ?3 WHERE volume = ?1 AND inode = ?2");
         Statement prune(m_db, "DELETE FROM files WHERE volume = ?1 AND seen_day < ?2");
-        code = seen.prepared() != SQLITE_OK ? seen.prepared() : prune.prepared();
-        if (code == SQLITE_OK)
-            code = SQLITE_DONE;
+        // Pruning reads every entry of the file system, and a second time on
+        // the same day finds nothing more (the limit moves by days): once a
+        // day is enough.
+        Statement prunedOn(m_db, "SELECT value FROM settings WHERE name = 'pruned-day ' || ?1");
+        Statement markPruned(m_db, "INSERT OR REPLACE INTO settings(name, value) VALUES('pruned-day ' || ?1, ?2)");
+        for (const Statement *statement : {&seen, &prune, &prunedOn, &markPruned}) {
+            if (code == SQLITE_DONE && statement->prepared() != SQLITE_OK)
+                code = statement->prepared();
+        }
         for (auto it = m_seen.cbegin(); code == SQLITE_DONE && it != m_seen.cend(); ++it) {
             seen.reset();
             seen.bind(1, it->first);
@@ -405,10 +411,25 @@ void HashCache::commit()
         // Only file systems that are here now: entries of an absent drive
         // wait for it however long it takes.
         for (auto it = m_volumesLookedAt.cbegin(); code == SQLITE_DONE && it != m_volumesLookedAt.cend(); ++it) {
+            prunedOn.reset();
+            prunedOn.bind(1, *it);
+            code = prunedOn.step();
+            if (code == SQLITE_ROW && prunedOn.integer(0) == m_today) {
+                code = SQLITE_DONE;
+                continue;
+            }
+            if (code != SQLITE_ROW && code != SQLITE_DONE)
+                break;
             prune.reset();
             prune.bind(1, *it);
             prune.bind(2, m_today - kUnseenDaysKept);
             code = prune.step();
+            if (code != SQLITE_DONE)
+                break;
+            markPruned.reset();
+            markPruned.bind(1, *it);
+            markPruned.bind(2, m_today);
+            code = markPruned.step();
         }
     }
     m_write.reset();

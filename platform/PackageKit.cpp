@@ -81,7 +81,7 @@ QCoro::Task<PackageKitResult> PackageKit::removePackages(const QStringList &pack
 QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantList arguments) const
 {
     // Copies: the coroutine may outlive this object.
-    QDBusConnection bus = m_bus;
+    QDBusConnection bus = m_bus.value_or(QDBusConnection::systemBus());
     const std::chrono::milliseconds timeout = m_timeout;
     PackageKitResult result;
     if (!bus.isConnected())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 namespace nuvrel {
 
@@ -37,7 +38,10 @@ struct PackageKitResult
 class PackageKit
 {
 public:
-    explicit PackageKit(const QDBusConnection &bus = QDBusConnection::systemBus());
+    // On the system bus, connected at the first transaction: a run that never
+    // asks the package manager never connects.
+    PackageKit() = default;
+    explicit PackageKit(const QDBusConnection &bus);
 
     // The installed packages of these names (Resolve with the installed filter).
     QCoro::Task<PackageKitResult> resolveInstalled(const QStringList &names) const;
@@ -53,7 +57,7 @@ private:
     // By value: a coroutine outlives the caller's temporaries.
     QCoro::Task<PackageKitResult> transaction(QString method, QVariantList arguments) const;
 
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus; // nothing: the system bus
     std::chrono::milliseconds m_timeout{std::chrono::minutes(10)};
 };
 

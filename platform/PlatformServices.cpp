@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/DBusNotifier.h"
+#include "platform/DeferredNotifier.h"
 #include "platform/SystemDesktopServices.h"
 
 namespace nuvrel {
@@ -15,7 +16,7 @@ PlatformServices PlatformServices::at(const Locations &locations, const QString 
     PlatformServices services;
     services.locations = locations;
     services.preferences = std::make_shared<PreferencesStore>(preferencesFile);
-    services.notifier = std::make_shared<DBusNotifier>();
+    services.notifier = std::make_shared<DeferredNotifier>([] { return std::make_unique<DBusNotifier>(); });
     services.processRunner = std::make_shared<SystemProcessRunner>();
     services.desktop = std::make_shared<SystemDesktopServices>(services.processRunner);
     services.clock = std::make_shared<Clock>();

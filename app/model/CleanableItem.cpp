@@ -2,9 +2,20 @@
 #include "app/model/PlatformWords.h"
 
 #include <QMetaEnum>
+#include <QRandomGenerator>
 #include <array>
 
 namespace nuvrel {
+
+QUuid newFindingId()
+{
+    std::array<quint32, 4> bits;
+    QRandomGenerator::global()->fillRange(bits.data(), bits.size());
+    const auto byte = [&bits](int i) { return uchar(bits[size_t(2 + i / 4)] >> (8 * (i % 4))); };
+    // Version 4 (random) and the variant of RFC 4122, as QUuid::createUuid sets them.
+    return QUuid(bits[0], ushort(bits[1]), ushort(((bits[1] >> 16) & 0x0fff) | 0x4000), uchar((byte(0) & 0x3f) | 0x80),
+                 byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
+}
 namespace {
 
 struct CategoryInfo

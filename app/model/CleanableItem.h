@@ -13,6 +13,11 @@
 
 namespace nuvrel {
 
+// A random version-4 id for a new finding. Taken from a generator seeded
+// once by the system rather than from the system's source each time: scans
+// make findings by the ten thousand.
+QUuid newFindingId();
+
 // One finding of any scan. Equality is identity, tick and last-access date
 // only: screens see a change when one of those changes, not when a path or
 // size does.
@@ -44,7 +49,7 @@ public:
     enum class SafetyLevel { safe, moderate, caution };
     Q_ENUM(SafetyLevel)
 
-    QUuid id = QUuid::createUuid();
+    QUuid id = newFindingId();
     // The exact bytes the file system gave; never assumed to be UTF-8.
     QByteArray path;
     QString name;

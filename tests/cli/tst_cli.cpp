@@ -53,6 +53,7 @@ private slots:
     void textTable();
     void terminalText_data();
     void terminalText();
+    void terminalTextOfBrokenUtf16();
     void forgedNamesStayInTheirRow();
     void usageErrors_data();
     void usageErrors();
@@ -257,6 +258,16 @@ void CliTest::terminalText()
     // Text cells are escaped the same way.
     if (QString::fromUtf8(bytes).toUtf8() == bytes)
         QCOMPARE(nuvrel::cli::terminalText(QString::fromUtf8(bytes)), shown);
+}
+
+void CliTest::terminalTextOfBrokenUtf16()
+{
+    // Half a pair cannot be shown; a whole pair after it still is.
+    const QString text = QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b") + QChar(0xdcf7)
+        + QString::fromUtf8("\xf0\x9f\x93\xb7\n");
+    QCOMPARE(nuvrel::cli::terminalText(text),
+             QString::fromUtf8("a\xef\xbf\xbd"
+                               "b\xef\xbf\xbd\xf0\x9f\x93\xb7\\n"));
 }
 
 void CliTest::forgedNamesStayInTheirRow()

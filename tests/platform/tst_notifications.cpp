@@ -1,4 +1,6 @@
 #include "platform/DBusNotifier.h"
+#include "platform/DeferredNotifier.h"
+#include "support/RecordingNotifier.h"
 #include "support/PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
@@ -96,6 +98,7 @@ private slots:
     void noServerDropsAndRecovers();
     void noBusDrops();
     void aClickReachesTheHandlerWithItsIdentifier();
+    void deferredNotifierIsMadeOnFirstUseAndPassesClicksOn();
 
 private:
     bool startServer();
@@ -250,6 +253,30 @@ void NotificationsTest::aClickReachesTheHandlerWithItsIdentifier()
     m_server->click(m_server->received.at(0).id, QStringLiteral("other"));
     m_server->click(m_server->received.at(0).id);
     QTRY_COMPARE(clicked, (QStringList{QStringLiteral("nuvrel.lowRAM"), QStringLiteral("nuvrel.trashSize")}));
+}
+
+void NotificationsTest::deferredNotifierIsMadeOnFirstUseAndPassesClicksOn()
+{
+    RecordingNotifier *made = nullptr;
+    DeferredNotifier notifier([&made]() -> std::unique_ptr<Notifier> {
+        auto recorder = std::make_unique<RecordingNotifier>();
+        made = recorder.get();
+        return recorder;
+    });
+    QStringList clicked;
+    notifier.setActivationHandler([&clicked](const QString &identifier) { clicked << identifier; });
+    QVERIFY(!made); // nothing connects before a notification is wanted
+    notifier.post(QStringLiteral("nuvrel.a"), QStringLiteral("Title"), QStringLiteral("Body"));
+    QVERIFY(made);
+    RecordingNotifier *const first = made;
+    notifier.requestAuthorization();
+    QCOMPARE(made, first); // made once
+    QCOMPARE(
+        made->posted(),
+        (QList<PostedNotification>{{QStringLiteral("nuvrel.a"), QStringLiteral("Title"), QStringLiteral("Body")}}));
+    QCOMPARE(made->authorizationRequests(), 1);
+    made->click(QStringLiteral("nuvrel.a"));
+    QCOMPARE(clicked, QStringList{QStringLiteral("nuvrel.a")});
 }
 
 QTEST_GUILESS_MAIN(NotificationsTest)
