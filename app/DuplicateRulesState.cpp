@@ -55,12 +55,12 @@ void DuplicateRulesState::store(const KeepRules &rules)
     emit keepRulesChanged();
 }
 
-QStringList DuplicateRulesState::keepRules() const
+QList<int> DuplicateRulesState::keepRules() const
 {
-    QStringList names;
+    QList<int> values;
     for (const KeepRule rule : chosen().order)
-        names.append(KeepRules::name(rule));
-    return names;
+        values.append(int(rule));
+    return values;
 }
 
 QString DuplicateRulesState::keepFolder() const
@@ -69,14 +69,17 @@ QString DuplicateRulesState::keepFolder() const
     return folder.isEmpty() ? QString() : pathText(folder);
 }
 
-void DuplicateRulesState::setKeepRules(const QStringList &names)
+void DuplicateRulesState::setKeepRules(const QList<int> &values)
 {
     KeepRules rules;
     rules.folder = chosen().folder;
-    for (const QString &name : names) {
-        const std::optional<KeepRule> rule = KeepRules::fromName(name);
-        if (rule && !rules.order.contains(*rule) && (*rule != KeepRule::insideFolder || !rules.folder.isEmpty()))
-            rules.order.append(*rule);
+    for (const int value : values) {
+        // insideFolder is the last rule.
+        if (value < 0 || value > int(KeepRule::insideFolder))
+            continue;
+        const auto rule = KeepRule(value);
+        if (!rules.order.contains(rule) && (rule != KeepRule::insideFolder || !rules.folder.isEmpty()))
+            rules.order.append(rule);
     }
     if (!rules.order.contains(KeepRule::insideFolder))
         rules.folder.clear();

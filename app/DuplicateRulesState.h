@@ -18,9 +18,9 @@ class DuplicateRulesState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList referenceFolders READ referenceFolders NOTIFY referenceFoldersChanged)
-    // The rules by name; Keep Largest's until chosen. keepFolder is the path
-    // text of inside-folder's.
-    Q_PROPERTY(QStringList keepRules READ keepRules NOTIFY keepRulesChanged)
+    // The rules in order, as KeepRule values; Keep Largest's until chosen.
+    // keepFolder is the path text of insideFolder's.
+    Q_PROPERTY(QList<int> keepRules READ keepRules NOTIFY keepRulesChanged)
     Q_PROPERTY(QString keepFolder READ keepFolder NOTIFY keepRulesChanged)
 
 public:
@@ -35,10 +35,11 @@ public:
     Q_INVOKABLE void removeReferenceFolder(const QString &text);
 
     KeepRules chosen() const;
-    QStringList keepRules() const;
+    QList<int> keepRules() const;
     QString keepFolder() const;
-    // Unknown names are dropped; inside-folder stays only with a folder.
-    Q_INVOKABLE void setKeepRules(const QStringList &names);
+    // Values that are no KeepRule and repeated ones are dropped; insideFolder
+    // stays only with a folder.
+    Q_INVOKABLE void setKeepRules(const QList<int> &rules);
     // Sets the folder of inside-folder, adding the rule last if missing.
     Q_INVOKABLE void setKeepFolder(const QUrl &folderUrl);
 

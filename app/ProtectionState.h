@@ -29,7 +29,8 @@ class ProtectionState : public QObject
     // Whether the desktop has a software updater that openSoftwareUpdate opens.
     Q_PROPERTY(bool canOpenSoftwareUpdate READ canOpenSoftwareUpdate CONSTANT)
     // Since the last review: marks (the current findings' "New since …" or
-    // "Changed since …" by id; unmarked ones are absent), firstReviewNote,
+    // "Changed since …" by id; unmarked ones are absent), markChanges (their
+    // ReviewChange values by id), firstReviewNote,
     // nothingChangedNote (for a filter that keeps nothing), removedHeading
     // and removed, the entries gone since ([{name, path}]).
     Q_PROPERTY(QVariantMap changes READ changes NOTIFY countsChanged)

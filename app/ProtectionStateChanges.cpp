@@ -15,10 +15,15 @@ QVariantMap ProtectionState::changes() const
     if (!m_comparison)
         return {};
     QVariantMap marks;
+    QVariantMap markChanges;
     if (scanState().hasResults()) {
         for (const CleanableItem &item : scanState().payload().items) {
-            if (const QString mark = m_comparison->markOf(item.path); !mark.isEmpty())
-                marks.insert(item.id.toString(QUuid::WithoutBraces), mark);
+            const ReviewChange change = m_comparison->changeOf(item.path);
+            if (const QString mark = m_comparison->markText(change); !mark.isEmpty()) {
+                const QString id = item.id.toString(QUuid::WithoutBraces);
+                marks.insert(id, mark);
+                markChanges.insert(id, int(change));
+            }
         }
     }
     QVariantList removed;
@@ -27,6 +32,7 @@ QVariantMap ProtectionState::changes() const
             QVariantMap{{QStringLiteral("name"), entry.name}, {QStringLiteral("path"), pathText(entry.path)}});
     const bool first = m_comparison->isFirstReview();
     return {{QStringLiteral("marks"), marks},
+            {QStringLiteral("markChanges"), markChanges},
             {QStringLiteral("firstReviewNote"), m_comparison->firstReviewNote()},
             {QStringLiteral("nothingChangedNote"), first ? QString() : m_comparison->nothingChangedNote()},
             {QStringLiteral("removedHeading"), first ? QString() : m_comparison->removedHeading()},

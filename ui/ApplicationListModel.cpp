@@ -1,5 +1,6 @@
 #include "ui/ApplicationListModel.h"
 
+#include "scanners/ApplicationKind.h"
 #include "scanners/ApplicationRemoval.h"
 #include "ui/AppIconProvider.h"
 
@@ -96,6 +97,8 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
         return app.size;
     case DetailRole:
         return app.detail;
+    case KindRole:
+        return int(applicationKind(app));
     case CanRemoveRole:
         return canRemoveApplication(app);
     case IconSourceRole:
@@ -106,8 +109,13 @@ QVariant ApplicationListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ApplicationListModel::roleNames() const
 {
-    return {{IdRole, "itemId"},     {NameRole, "name"},           {SizeRole, "size"},
-            {DetailRole, "detail"}, {CanRemoveRole, "canRemove"}, {IconSourceRole, "iconSource"}};
+    return {{IdRole, "itemId"},
+            {NameRole, "name"},
+            {SizeRole, "size"},
+            {DetailRole, "detail"},
+            {KindRole, "kind"},
+            {CanRemoveRole, "canRemove"},
+            {IconSourceRole, "iconSource"}};
 }
 
 } // namespace nuvrel

@@ -27,6 +27,8 @@ public:
         NameRole,
         SizeRole,
         DetailRole,
+        // An ApplicationKind.
+        KindRole,
         // False for an application Nuvrel must leave alone (a system-wide Flatpak).
         CanRemoveRole,
         // The image URL of its icon; empty when it has none.

@@ -9,17 +9,17 @@ import Nuvrel
 Popup {
     id: root
     required property bool open
-    required property var application // { id, name, size, detail }
+    required property var application // { id, name, size, kind }
     required property var plan        // AppState.applications.removalPlan
 
     signal cancelled()
     signal confirmed()
 
-    readonly property bool isPackage: application !== null && application.detail === "Debian package"
+    readonly property bool isPackage: application !== null && application.kind === ApplicationKind.DebianPackage
     readonly property bool planned: plan !== undefined && application !== null && plan.id === application.id
     readonly property bool pending: !planned || plan.pending
     readonly property string refusal: planned ? plan.refusal : ""
-    readonly property var packages: planned ? plan.packages : []
+    readonly property list<string> packages: planned ? plan.packages : []
     readonly property string message: {
         if (application === null)
             return ""

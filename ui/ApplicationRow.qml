@@ -11,6 +11,7 @@ Rectangle {
     required property int module
     required property string name
     required property string detail
+    required property int kind
     required property real size
     required property bool canRemove
     required property url iconSource
@@ -131,7 +132,7 @@ Rectangle {
             objectName: "uninstallMenuItem"
             visible: root.canRemove
             height: visible ? implicitHeight : 0
-            text: root.detail === "Debian package" ? "Uninstall…" : "Move to Trash"
+            text: root.kind === ApplicationKind.DebianPackage ? "Uninstall…" : "Move to Trash"
             symbol: "trash"
             destructive: true
             onTriggered: root.trashRequested()

@@ -8,7 +8,7 @@ import Nuvrel
 Item {
     id: root
     objectName: "applicationsView"
-    readonly property int module: 4
+    readonly property int module: AppModule.Applications
 
     property string searchText: ""
     property bool sortBySize: true
@@ -185,7 +185,7 @@ Item {
                         onRevealRequested: AppState.applications.reveal(itemId)
                         onExcludeRequested: (folder) => AppState.applications.exclude(itemId, folder)
                         onTrashRequested: {
-                            root.appToTrash = { id: itemId, name: name, size: size, detail: detail }
+                            root.appToTrash = { id: itemId, name: name, size: size, kind: kind }
                             AppState.applications.planRemoval(itemId)
                             root.showTrashConfirmation = true
                         }

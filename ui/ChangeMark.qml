@@ -5,7 +5,9 @@ import Nuvrel
 Rectangle {
     id: root
     required property string text
-    readonly property color tint: text.startsWith("New") ? Theme.blue : Theme.purple
+    // A ReviewChange.
+    required property int change
+    readonly property color tint: change === ReviewChange.Added ? Theme.blue : Theme.purple
 
     visible: text.length > 0
     implicitWidth: label.implicitWidth + Theme.spacingRegular

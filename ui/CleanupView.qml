@@ -6,7 +6,7 @@ import Nuvrel
 // Cleanup: start panel, progress, or the grouped junk with "Clean".
 Item {
     id: root
-    readonly property int module: 1
+    readonly property int module: AppModule.Cleanup
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -27,7 +27,7 @@ Item {
 
     ScanStartPanel {
         anchors.centerIn: parent
-        visible: scan.phase === "idle"
+        visible: scan.phase === ScanPhase.Idle
         module: root.module
         symbol: "trash.circle.fill"
         title: "Find Junk Files"
@@ -38,7 +38,7 @@ Item {
 
     ScanProgressPanel {
         anchors.centerIn: parent
-        visible: scan.phase === "scanning"
+        visible: scan.phase === ScanPhase.Scanning
         module: root.module
         progress: scan.progress
         text: "Finding junk files..."
@@ -52,7 +52,7 @@ Item {
         anchors.leftMargin: Theme.spacingXXLarge
         anchors.rightMargin: Theme.spacingXXLarge
         bottomMargin: Theme.spacingXXLarge
-        visible: scan.phase === "results"
+        visible: scan.phase === ScanPhase.Results
         enabled: !AppState.cleaning.active
         view: scan
         module: root.module

@@ -11,6 +11,7 @@ Rectangle {
     required property int module
     required property string groupId
     required property string matchText
+    required property int matchType
     required property int copyCount
     required property real wastedSpace
     required property string firstName
@@ -58,7 +59,7 @@ Rectangle {
                     text: root.matchText
                     font.pixelSize: Theme.fontSizeCallout
                     font.weight: Font.DemiBold
-                    color: root.matchText === "Exact Duplicate" ? Theme.blue : Theme.orange
+                    color: root.matchType === DuplicateMatchType.Exact ? Theme.blue : Theme.orange
                 }
                 RowLayout {
                     spacing: Theme.spacingMedium

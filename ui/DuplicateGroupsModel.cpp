@@ -71,19 +71,9 @@ void DuplicateGroupsModel::refresh()
     emit stateChanged();
 }
 
-QString DuplicateGroupsModel::phase() const
+QmlScanPhase::Value DuplicateGroupsModel::phase() const
 {
-    if (!m_duplicates)
-        return QStringLiteral("idle");
-    switch (m_duplicates->scanState().phase()) {
-    case DuplicateScanState::Phase::idle:
-        break;
-    case DuplicateScanState::Phase::scanning:
-        return QStringLiteral("scanning");
-    case DuplicateScanState::Phase::results:
-        return QStringLiteral("results");
-    }
-    return QStringLiteral("idle");
+    return m_duplicates ? QmlScanPhase::Value(m_duplicates->scanState().phase()) : QmlScanPhase::Value::Idle;
 }
 
 double DuplicateGroupsModel::progress() const
@@ -141,6 +131,8 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         return group.id;
     case MatchTextRole:
         return matchText(group.matchType);
+    case MatchTypeRole:
+        return int(group.matchType);
     case CopyCountRole:
         return int(group.items.size());
     case WastedSpaceRole:
@@ -176,9 +168,13 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> DuplicateGroupsModel::roleNames() const
 {
     return {
-        {GroupIdRole, "groupId"},     {MatchTextRole, "matchText"},
-        {CopyCountRole, "copyCount"}, {WastedSpaceRole, "wastedSpace"},
-        {FirstNameRole, "firstName"}, {FirstThumbnailUrlRole, "firstThumbnailUrl"},
+        {GroupIdRole, "groupId"},
+        {MatchTextRole, "matchText"},
+        {MatchTypeRole, "matchType"},
+        {CopyCountRole, "copyCount"},
+        {WastedSpaceRole, "wastedSpace"},
+        {FirstNameRole, "firstName"},
+        {FirstThumbnailUrlRole, "firstThumbnailUrl"},
         {FilesRole, "files"},
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DuplicatesState.h"
+#include "ui/QmlEnums.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -17,7 +18,7 @@ class DuplicateGroupsModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(nuvrel::DuplicatesState *duplicates READ duplicates WRITE setDuplicates NOTIFY duplicatesChanged)
-    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
+    Q_PROPERTY(nuvrel::QmlScanPhase::Value phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(int groupCount READ groupCount NOTIFY stateChanged)
     Q_PROPERTY(int fileCount READ fileCount NOTIFY stateChanged)
@@ -29,6 +30,8 @@ public:
     enum Role {
         GroupIdRole = Qt::UserRole + 1,
         MatchTextRole,
+        // A DuplicateMatchType.
+        MatchTypeRole,
         CopyCountRole,
         WastedSpaceRole,
         FirstNameRole,
@@ -44,7 +47,7 @@ public:
     DuplicatesState *duplicates() const { return m_duplicates; }
     void setDuplicates(DuplicatesState *duplicates);
 
-    QString phase() const;
+    QmlScanPhase::Value phase() const;
     double progress() const;
     int groupCount() const { return int(m_groups.size()); }
     int fileCount() const;

@@ -13,7 +13,7 @@ Item {
 
     ScanStartPanel {
         anchors.centerIn: parent
-        visible: root.duplicates.phase === "idle"
+        visible: root.duplicates.phase === ScanPhase.Idle
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -27,7 +27,7 @@ Item {
 
     ScanProgressPanel {
         anchors.centerIn: parent
-        visible: root.duplicates.phase === "scanning"
+        visible: root.duplicates.phase === ScanPhase.Scanning
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -38,7 +38,7 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        visible: root.duplicates.phase === "results"
+        visible: root.duplicates.phase === ScanPhase.Results
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: Theme.spacingRegular

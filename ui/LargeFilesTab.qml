@@ -14,7 +14,7 @@ Item {
 
     ScanStartPanel {
         anchors.centerIn: parent
-        visible: root.scan.phase === "idle"
+        visible: root.scan.phase === ScanPhase.Idle
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -28,7 +28,7 @@ Item {
 
     ScanProgressPanel {
         anchors.centerIn: parent
-        visible: root.scan.phase === "scanning"
+        visible: root.scan.phase === ScanPhase.Scanning
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -39,7 +39,7 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        visible: root.scan.phase === "results"
+        visible: root.scan.phase === ScanPhase.Results
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: Theme.spacingRegular

@@ -23,7 +23,8 @@ Window {
         id: view
         objectName: "menuBarView"
         anchors.fill: parent
-        onOpenMainWindow: (module) => Windows.openMainWindowOn(module)
+        onOpenModule: (module) => Windows.openMainWindowOn(module)
+        onOpenMainWindow: Windows.openMainWindowFromPanel()
         onOpenSettings: Windows.openSettingsFromPanel()
     }
 }

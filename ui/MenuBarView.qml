@@ -15,8 +15,10 @@ Rectangle {
                                                                 AppState.battery.healthRating)
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
-    // module is a module index, or -1 to keep the selected one.
-    signal openMainWindow(int module)
+    // openModule opens the main window on an AppModule; openMainWindow
+    // keeps the selected one.
+    signal openModule(int module)
+    signal openMainWindow()
     signal openSettings()
 
     implicitWidth: 340
@@ -104,7 +106,7 @@ Rectangle {
                     objectName: "cleanUpButton"
                     Layout.fillWidth: true
                     text: "Clean Up"
-                    onClicked: root.openMainWindow(1)
+                    onClicked: root.openModule(AppModule.Cleanup)
                 }
             }
 
@@ -137,7 +139,7 @@ Rectangle {
                     objectName: "viewMemoryButton"
                     Layout.fillWidth: true
                     text: "View Memory"
-                    onClicked: root.openMainWindow(3)
+                    onClicked: root.openModule(AppModule.Performance)
                 }
             }
 
@@ -228,7 +230,7 @@ Rectangle {
                     RecommendationButton {
                         objectName: "recommendationButton"
                         text: root.recommendation.button
-                        onClicked: root.openMainWindow(root.recommendation.module)
+                        onClicked: root.openModule(root.recommendation.module)
                     }
                 }
             }
@@ -245,7 +247,7 @@ Rectangle {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 Accessible.name: text
-                onClicked: root.openMainWindow(-1)
+                onClicked: root.openMainWindow()
                 background: Item {
                     FocusRing {
                         visible: openButton.visualFocus

@@ -7,11 +7,11 @@ import Nuvrel
 Item {
     id: root
     objectName: "myClutterView"
-    readonly property int module: 5
-    readonly property var tabs: ["Large Files", "Photos", "Duplicates"]
+    readonly property int module: AppModule.MyClutter
+    readonly property list<string> tabs: ["Large Files", "Photos", "Duplicates"]
     // The header's line under the title, for each tab: the first line of the
     // tab's own description.
-    readonly property var tabSubtitles: [Modules.subtitle(module),
+    readonly property list<string> tabSubtitles: [Modules.subtitle(module),
         Words.text("Browse all photos on your Mac sorted by size.\nFind and remove duplicates or unwanted images.").split("\n")[0],
         Words.text("Detect duplicate files of all types across your Mac.\nFree up space by removing extra copies.").split("\n")[0]]
 
@@ -20,6 +20,7 @@ Item {
     property bool showPhotoConfirmation: false
     property bool showDuplicateConfirmation: false
     property string photoSourceFilter: "All"
+    property bool showsSimilarPhotos: false
 
     readonly property alias largeFiles: largeFileScan
     readonly property alias photos: photoScan
@@ -49,7 +50,7 @@ Item {
     Connections {
         target: photosTab.shown
         function onSummaryChanged() {
-            if (!photosTab.shown.sources.includes(root.photoSourceFilter) && !photosTab.showsSimilar)
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter))
                 root.photoSourceFilter = "All"
         }
     }
@@ -87,7 +88,12 @@ Item {
                 module: root.module
                 scan: photoScan
                 sourceFilter: root.photoSourceFilter
-                onSourceChosen: label => root.photoSourceFilter = label
+                showsSimilar: root.showsSimilarPhotos
+                onSourceChosen: label => {
+                    root.photoSourceFilter = label
+                    root.showsSimilarPhotos = false
+                }
+                onSimilarChosen: root.showsSimilarPhotos = true
                 onMoveRequested: root.showPhotoConfirmation = true
             }
             DuplicatesTab {

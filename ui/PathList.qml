@@ -7,7 +7,7 @@ import Nuvrel
 // Stored paths, one a row, each with one action button.
 ColumnLayout {
     id: root
-    required property var paths
+    required property list<string> paths
     required property string emptyText
     required property string actionText
     signal activated(string path)

@@ -16,8 +16,8 @@ ColumnLayout {
         objectName: "ring"
         Layout.alignment: Qt.AlignHCenter
         progress: root.progress
-        gradientStart: Modules.gradientStart(3)
-        gradientEnd: Modules.gradientEnd(3)
+        gradientStart: Modules.gradientStart(AppModule.Performance)
+        gradientEnd: Modules.gradientEnd(AppModule.Performance)
         size: 150
         lineWidth: 12
     }

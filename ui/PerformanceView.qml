@@ -46,7 +46,7 @@ Item {
 
             ModuleHeader {
                 Layout.alignment: Qt.AlignHCenter
-                module: 3
+                module: AppModule.Performance
             }
 
             RowLayout {

@@ -8,15 +8,17 @@ Item {
     id: root
     required property int module
     required property ScanStateView scan
+    // The source label whose photos the grid shows.
     required property string sourceFilter
+    // The "Similar" chip: groups of look-alike photos instead of the grid.
+    required property bool showsSimilar
     readonly property bool allTicked: scan.selectedCount === scan.count
     readonly property alias shown: shownPhotos
-    // The "Similar" filter shows groups of look-alike photos instead of the grid.
-    readonly property bool showsSimilar: sourceFilter === "Similar"
     readonly property SimilarPhotosState similar: AppState.clutter.similarPhotos
 
     signal moveRequested()
     signal sourceChosen(string label)
+    signal similarChosen()
 
     PhotoSourceFilter {
         id: shownPhotos
@@ -26,7 +28,7 @@ Item {
 
     ScanStartPanel {
         anchors.centerIn: parent
-        visible: root.scan.phase === "idle"
+        visible: root.scan.phase === ScanPhase.Idle
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -40,7 +42,7 @@ Item {
 
     ScanProgressPanel {
         anchors.centerIn: parent
-        visible: root.scan.phase === "scanning"
+        visible: root.scan.phase === ScanPhase.Scanning
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
@@ -51,7 +53,7 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        visible: root.scan.phase === "results"
+        visible: root.scan.phase === ScanPhase.Results
         opacity: visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         spacing: Theme.spacingRegular
@@ -92,7 +94,7 @@ Item {
                     objectName: "chip-" + modelData
                     module: root.module
                     label: modelData
-                    chosen: modelData === root.sourceFilter
+                    chosen: !root.showsSimilar && modelData === root.sourceFilter
                     onChosenByUser: root.sourceChosen(modelData)
                 }
             }
@@ -102,8 +104,8 @@ Item {
                 label: "Similar"
                 chosen: root.showsSimilar
                 onChosenByUser: {
-                    root.sourceChosen(label)
-                    if (root.similar.phase === SimilarPhotosState.Phase.idle)
+                    root.similarChosen()
+                    if (root.similar.phase === SimilarPhotosPhase.Idle)
                         AppState.clutter.findSimilarPhotos()
                 }
             }

@@ -25,7 +25,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             symbol: "shield.lefthalf.filled"
             size: 64
-            color: Modules.color(2)
+            color: Modules.color(AppModule.Protection)
             scale: root.shieldScale
         }
         Text {
@@ -52,7 +52,7 @@ Item {
                         Layout.preferredWidth: 20
                         symbol: parent.modelData.symbol
                         size: 16
-                        color: Modules.color(2)
+                        color: Modules.color(AppModule.Protection)
                     }
                     Text {
                         text: parent.modelData.text
@@ -68,8 +68,8 @@ Item {
             Layout.topMargin: Theme.spacingSmall
             title: "Scan"
             icon: "play.fill"
-            gradientStart: Modules.gradientStart(2)
-            gradientEnd: Modules.gradientEnd(2)
+            gradientStart: Modules.gradientStart(AppModule.Protection)
+            gradientEnd: Modules.gradientEnd(AppModule.Protection)
             onClicked: root.scan()
         }
     }

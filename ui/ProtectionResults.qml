@@ -8,14 +8,16 @@ import Nuvrel
 ColumnLayout {
     id: root
     required property ScanStateView review
-    required property var removableCategories
+    required property list<string> removableCategories
     required property var categoryTooltips
     required property var collapsedCategories
     required property int tickedCount
-    // Since the last review: marks by finding id, the first review's note,
+    // Since the last review: marks and their ReviewChange values by finding
+    // id, the first review's note,
     // the line for a filter that keeps nothing, and the entries gone since
     // under their heading.
     required property var marks
+    required property var markChanges
     required property string firstReviewNote
     required property string nothingChangedNote
     required property string removedHeading
@@ -128,8 +130,8 @@ ColumnLayout {
                 objectName: "scanAgainButton"
                 title: "Scan Again"
                 icon: "arrow.clockwise"
-                gradientStart: Modules.gradientStart(2)
-                gradientEnd: Modules.gradientEnd(2)
+                gradientStart: Modules.gradientStart(AppModule.Protection)
+                gradientEnd: Modules.gradientEnd(AppModule.Protection)
                 onClicked: AppState.protection.startScan()
             }
         }
@@ -193,6 +195,7 @@ ColumnLayout {
             removable: root.removableCategories.includes(categoryName)
             collapsed: !!root.collapsedCategories[categoryName]
             mark: root.marks[itemId] ?? ""
+            change: root.markChanges[itemId] ?? ReviewChange.Unchanged
             filteredOut: root.changedOnly && mark.length === 0
         }
         footer: ProtectionRemovedList {

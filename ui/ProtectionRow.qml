@@ -17,10 +17,12 @@ Item {
     required property string detail
     required property string path
     required property string categoryName
+    required property int category
     required property int safetyLevel
     required property bool isSelected
     // "New since …" or "Changed since …"; empty when unchanged.
     property string mark: ""
+    property int change: ReviewChange.Unchanged
     // Hidden by the "new or changed" filter.
     property bool filteredOut: false
 
@@ -40,10 +42,10 @@ Item {
                         act: () => AppState.protection.trashItem(itemId) })
         if (path.length > 0)
             list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.protection.ignoreItem(itemId) })
-        if (categoryName === "Browser Extensions" && browserName.length > 0)
+        if (category === Category.BrowserExtension && browserName.length > 0)
             list.push({ text: "Open " + browserName + " Extensions", symbol: "puzzlepiece.extension",
                         act: () => AppState.protection.openBrowserExtensionSettings(browserName) })
-        if (categoryName === Words.text("XProtect Status") && safetyLevel !== 0 && AppState.protection.canOpenSoftwareUpdate)
+        if (category === Category.Xprotect && safetyLevel !== SafetyLevel.Safe && AppState.protection.canOpenSoftwareUpdate)
             list.push({ text: "Check for Updates", symbol: "arrow.triangle.2.circlepath",
                         act: () => AppState.protection.openSoftwareUpdate() })
         return list
@@ -90,7 +92,7 @@ Item {
                 visible: root.removable
                 symbol: root.isSelected ? "checkmark.circle.fill" : "circle"
                 size: 20
-                color: root.isSelected ? Modules.color(2) : Theme.gray
+                color: root.isSelected ? Modules.color(AppModule.Protection) : Theme.gray
                 TapHandler { onTapped: root.review.toggle(root.itemId) }
             }
             ColumnLayout {
@@ -108,7 +110,7 @@ Item {
                         font.weight: Font.Medium
                         color: Theme.primaryText
                     }
-                    ChangeMark { text: root.mark }
+                    ChangeMark { text: root.mark; change: root.change }
                 }
                 Text {
                     Layout.fillWidth: true

@@ -44,7 +44,7 @@ AbstractButton {
         SymbolText {
             symbol: root.categoryIcon
             size: 16
-            color: Modules.color(2)
+            color: Modules.color(AppModule.Protection)
         }
         Text {
             text: root.category

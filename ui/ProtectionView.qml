@@ -17,7 +17,7 @@ Item {
     property bool showIgnoredItems: false
     // The findings filter: only what is new or changed since the last review.
     property bool showChangedOnly: false
-    readonly property var removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
+    readonly property list<string> removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
         "Quarantine Check"]
     readonly property var categoryTooltips: ({
         "Launch Agents": "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
@@ -46,7 +46,7 @@ Item {
     Loader {
         id: page
         anchors.fill: parent
-        sourceComponent: reviewState.phase === "idle" ? idlePage : reviewState.phase === "scanning" ? scanningPage : resultsPage
+        sourceComponent: reviewState.phase === ScanPhase.Idle ? idlePage : reviewState.phase === ScanPhase.Scanning ? scanningPage : resultsPage
         onLoaded: fadeIn.restart()
         NumberAnimation {
             id: fadeIn
@@ -74,8 +74,8 @@ Item {
                 ProgressRing {
                     anchors.horizontalCenter: parent.horizontalCenter
                     progress: reviewState.progress
-                    gradientStart: Modules.gradientStart(2)
-                    gradientEnd: Modules.gradientEnd(2)
+                    gradientStart: Modules.gradientStart(AppModule.Protection)
+                    gradientEnd: Modules.gradientEnd(AppModule.Protection)
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -95,7 +95,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     title: "Stop"
                     symbol: "xmark"
-                    onClicked: AppState.stopScans(2)
+                    onClicked: AppState.stopScans(AppModule.Protection)
                 }
             }
         }
@@ -109,6 +109,7 @@ Item {
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
             marks: AppState.protection.changes.marks ?? ({})
+            markChanges: AppState.protection.changes.markChanges ?? ({})
             firstReviewNote: AppState.protection.changes.firstReviewNote ?? ""
             nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? ""
             removedHeading: AppState.protection.changes.removedHeading ?? ""

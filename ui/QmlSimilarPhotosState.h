@@ -7,7 +7,7 @@
 namespace nuvrel {
 
 // SimilarPhotosState as QML sees it: reached through AppState, never built
-// by QML; its Phase names are QML enum values.
+// by QML. QML reads its phase as a SimilarPhotosPhase (QmlEnums.h).
 struct QmlSimilarPhotosState
 {
     Q_GADGET

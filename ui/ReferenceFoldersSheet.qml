@@ -20,16 +20,19 @@ SheetDialog {
 
     readonly property var rules: AppState.clutter.duplicates.rules
 
+    // By KeepRule value.
     readonly property var ruleTitles: ({
-        "newest": "Newest",
-        "oldest": "Oldest",
-        "shortest-path": "Shortest Path",
-        "deepest-path": "Deepest Path",
-        "largest": "Largest",
-        "no-copy-marker": "Without Copy Marker",
-        "inside-folder": "Inside a Folder"
+        [KeepRule.Newest]: "Newest",
+        [KeepRule.Oldest]: "Oldest",
+        [KeepRule.ShortestPath]: "Shortest Path",
+        [KeepRule.DeepestPath]: "Deepest Path",
+        [KeepRule.Largest]: "Largest",
+        [KeepRule.WithoutCopyMarker]: "Without Copy Marker",
+        [KeepRule.InsideFolder]: "Inside a Folder"
     })
-    readonly property var unusedRules: Object.keys(ruleTitles).filter(name => root.rules.keepRules.indexOf(name) < 0)
+    // In KeepRule order, as the menu lists them.
+    readonly property list<int> unusedRules: Object.keys(ruleTitles).map(Number)
+        .filter(rule => !root.rules.keepRules.includes(rule))
 
     ScrollView {
         id: body
@@ -85,21 +88,21 @@ SheetDialog {
                 model: root.rules.keepRules
                 delegate: RowLayout {
                     id: rule
-                    required property string modelData
+                    required property int modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: Theme.spacingSmall
                     Text {
                         Layout.fillWidth: true
                         text: (rule.index + 1) + ". " + root.ruleTitles[rule.modelData]
-                              + (rule.modelData === "inside-folder" ? " \u2014 " + root.rules.keepFolder : "")
+                              + (rule.modelData === KeepRule.InsideFolder ? " \u2014 " + root.rules.keepFolder : "")
                         elide: Text.ElideMiddle
                         font: Theme.bodyFont
                         color: Theme.primaryText
                     }
                     Button {
                         text: "Remove"
-                        onClicked: root.rules.setKeepRules(root.rules.keepRules.filter(name => name !== rule.modelData))
+                        onClicked: root.rules.setKeepRules(root.rules.keepRules.filter(chosen => chosen !== rule.modelData))
                     }
                 }
             }
@@ -110,17 +113,17 @@ SheetDialog {
                     id: ruleChoice
                     objectName: "keepRuleChoice"
                     Layout.preferredWidth: 220
-                    model: root.unusedRules.map(name => root.ruleTitles[name])
+                    model: root.unusedRules.map(unused => root.ruleTitles[unused])
                 }
                 Button {
                     objectName: "addKeepRule"
                     text: "Add Rule"
                     onClicked: {
-                        const name = root.unusedRules[ruleChoice.currentIndex]
-                        if (name === "inside-folder")
+                        const added = root.unusedRules[ruleChoice.currentIndex]
+                        if (added === KeepRule.InsideFolder)
                             keepFolderDialog.open()
                         else
-                            root.rules.setKeepRules(root.rules.keepRules.concat([name]))
+                            root.rules.setKeepRules(Array.from(root.rules.keepRules).concat([added]))
                     }
                 }
             }

@@ -3,29 +3,6 @@
 #include <QFile>
 
 namespace nuvrel {
-namespace {
-
-struct PhaseAndProgress
-{
-    QString phase;
-    double progress = 0;
-};
-
-template<typename State>
-PhaseAndProgress phaseOf(const State &state)
-{
-    switch (state.phase()) {
-    case State::Phase::idle:
-        return {QStringLiteral("idle"), 0};
-    case State::Phase::scanning:
-        return {QStringLiteral("scanning"), state.progress()};
-    case State::Phase::results:
-        break;
-    }
-    return {QStringLiteral("results"), 0};
-}
-
-} // namespace
 
 ScanStateView::ScanStateView(QObject *parent) : QObject(parent), m_findings(new FindingsModel(this))
 {}
@@ -65,14 +42,14 @@ const ScanResults *ScanStateView::results() const
     return m_list ? m_list->results() : nullptr;
 }
 
-QString ScanStateView::phase() const
+QmlScanPhase::Value ScanStateView::phase() const
 {
-    return m_list ? phaseOf(m_list->scanState()).phase : QStringLiteral("idle");
+    return m_list ? QmlScanPhase::Value(m_list->scanState().phase()) : QmlScanPhase::Value::Idle;
 }
 
 double ScanStateView::progress() const
 {
-    return m_list ? phaseOf(m_list->scanState()).progress : 0.0;
+    return m_list ? m_list->scanState().progress() : 0.0;
 }
 
 QString ScanStateView::message() const

@@ -2,6 +2,7 @@
 
 #include "app/FindingList.h"
 #include "ui/FindingsModel.h"
+#include "ui/QmlEnums.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -16,7 +17,7 @@ class ScanStateView : public QObject
     QML_ELEMENT
     Q_PROPERTY(nuvrel::FindingList *findingList READ findingList WRITE setFindingList NOTIFY findingListChanged)
     Q_PROPERTY(bool groupByCategory READ groupByCategory WRITE setGroupByCategory NOTIFY groupByCategoryChanged)
-    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
+    Q_PROPERTY(nuvrel::QmlScanPhase::Value phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(qint64 totalSize READ totalSize NOTIFY stateChanged)
@@ -39,7 +40,7 @@ public:
     bool groupByCategory() const { return m_groupByCategory; }
     void setGroupByCategory(bool group);
 
-    QString phase() const;
+    QmlScanPhase::Value phase() const;
     double progress() const;
     QString message() const;
     qint64 totalSize() const;

@@ -6,8 +6,9 @@ import Nuvrel
 // A bar of the tabs above the page of the selected one.
 ColumnLayout {
     id: root
-    // "general", "notifications" or "exclusions"; every new settings window starts on General.
-    property string selectedTab: "general"
+    enum Tab { General, Notifications, Exclusions }
+    // Every new settings window starts on General.
+    property int selectedTab: SettingsView.Tab.General
 
     spacing: 0
 
@@ -18,13 +19,13 @@ ColumnLayout {
         spacing: Theme.spacingSmall
         Repeater {
             model: [
-                { tab: "general", title: "General", symbol: "gearshape" },
-                { tab: "notifications", title: "Notifications", symbol: "bell" },
-                { tab: "exclusions", title: "Exclusions", symbol: "nosign" }
+                { tab: SettingsView.Tab.General, name: "general", title: "General", symbol: "gearshape" },
+                { tab: SettingsView.Tab.Notifications, name: "notifications", title: "Notifications", symbol: "bell" },
+                { tab: SettingsView.Tab.Exclusions, name: "exclusions", title: "Exclusions", symbol: "nosign" }
             ]
             delegate: SettingsTabButton {
                 required property var modelData
-                objectName: modelData.tab + "Tab"
+                objectName: modelData.name + "Tab"
                 title: modelData.title
                 symbol: modelData.symbol
                 selected: root.selectedTab === modelData.tab
@@ -38,8 +39,8 @@ ColumnLayout {
         objectName: "settingsPage"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        sourceComponent: root.selectedTab === "general" ? generalPage
-                       : root.selectedTab === "exclusions" ? exclusionsPage : notificationsPage
+        sourceComponent: root.selectedTab === SettingsView.Tab.General ? generalPage
+                       : root.selectedTab === SettingsView.Tab.Exclusions ? exclusionsPage : notificationsPage
     }
     Component { id: generalPage; GeneralSettingsView {} }
     Component { id: notificationsPage; NotificationsSettingsView {} }

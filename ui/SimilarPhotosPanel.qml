@@ -39,7 +39,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 40
-        visible: root.similar.phase === SimilarPhotosState.Phase.finding
+        visible: root.similar.phase === SimilarPhotosPhase.Finding
         text: "Comparing photos... " + Math.round(root.similar.progress * 100) + "%"
         font: Theme.bodyFont
         color: Theme.secondaryText
@@ -48,7 +48,7 @@ ColumnLayout {
         objectName: "similarNone"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 40
-        visible: root.similar.phase === SimilarPhotosState.Phase.ready && groups.count === 0
+        visible: root.similar.phase === SimilarPhotosPhase.Ready && groups.count === 0
         text: "No similar photos at this level"
         font: Theme.bodyFont
         color: Theme.secondaryText

@@ -7,7 +7,7 @@ import Nuvrel
 // Clean, Full Clean and Select Individually.
 Item {
     id: root
-    readonly property int module: 0
+    readonly property int module: AppModule.SmartCare
     property bool showConfirmation: false
     // While this screen's clean runs, nothing here may change what it acts on.
     readonly property bool cleaning: AppState.cleaning.active && AppState.cleaning.module === root.module
@@ -17,7 +17,7 @@ Item {
     // button or a new scan chooses for them.
     property bool pickingByHand: false
     readonly property bool handPicked: pickingByHand && scan.selectedCount > 0
-    readonly property string phase: scan.phase
+    readonly property int phase: scan.phase
     onPhaseChanged: pickingByHand = false
 
     ScanStateView {
@@ -28,7 +28,7 @@ Item {
 
     ScanStartPanel {
         anchors.centerIn: parent
-        visible: scan.phase === "idle"
+        visible: scan.phase === ScanPhase.Idle
         module: root.module
         symbol: "sparkles"
         title: "Smart Care"
@@ -39,7 +39,7 @@ Item {
 
     ScanProgressPanel {
         anchors.centerIn: parent
-        visible: scan.phase === "scanning"
+        visible: scan.phase === ScanPhase.Scanning
         module: root.module
         progress: scan.progress
         text: Words.text("Analyzing your Mac...")
@@ -53,7 +53,7 @@ Item {
         anchors.leftMargin: Theme.spacingXXLarge
         anchors.rightMargin: Theme.spacingXXLarge
         bottomMargin: Theme.spacingXXLarge
-        visible: scan.phase === "results"
+        visible: scan.phase === ScanPhase.Results
         enabled: !AppState.cleaning.active
         view: scan
         module: root.module

@@ -170,6 +170,12 @@ void WindowManager::openMainWindowOn(int module)
     showMainWindow();
 }
 
+void WindowManager::openMainWindowFromPanel()
+{
+    closePanel();
+    showMainWindow();
+}
+
 void WindowManager::openSettingsFromPanel()
 {
     closePanel();

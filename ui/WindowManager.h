@@ -42,9 +42,11 @@ public:
     // the top-right corner of the screen.
     void togglePanel(const QRect &trayIcon);
     Q_INVOKABLE void showPanel();
-    // From the panel: it closes first. module is a module index; -1 keeps
-    // the selected module.
+    // From the panel or a notification: the panel closes first. module is
+    // an AppModule; -1 keeps the selected module.
     Q_INVOKABLE void openMainWindowOn(int module);
+    // From the panel, on the selected module.
+    Q_INVOKABLE void openMainWindowFromPanel();
     Q_INVOKABLE void openSettingsFromPanel();
 
 private:

@@ -724,22 +724,25 @@ void ClutterFlowsTest::selectByRulesFollowsTheStoredRules()
         return paths;
     };
     // Nothing chosen yet: the rules of Keep Largest, here down to the path.
-    QCOMPARE(rules.keepRules(), (QStringList{"largest", "no-copy-marker", "shortest-path"}));
+    QCOMPARE(rules.keepRules(),
+             (QList<int>{int(KeepRule::largest), int(KeepRule::withoutCopyMarker), int(KeepRule::shortestPath)}));
     duplicates.selectByRules();
     QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/a")});
 
-    rules.setKeepRules({"newest"});
+    rules.setKeepRules({int(KeepRule::newest)});
     duplicates.selectByRules();
     QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Downloads/a")});
 
     rules.setKeepFolder(QUrl::fromLocalFile(QString::fromUtf8(fixture.inHome("Documents/deep"))));
-    QCOMPARE(rules.keepRules(), (QStringList{"newest", "inside-folder"}));
-    rules.setKeepRules({"inside-folder", "newest"});
+    QCOMPARE(rules.keepRules(), (QList<int>{int(KeepRule::newest), int(KeepRule::insideFolder)}));
+    // Not a rule, and a rule twice: dropped.
+    rules.setKeepRules({int(KeepRule::insideFolder), -1, int(KeepRule::newest), 99, int(KeepRule::newest)});
     duplicates.selectByRules();
     QCOMPARE(kept(), QList<QByteArray>{fixture.inHome("Documents/deep/er/a")});
     // Kept in the settings, folder and all.
     AppState again(fixture.platform.services());
-    QCOMPARE(again.clutter()->duplicates()->rules()->keepRules(), (QStringList{"inside-folder", "newest"}));
+    QCOMPARE(again.clutter()->duplicates()->rules()->keepRules(),
+             (QList<int>{int(KeepRule::insideFolder), int(KeepRule::newest)}));
     QCOMPARE(again.clutter()->duplicates()->rules()->keepFolder(), QString::fromUtf8(fixture.inHome("Documents/deep")));
 }
 

@@ -1,4 +1,5 @@
 #include "app/model/PlatformWords.h"
+#include "scanners/ApplicationKind.h"
 #include "support/DebianFixture.h"
 #include "support/FileFixture.h"
 #include "support/Screenshots.h"
@@ -279,7 +280,8 @@ void LinuxDesktopScreensTest::packageRemovalExplainsWhatToInstall()
     const QString id = state.applications()->list().at(0).id.toString(QUuid::WithoutBraces);
     screen->setProperty(
         "appToTrash",
-        QVariantMap{{"id", id}, {"name", "Text Editor"}, {"size", 5242880}, {"detail", "Debian package"}});
+        QVariantMap{
+            {"id", id}, {"name", "Text Editor"}, {"size", 5242880}, {"kind", int(ApplicationKind::debianPackage)}});
     state.applications()->planRemoval(id);
     screen->setProperty("showTrashConfirmation", true);
     // The fixture has no package manager to ask.

@@ -661,7 +661,7 @@ void ScreenshotTest::duplicateReferences()
     state.setPaceScale(0);
     DuplicatesState &duplicates = *state.clutter()->duplicates();
     duplicates.rules()->addReferenceFolder(fixture.home() + "/Pictures/Archive");
-    duplicates.rules()->setKeepRules({"no-copy-marker", "newest"});
+    duplicates.rules()->setKeepRules({int(KeepRule::withoutCopyMarker), int(KeepRule::newest)});
     QCoro::waitFor(duplicates.scan());
     duplicates.selectByRules();
     state.setSelectedModuleIndex(int(AppModule::myClutter));

@@ -112,7 +112,7 @@ void SimilarPhotosScreenTest::groupsKeepBestAndTrash()
     QQuickItem *chip = findItem(screen, "chip-Similar");
     QVERIFY(chip);
     click(chip);
-    QTRY_COMPARE(screen->property("photoSourceFilter").toString(), QStringLiteral("Similar"));
+    QTRY_VERIFY(screen->property("showsSimilarPhotos").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(clutter.similarPhotos()->phase(), SimilarPhotosState::Phase::ready, 20000);
     QCOMPARE(clutter.similarPhotos()->groupCount(), 2);
     QTRY_VERIFY(findItem(screen, "similar-beach small.jpg"));

@@ -388,29 +388,30 @@ void UiTest::componentShows_data()
     QTest::newRow("ring no label") << ring.arg(0.5).arg("") << "ringLabel"
                                    << "visible"
                                    << "false";
-    QTest::newRow("safety text") << "SafetyBadge { level: 1 }"
+    QTest::newRow("safety text") << "SafetyBadge { level: SafetyLevel.Moderate }"
                                  << "safetyText"
                                  << "text"
                                  << "Review Recommended";
-    QTest::newRow("safety colour") << "SafetyBadge { level: 2 }"
+    QTest::newRow("safety colour") << "SafetyBadge { level: SafetyLevel.Caution }"
                                    << "safetyText"
                                    << "color"
                                    << "#ff3b30";
-    QTest::newRow("safety compact") << "SafetyBadge { level: 0; compact: true }"
+    QTest::newRow("safety compact") << "SafetyBadge { level: SafetyLevel.Safe; compact: true }"
                                     << "safetyText"
                                     << "visible"
                                     << "false";
-    QTest::newRow("header title") << "ModuleHeader { module: 5 }"
+    QTest::newRow("header title") << "ModuleHeader { module: AppModule.MyClutter }"
                                   << "moduleTitle"
                                   << "text"
                                   << "My Clutter";
-    QTest::newRow("header subtitle") << "ModuleHeader { module: 1 }"
+    QTest::newRow("header subtitle") << "ModuleHeader { module: AppModule.Cleanup }"
                                      << "moduleSubtitle"
                                      << "text"
                                      << "Remove junk files";
     const QString extension = "Item { ProtectionRow { objectName: 'row'; review: null; removable: false; "
                               "collapsed: false; itemId: ''; name: 'Notes'; detail: '%1'; path: ''; "
-                              "categoryName: 'Browser Extensions'; safetyLevel: 1; isSelected: false } }";
+                              "categoryName: 'Browser Extensions'; category: Category.BrowserExtension; "
+                              "safetyLevel: SafetyLevel.Moderate; isSelected: false } }";
     QTest::newRow("Chrome extension") << extension.arg("Chrome extension \u2014 abcd") << "row"
                                       << "browserName"
                                       << "Chrome";
