@@ -8,7 +8,7 @@ import Nuvrel
 // on top of the start-up timer that never stops.
 Item {
     id: root
-    readonly property QtObject monitor: AppState.performanceMonitor
+    readonly property QtObject monitor: AppState.monitors.performance
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
@@ -112,8 +112,8 @@ Item {
                     StorageBar {
                         objectName: "diskBar"
                         Layout.fillWidth: true
-                        used: AppState.totalDiskSpace - AppState.freeDiskSpace
-                        total: AppState.totalDiskSpace
+                        used: AppState.monitors.disk.total - AppState.monitors.disk.free
+                        total: AppState.monitors.disk.total
                         barHeight: 24
                         showLabels: true
                     }

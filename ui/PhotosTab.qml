@@ -45,7 +45,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.clutter.stop()
         text: "Scanning for photos..."
     }
 
@@ -67,6 +67,7 @@ Item {
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
+                hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {
                 objectName: "photosSelectAll"
@@ -104,7 +105,7 @@ Item {
                 onChosenByUser: {
                     root.sourceChosen(label)
                     if (root.similar.phase === SimilarPhotosState.Phase.idle)
-                        AppState.clutter.findSimilarPhotos()
+                        root.similar.findInPhotos()
                 }
             }
         }
@@ -117,6 +118,7 @@ Item {
             module: root.module
             scan: root.scan
             similar: root.similar
+            onKeepBestRequested: root.similar.keepBest()
         }
 
         GridView {
