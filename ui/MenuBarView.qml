@@ -13,7 +13,7 @@ Rectangle {
                                                          AppState.monitors.battery.healthRating)
     readonly property var recommendation: Health.recommendation(AppState.monitors.disk.free, monitor.memoryPressure,
                                                                 AppState.monitors.battery.healthRating)
-    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+    readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // module is a module index, or -1 to keep the selected one.
     signal openMainWindow(int module)
@@ -90,13 +90,13 @@ Rectangle {
                         objectName: "diskBarFill"
                         height: parent.height
                         radius: Theme.radiusXSmall
-                        width: diskTrack.width * Health.diskBarFill(AppState.monitors.disk.total, AppState.monitors.disk.free)
-                        color: Health.diskBarColor(AppState.monitors.disk.total, AppState.monitors.disk.free)
+                        width: diskTrack.width * Status.diskBarFill(AppState.monitors.disk.total, AppState.monitors.disk.free)
+                        color: Status.diskBarColor(AppState.monitors.disk.total, AppState.monitors.disk.free)
                     }
                 }
                 Text {
                     objectName: "freeSpaceText"
-                    text: Health.freeSpaceText(AppState.monitors.disk.free)
+                    text: Status.freeSpaceText(AppState.monitors.disk.free)
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
@@ -129,7 +129,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "memoryUsedText"
-                    text: Health.wholePercent(root.monitor.memoryUsage) + " used"
+                    text: Status.wholePercent(root.monitor.memoryUsage) + " used"
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
@@ -146,9 +146,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                icon: Health.batteryIcon(AppState.monitors.battery.isCharging)
+                icon: Status.batteryCardIcon(AppState.monitors.battery.isCharging)
                 title: "Battery"
-                iconColor: Health.batteryColor(AppState.monitors.battery.level)
+                iconColor: Status.batteryCardColor(AppState.monitors.battery.level)
                 Text {
                     objectName: "batteryFigure"
                     visible: AppState.monitors.battery.level >= 0
@@ -180,10 +180,10 @@ Rectangle {
                 Layout.preferredWidth: 1
                 icon: "cpu"
                 title: "CPU"
-                iconColor: Health.cpuColor(root.monitor.cpuUsage)
+                iconColor: Status.cpuColor(root.monitor.cpuUsage)
                 Text {
                     objectName: "cpuFigure"
-                    text: Health.wholePercent(root.monitor.cpuUsage)
+                    text: Status.wholePercent(root.monitor.cpuUsage)
                     font.pixelSize: Theme.fontSizeTitle2
                     font.weight: Font.Bold
                     color: "white"

@@ -9,7 +9,7 @@ import Nuvrel
 Item {
     id: root
     readonly property QtObject monitor: AppState.monitors.performance
-    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+    readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
     // follows, and only a timer this screen started is ever stopped.
@@ -59,7 +59,7 @@ Item {
                     Layout.preferredWidth: 1
                     progress: root.monitor.cpuUsage / 100
                     title: "CPU"
-                    caption: Health.decimalPercent(root.monitor.cpuUsage)
+                    caption: Status.decimalPercent(root.monitor.cpuUsage)
                 }
                 PerformanceGauge {
                     objectName: "memoryGauge"
