@@ -23,9 +23,10 @@ void Appearance::restore()
 
 void Appearance::choose(bool dark)
 {
-    setIsDark(dark);
+    // Stored first: whoever hears of the change reads the store.
     if (m_preferences)
         m_preferences->setBool(PreferenceKeys::isDarkMode, dark);
+    setIsDark(dark);
 }
 
 } // namespace nuvrel
