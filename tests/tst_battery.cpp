@@ -222,7 +222,7 @@ void BatteryTest::notifiesOnlyWhatChanged()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
     const BatteryReading before = state.monitors()->battery()->reading();
 
     state.monitors()->battery()->refresh();
@@ -246,7 +246,7 @@ void BatteryTest::batteryGoneKeepsTheHealth()
     AppState state(fixture.services());
     testing::removeTree(fixture.systemRoot() + "/sys/class/power_supply/BAT0");
 
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
     state.monitors()->battery()->refresh();
     QCOMPARE(state.monitors()->battery()->level(), -1);
     QCOMPARE(state.monitors()->battery()->isCharging(), true);
@@ -261,7 +261,7 @@ void BatteryTest::desktopNeverNotifies()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, {{"AC/type", "Mains"}}));
     AppState state(fixture.services());
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
     for (int tick = 0; tick < 3; ++tick)
         QVERIFY(QMetaObject::invokeMethod(state.monitors()->battery()->timer(), "timeout"));
     QCOMPARE(state.monitors()->battery()->level(), -1);
