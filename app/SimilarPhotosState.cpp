@@ -79,13 +79,13 @@ void SimilarPhotosState::clear()
 
 void SimilarPhotosState::findInPhotos()
 {
-    if (const ScanResults *results = m_photos->results())
+    if (const ScanResults *results = m_photos ? m_photos->results() : nullptr)
         find(results->items);
 }
 
 void SimilarPhotosState::keepBest()
 {
-    const ScanResults *results = m_photos->results();
+    const ScanResults *results = m_photos ? m_photos->results() : nullptr;
     if (!results)
         return;
     QSet<QUuid> listed;
