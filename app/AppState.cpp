@@ -1,33 +1,19 @@
 #include "app/AppState.h"
-#include "app/ExclusionList.h"
-#include "app/PathText.h"
 #include "app/ProgressRelay.h"
 #include "app/RemovalJournal.h"
 
 #include <QCoroFuture>
-#include <QTimer>
-#include <QUrl>
 #include <QtConcurrent>
 #include <cmath>
 
 namespace nuvrel {
-namespace {
-
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
-}
-
-} // namespace
 
 AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     // 1. The owned objects, once, in this order.
-    m_diskAnalyzer = std::make_unique<DiskAnalyzer>(m_services.locations);
-    m_performanceMonitor = std::make_unique<PerformanceMonitor>(m_services);
-    m_wifiMonitor = std::make_unique<WiFiMonitor>(m_services);
-    m_notificationMonitor = std::make_unique<NotificationMonitor>(m_services);
+    m_appearance = new Appearance(m_services.preferences, this);
+    m_exclusions = new Exclusions(m_services.preferences, this);
+    m_monitors = new Monitors(m_services, this);
     m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
     m_cleaning = new CleaningState(this);
     m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
@@ -42,24 +28,11 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
         connect(list, &FindingList::scanStateChanged, this, &AppState::updateIsScanning);
     connect(m_clutter->duplicates(), &DuplicatesState::scanStateChanged, this, &AppState::updateIsScanning);
     connect(m_applications, &ApplicationsState::loadingChanged, this, &AppState::updateIsScanning);
+    connect(m_exclusions, &Exclusions::added, this, &AppState::applyExclusions);
 
-    // 2. Disk figures, now and every 30 s: other programs fill and free the
-    // disk too. A child timer can never outlive the state it refreshes.
-    updateDiskSpace();
-    auto *diskTimer = new QTimer(this);
-    diskTimer->setInterval(std::chrono::seconds(30));
-    connect(diskTimer, &QTimer::timeout, this, &AppState::updateDiskSpace);
-    diskTimer->start();
-
-    // 3–4. Battery once, then every 5 s for the life of the process.
-    m_battery = new BatteryState(m_services.locations, this);
-
-    // 5. One performance sample now, then every 2 s for the life of the process.
-    m_performanceMonitor->startMonitoring();
-
-    // 6–7. Background monitors.
-    m_wifiMonitor->startMonitoring();
-    m_notificationMonitor->startMonitoring(m_performanceMonitor.get());
+    // 2–7. Disk figures, battery, performance samples, Wi-Fi and the
+    // notification checks, each on its timer for the life of the process.
+    m_monitors->start();
 
     // 8. Ask once; the answer is not used.
     if (m_services.notifier)
@@ -70,32 +43,12 @@ AppState::~AppState()
 {
     // Scans and cleans still running on background tasks end now instead of
     // keeping the process alive until they are done.
-    for (AppModule module : allAppModules())
-        stopScans(int(module));
+    m_smartCare->stop();
+    m_cleanup->stop();
+    m_protection->stop();
+    m_applications->stop();
+    m_clutter->stop();
     m_removalStop->store(true);
-}
-
-void AppState::stopScans(int module)
-{
-    switch (AppModule(module)) {
-    case AppModule::smartCare:
-        m_smartCare->stop();
-        break;
-    case AppModule::cleanup:
-        m_cleanup->stop();
-        break;
-    case AppModule::protection:
-        m_protection->stop();
-        break;
-    case AppModule::applications:
-        m_applications->stop();
-        break;
-    case AppModule::myClutter:
-        m_clutter->stop();
-        break;
-    default:
-        break;
-    }
 }
 
 QString AppState::stoppedMessage()
@@ -110,7 +63,10 @@ std::chrono::milliseconds AppState::pace(std::chrono::milliseconds nominal) cons
 
 void AppState::setSelectedModule(AppModule module)
 {
-    assign(m_selectedModule, module, &AppState::selectedModuleChanged);
+    if (m_selectedModule == module)
+        return;
+    m_selectedModule = module;
+    emit selectedModuleChanged();
 }
 
 void AppState::setSelectedModuleIndex(int index)
@@ -119,65 +75,23 @@ void AppState::setSelectedModuleIndex(int index)
         setSelectedModule(allAppModules().at(index));
 }
 
-void AppState::setIsDarkMode(bool dark)
-{
-    assign(m_isDarkMode, dark, &AppState::isDarkModeChanged);
-}
-
 void AppState::updateIsScanning()
 {
     const bool scanning = m_smartCare->findings()->isScanning() || m_cleanup->findings()->isScanning()
         || m_protection->findings()->isScanning() || m_clutter->isScanning() || m_applications->loading();
-    assign(m_isScanning, scanning, &AppState::isScanningChanged);
-}
-
-void AppState::updateDiskSpace()
-{
-    const auto [total, available] = m_diskAnalyzer->getDiskSpace();
-    assign(m_totalDiskSpace, total, &AppState::totalDiskSpaceChanged);
-    assign(m_freeDiskSpace, available, &AppState::freeDiskSpaceChanged);
-}
-
-QList<QByteArray> AppState::exclusions() const
-{
-    return m_services.preferences ? ExclusionList::paths(*m_services.preferences) : QList<QByteArray>();
-}
-
-QStringList AppState::excludedPaths() const
-{
-    return m_services.preferences ? ExclusionList::texts(*m_services.preferences) : QStringList();
-}
-
-void AppState::addExclusion(const QByteArray &path)
-{
-    if (!m_services.preferences || path.isEmpty())
+    if (m_isScanning == scanning)
         return;
-    ExclusionList::add(*m_services.preferences, path);
-    emit excludedPathsChanged();
-    const QList<QByteArray> excluded = exclusions();
+    m_isScanning = scanning;
+    emit isScanningChanged();
+}
+
+void AppState::applyExclusions(const QList<QByteArray> &excluded)
+{
     for (FindingList *list : {m_smartCare->findings(), m_cleanup->findings(), m_protection->findings(),
                               m_clutter->largeFiles(), m_clutter->photos()})
         list->applyExclusions(excluded);
     m_clutter->duplicates()->applyExclusions(excluded);
     m_applications->applyExclusions(excluded);
-}
-
-void AppState::addExclusion(const QUrl &folderUrl)
-{
-    addExclusion(localPath(folderUrl));
-}
-
-void AppState::removeExclusion(const QString &text)
-{
-    if (!m_services.preferences)
-        return;
-    ExclusionList::remove(*m_services.preferences, text);
-    emit excludedPathsChanged();
-}
-
-void AppState::excludeItem(const CleanableItem &item, bool folder)
-{
-    addExclusion(folder ? folderOf(item.path) : item.path);
 }
 
 QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule module)

@@ -45,7 +45,7 @@ QCoro::Task<> ApplicationsState::load()
     const QList<CleanableItem> applications = co_await scan;
     if (!self)
         co_return;
-    setList(ExclusionList::without(applications, m_app.exclusions()));
+    setList(ExclusionList::without(applications, m_app.exclusions()->paths()));
     setLoading(false);
 }
 
@@ -66,7 +66,7 @@ void ApplicationsState::uninstall(const CleanableItem &item)
         remaining.removeIf([&item](const CleanableItem &application) { return application.id == item.id; });
         setList(remaining);
     }
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 void ApplicationsState::uninstall(const QString &id)
@@ -120,7 +120,7 @@ QCoro::Task<> ApplicationsState::removePackagedApplication(CleanableItem applica
     plan.failure = failure;
     if (m_removalPlan.id == plan.id)
         setRemovalPlan(plan);
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
     if (failure.isEmpty())
         co_await load();
 }
@@ -180,7 +180,7 @@ void ApplicationsState::open(const QString &id)
 void ApplicationsState::exclude(const QString &id, bool folder)
 {
     if (const std::optional<CleanableItem> application = listed(id))
-        m_app.excludeItem(*application, folder);
+        m_app.exclusions()->excludeItem(*application, folder);
 }
 
 void ApplicationsState::applyExclusions(const QList<QByteArray> &excluded)

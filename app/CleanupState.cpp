@@ -39,7 +39,7 @@ QCoro::Task<> CleanupState::runScan()
         co_return;
 
     ScanResults results;
-    results.items = ExclusionList::without(junk, m_app.exclusions());
+    results.items = ExclusionList::without(junk, m_app.exclusions()->paths());
     results.recountTotals();
     results.message = stop->load() ? AppState::stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
     m_findings->setResults(results);
@@ -57,7 +57,7 @@ QCoro::Task<> CleanupState::clean()
     if (!self || !scanState().hasResults())
         co_return;
     m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 void CleanupState::startScan()

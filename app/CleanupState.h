@@ -30,7 +30,9 @@ public:
     // For QML: start the flows above and let them run on.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void startClean();
-    void stop() { m_stop.stop(); }
+    // Stops the running scan; it ends within moments and keeps what it
+    // found so far, shown as "Stopped — partial results".
+    Q_INVOKABLE void stop() { m_stop.stop(); }
 
 private:
     AppState &m_app;

@@ -48,7 +48,7 @@ const QString photosSource = QStringLiteral("Photos");
 ClutterState::ClutterState(AppState &app)
     : QObject(&app), m_app(app), m_largeFiles(new FindingList(app, this)), m_photos(new FindingList(app, this)),
       m_duplicates(new DuplicatesState(app, this)),
-      m_similarPhotos(new SimilarPhotosState(app.services().locations, this)), m_fileScanner(app.services()),
+      m_similarPhotos(new SimilarPhotosState(app.services().locations, m_photos, this)), m_fileScanner(app.services()),
       m_photoScanner(app.services())
 {}
 
@@ -86,7 +86,7 @@ QCoro::Task<> ClutterState::scanLargeFiles()
     co_await m_largeFiles->rampProgress(0.3, 1.0, 80ms, stop.get());
     if (!self)
         co_return;
-    ScanResults results = foundResults(ExclusionList::without(found, m_app.exclusions()),
+    ScanResults results = foundResults(ExclusionList::without(found, m_app.exclusions()->paths()),
                                        QStringLiteral("large files"));
     if (stop->load())
         results.message = AppState::stoppedMessage();
@@ -110,7 +110,8 @@ QCoro::Task<> ClutterState::scanPhotoLibrary()
     relay.close();
     if (!self)
         co_return;
-    ScanResults results = foundResults(ExclusionList::without(photos, m_app.exclusions()), QStringLiteral("photos"));
+    ScanResults results = foundResults(ExclusionList::without(photos, m_app.exclusions()->paths()),
+                                       QStringLiteral("photos"));
     if (stop->load())
         results.message = AppState::stoppedMessage();
     m_photos->setResults(results);
@@ -126,40 +127,6 @@ void ClutterState::startLargeFileScan()
 void ClutterState::startPhotoScan()
 {
     scanPhotoLibrary();
-}
-
-void ClutterState::findSimilarPhotos()
-{
-    if (const ScanResults *results = m_photos->results())
-        m_similarPhotos->find(results->items);
-}
-
-void ClutterState::keepBestSimilarPhotos()
-{
-    const ScanResults *results = m_photos->results();
-    if (!results)
-        return;
-    QSet<QUuid> listed;
-    for (const CleanableItem &item : results->items)
-        listed.insert(item.id);
-    QStringList best;
-    QStringList others;
-    for (const SimilarPhotoGroup &found : m_similarPhotos->groups()) {
-        // Photos moved to the Trash since take no part; the best of those
-        // left stays.
-        SimilarPhotoGroup group;
-        for (const SimilarPhoto &photo : found.photos) {
-            if (listed.contains(photo.item.id))
-                group.photos.append(photo);
-        }
-        if (group.photos.size() < 2)
-            continue;
-        const qsizetype kept = group.bestIndex();
-        for (qsizetype i = 0; i < group.photos.size(); ++i)
-            (i == kept ? best : others).append(group.photos[i].item.id.toString(QUuid::WithoutBraces));
-    }
-    m_photos->setManySelected(others, true);
-    m_photos->setManySelected(best, false);
 }
 
 void ClutterState::setPhotoScanProgress(double progress)
@@ -179,7 +146,7 @@ void ClutterState::trashSelected(FindingList &list, const QString &source)
     results.message = movedMessage(freed);
     list.setResults(results);
     m_app.recordRemoval(moved, source);
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 void ClutterState::trashSelectedLargeFiles()
@@ -205,7 +172,7 @@ bool ClutterState::trashOne(FindingList &list, const QString &id, const QString 
     ScanResults results = *current;
     results.removeItem(results.items.at(index).id);
     list.setResults(results);
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
     return true;
 }
 

@@ -40,15 +40,8 @@ public:
     Q_INVOKABLE void startLargeFileScan();
     Q_INVOKABLE void startPhotoScan();
     // Stops the three scans; each keeps what it found so far.
-    void stop();
+    Q_INVOKABLE void stop();
     void setPhotoScanProgress(double progress);
-
-    // Compares the photos of the last photo scan by look (the "Similar"
-    // filter); nothing without results.
-    Q_INVOKABLE void findSimilarPhotos();
-    // Of each group of similar photos at the chosen level, unticks the best
-    // and ticks the others, ready for "Move to Trash".
-    Q_INVOKABLE void keepBestSimilarPhotos();
 
     // A ticked item whose move fails stays on disk but still leaves the list.
     Q_INVOKABLE void trashSelectedLargeFiles();

@@ -84,8 +84,8 @@ QCoro::Task<> DuplicatesState::scan()
     relay.close();
     if (!self)
         co_return;
-    setScanState(DuplicateScanState::results(
-        ReferenceFolders::shown(ExclusionList::without(groups, m_app.exclusions()), m_rules->referenceFolderPaths())));
+    setScanState(DuplicateScanState::results(ReferenceFolders::shown(
+        ExclusionList::without(groups, m_app.exclusions()->paths()), m_rules->referenceFolderPaths())));
 }
 
 void DuplicatesState::startScan()
@@ -179,7 +179,7 @@ void DuplicatesState::trashSelected()
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setScanState(DuplicateScanState::results(groups));
     m_app.recordRemoval(moved, journalSource);
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 bool DuplicatesState::trash(const QString &groupId, const QString &itemId)
@@ -203,7 +203,7 @@ bool DuplicatesState::trash(const QString &groupId, const QString &itemId)
     if (items.size() < 2)
         groups.removeAt(group);
     setScanState(DuplicateScanState::results(groups));
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
     return true;
 }
 
@@ -229,7 +229,7 @@ void DuplicatesState::reveal(const QString &groupId, const QString &itemId)
 void DuplicatesState::exclude(const QString &groupId, const QString &itemId, bool folder)
 {
     if (const std::optional<CleanableItem> found = copy(groupId, itemId))
-        m_app.excludeItem(*found, folder);
+        m_app.exclusions()->excludeItem(*found, folder);
 }
 
 void DuplicatesState::applyExclusions(const QList<QByteArray> &excluded)

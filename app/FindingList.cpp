@@ -116,7 +116,7 @@ std::optional<CleanableItem> FindingList::item(const QString &id) const
 void FindingList::exclude(const QString &id, bool folder)
 {
     if (const std::optional<CleanableItem> found = item(id))
-        m_app.excludeItem(*found, folder);
+        m_app.exclusions()->excludeItem(*found, folder);
 }
 
 void FindingList::reveal(const QString &id)

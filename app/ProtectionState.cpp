@@ -5,10 +5,8 @@
 #include "app/IgnoreList.h"
 #include "app/SystemReview.h"
 #include "platform/AtomicFile.h"
-#include "platform/ExecutableLookup.h"
 #include "platform/FileRemoval.h"
 #include "platform/ScanStop.h"
-#include "platform/SoftwareUpdater.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -56,7 +54,9 @@ void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResu
 } // namespace
 
 ProtectionState::ProtectionState(AppState &app)
-    : QObject(&app), m_app(app), m_findings(new FindingList(app, this)), m_scanner(app.services())
+    : QObject(&app), m_app(app), m_findings(new FindingList(app, this)),
+      m_ignores(new ProtectionIgnores(app.services().preferences, this)), m_actions(new ProtectionActions(app, *this)),
+      m_scanner(app.services())
 {
     connect(m_findings, &FindingList::scanStateChanged, this, &ProtectionState::countsChanged);
 }
@@ -91,7 +91,7 @@ QCoro::Task<> ProtectionState::scan()
     if (!self)
         co_return;
 
-    const QList<CleanableItem> shown = ExclusionList::without(findings, m_app.exclusions());
+    const QList<CleanableItem> shown = ExclusionList::without(findings, m_app.exclusions()->paths());
     setComparison(comparison);
     ScanResults results;
     results.itemCount = int(shown.size());
@@ -137,13 +137,7 @@ void ProtectionState::trashItem(const CleanableItem &finding)
     m_app.recordRemoval(report, QStringLiteral("Protection"));
     const ScanResults &results = scanState().payload();
     m_findings->setResults((withItems(results, withoutId(results.items, finding.id))));
-    m_app.updateDiskSpace();
-}
-
-void ProtectionState::trashItem(const QString &id)
-{
-    if (const std::optional<CleanableItem> finding = m_findings->item(id))
-        trashItem(*finding);
+    m_app.monitors()->disk()->refresh();
 }
 
 void ProtectionState::trashSelectedItems()
@@ -164,7 +158,7 @@ void ProtectionState::trashSelectedItems()
     }
     m_app.recordRemoval(report, QStringLiteral("Protection"));
     m_findings->setResults((withItems(results, kept)));
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 void ProtectionState::ignoreItem(const CleanableItem &finding)
@@ -172,64 +166,11 @@ void ProtectionState::ignoreItem(const CleanableItem &finding)
     // The definitions finding without a readable file has no path to ignore.
     if (finding.path.isEmpty())
         return;
-    IgnoreList::add(*m_app.services().preferences, finding.path);
-    emit ignoredPathsChanged();
+    m_ignores->add(finding.path);
     if (!scanState().hasResults())
         return;
     const ScanResults &results = scanState().payload();
     m_findings->setResults((withItems(results, withoutId(results.items, finding.id))));
-}
-
-void ProtectionState::ignoreItem(const QString &id)
-{
-    if (const std::optional<CleanableItem> finding = m_findings->item(id))
-        ignoreItem(*finding);
-}
-
-void ProtectionState::unignorePath(const QString &path)
-{
-    IgnoreList::remove(*m_app.services().preferences, path);
-    emit ignoredPathsChanged();
-}
-
-QStringList ProtectionState::ignoredPaths() const
-{
-    return IgnoreList::texts(*m_app.services().preferences);
-}
-
-void ProtectionState::openBrowserExtensionSettings(const QString &browser)
-{
-    const QString name = browser.toLower();
-    QList<QByteArray> programs;
-    QByteArray page;
-    if (name == QLatin1String("chrome")) {
-        programs = {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
-        page = "chrome://extensions";
-    } else if (name == QLatin1String("chromium")) {
-        programs = {"chromium", "chromium-browser"};
-        page = "chrome://extensions";
-    } else if (name == QLatin1String("firefox")) {
-        programs = {"firefox", "firefox-esr"};
-        page = "about:addons";
-    } else {
-        // Safari and anything else: there is nothing to open here.
-        return;
-    }
-    const QByteArray program = findExecutable(programs, m_app.services().locations);
-    if (!program.isEmpty())
-        m_app.services().processRunner->startDetached(program, {page});
-}
-
-bool ProtectionState::canOpenSoftwareUpdate() const
-{
-    return softwareUpdater(m_app.services().locations).has_value();
-}
-
-void ProtectionState::openSoftwareUpdate()
-{
-    const std::optional<SoftwareUpdater> updater = softwareUpdater(m_app.services().locations);
-    if (updater && m_app.services().processRunner)
-        m_app.services().processRunner->startDetached(updater->program, updater->arguments);
 }
 
 bool ProtectionState::exportReport(const QList<CleanableItem> &findings, const QByteArray &path)

@@ -8,8 +8,8 @@
 
 namespace nuvrel {
 
-SimilarPhotosState::SimilarPhotosState(const Locations &locations, QObject *parent)
-    : QObject(parent), m_locations(locations)
+SimilarPhotosState::SimilarPhotosState(const Locations &locations, FindingList *photos, QObject *parent)
+    : QObject(parent), m_locations(locations), m_photos(photos)
 {}
 
 void SimilarPhotosState::setLevel(int level)
@@ -75,6 +75,40 @@ void SimilarPhotosState::clear()
     m_phase = Phase::idle;
     m_progress = 0;
     emit changed();
+}
+
+void SimilarPhotosState::findInPhotos()
+{
+    if (const ScanResults *results = m_photos ? m_photos->results() : nullptr)
+        find(results->items);
+}
+
+void SimilarPhotosState::keepBest()
+{
+    const ScanResults *results = m_photos ? m_photos->results() : nullptr;
+    if (!results)
+        return;
+    QSet<QUuid> listed;
+    for (const CleanableItem &item : results->items)
+        listed.insert(item.id);
+    QStringList best;
+    QStringList others;
+    for (const SimilarPhotoGroup &found : m_groups) {
+        // Photos moved to the Trash since take no part; the best of those
+        // left stays.
+        SimilarPhotoGroup group;
+        for (const SimilarPhoto &photo : found.photos) {
+            if (listed.contains(photo.item.id))
+                group.photos.append(photo);
+        }
+        if (group.photos.size() < 2)
+            continue;
+        const qsizetype kept = group.bestIndex();
+        for (qsizetype i = 0; i < group.photos.size(); ++i)
+            (i == kept ? best : others).append(group.photos[i].item.id.toString(QUuid::WithoutBraces));
+    }
+    m_photos->setManySelected(others, true);
+    m_photos->setManySelected(best, false);
 }
 
 } // namespace nuvrel

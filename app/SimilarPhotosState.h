@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FindingList.h"
 #include "app/model/CleanableItem.h"
 #include "platform/Locations.h"
 #include "scanners/SimilarPhotos.h"
@@ -28,7 +29,8 @@ public:
     enum class Phase { idle, finding, ready };
     Q_ENUM(Phase)
 
-    explicit SimilarPhotosState(const Locations &locations, QObject *parent = nullptr);
+    // photos is the photo scan's list, whose results are compared and ticked.
+    SimilarPhotosState(const Locations &locations, FindingList *photos, QObject *parent);
 
     Phase phase() const { return m_phase; }
     double progress() const { return m_progress; }
@@ -45,6 +47,13 @@ public:
     // Back to idle, as after a new photo scan.
     void clear();
 
+    // Compares the photos of the last photo scan (the "Similar" filter);
+    // nothing without results.
+    Q_INVOKABLE void findInPhotos();
+    // Of each group at the chosen level, unticks the best photo and ticks
+    // the others, ready for "Move to Trash".
+    Q_INVOKABLE void keepBest();
+
 signals:
     void changed();
 
@@ -52,6 +61,7 @@ private:
     void publish(SimilarPhotos found);
 
     Locations m_locations;
+    FindingList *m_photos;
     Phase m_phase = Phase::idle;
     double m_progress = 0;
     SimilarityLevel m_level = SimilarityLevel::similar;

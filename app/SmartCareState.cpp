@@ -60,7 +60,7 @@ QCoro::Task<> SmartCareState::runScan()
         co_return;
 
     ScanResults results;
-    results.items = ExclusionList::without(junk + large, m_app.exclusions());
+    results.items = ExclusionList::without(junk + large, m_app.exclusions()->paths());
     results.recountTotals();
     const bool stopped = stop->load();
     results.message = stopped ? AppState::stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
@@ -91,7 +91,7 @@ QCoro::Task<> SmartCareState::clean()
     if (!self || !scanState().hasResults())
         co_return;
     m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));
-    m_app.updateDiskSpace();
+    m_app.monitors()->disk()->refresh();
 }
 
 void SmartCareState::startScan()

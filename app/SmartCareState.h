@@ -32,7 +32,9 @@ public:
     // own, each guarding itself against the state going away.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void startClean();
-    void stop() { m_stop.stop(); }
+    // Stops the running scan; it ends within moments and keeps what it
+    // found so far, shown as "Stopped — partial results".
+    Q_INVOKABLE void stop() { m_stop.stop(); }
 
     // The findings that the protected clean would take: old enough and safe.
     QList<CleanableItem> protectedCleanItems(const ScanResults &results) const;

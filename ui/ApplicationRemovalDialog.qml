@@ -10,7 +10,7 @@ Popup {
     id: root
     required property bool open
     required property var application // { id, name, size, kind }
-    required property var plan        // AppState.applications.removalPlan
+    required property var plan        // the applications' removal plan
 
     signal cancelled()
     signal confirmed()

@@ -42,7 +42,7 @@ Item {
         module: root.module
         progress: scan.progress
         text: "Finding junk files..."
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.cleanup.stop()
     }
 
     // The summary and "Clean" scroll with the findings.

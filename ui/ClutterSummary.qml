@@ -12,6 +12,8 @@ ColumnLayout {
     property string note: ""
     required property int selectedCount
     required property real selectedSize
+    // Whether anything was removed that "Recently Removed…" could put back.
+    required property bool hasRemovals
 
     spacing: Theme.spacingHairline
     // The figures wrap where the toolbar leaves too little room.
@@ -52,6 +54,6 @@ ColumnLayout {
     }
     // Where what this screen moved to the Trash can be put back.
     RecentlyRemovedLink {
-        visible: AppState.recentlyRemoved.sessions.length > 0
+        visible: root.hasRemovals
     }
 }

@@ -21,19 +21,6 @@ Rectangle {
         Component { MyClutterView {} }
     ]
 
-    // The user's stored appearance; AppState follows it whenever the window shows.
-    BoolPreference {
-        id: isDarkModePersisted
-        key: "isDarkMode"
-    }
-    function loadAppearance() {
-        AppState.isDarkMode = isDarkModePersisted.value
-    }
-    function toggleAppearance() {
-        AppState.isDarkMode = !AppState.isDarkMode
-        isDarkModePersisted.set(AppState.isDarkMode)
-    }
-
     RecentlyRemovedSheet {
         id: recentlyRemoved
         anchors.centerIn: parent
@@ -80,9 +67,9 @@ Rectangle {
                 spacing: Theme.spacingRegular
                 IconButton {
                     objectName: "appearanceButton"
-                    symbol: AppState.isDarkMode ? "sun.max.fill" : "moon.fill"
-                    help: AppState.isDarkMode ? "Switch to Light Mode" : "Switch to Dark Mode"
-                    onClicked: root.toggleAppearance()
+                    symbol: AppState.appearance.isDark ? "sun.max.fill" : "moon.fill"
+                    help: AppState.appearance.isDark ? "Switch to Light Mode" : "Switch to Dark Mode"
+                    onClicked: AppState.appearance.choose(!AppState.appearance.isDark)
                 }
                 IconButton {
                     objectName: "settingsButton"

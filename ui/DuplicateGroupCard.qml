@@ -19,6 +19,11 @@ Rectangle {
     required property var files
 
     signal revealRequested(string itemId)
+    signal keepLargestRequested()
+    signal toggled(string itemId)
+    signal trashRequested(string itemId)
+    signal excludeRequested(string itemId, bool folder)
+    signal referenceRequested(string itemId)
 
     implicitHeight: content.implicitHeight + 24
     radius: Theme.radiusXLarge
@@ -79,7 +84,7 @@ Rectangle {
             SecondaryButton {
                 objectName: "keepLargest"
                 title: "Keep Largest"
-                onClicked: AppState.clutter.duplicates.keepLargest(root.groupId)
+                onClicked: root.keepLargestRequested()
             }
         }
 
@@ -113,11 +118,11 @@ Rectangle {
                         color: row.modelData.isReference ? Theme.blue : Theme.green
                     }
                 }
-                onToggled: AppState.clutter.duplicates.toggle(root.groupId, modelData.itemId)
+                onToggled: root.toggled(modelData.itemId)
                 onRevealRequested: root.revealRequested(modelData.itemId)
-                onTrashRequested: AppState.clutter.duplicates.trash(root.groupId, modelData.itemId)
-                onExcludeRequested: (folder) => AppState.clutter.duplicates.exclude(root.groupId, modelData.itemId, folder)
-                onReferenceRequested: AppState.clutter.duplicates.useFolderAsReference(root.groupId, modelData.itemId)
+                onTrashRequested: root.trashRequested(modelData.itemId)
+                onExcludeRequested: (folder) => root.excludeRequested(modelData.itemId, folder)
+                onReferenceRequested: root.referenceRequested(modelData.itemId)
             }
         }
     }

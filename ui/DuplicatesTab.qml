@@ -32,7 +32,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.duplicates.progress
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.clutter.stop()
         text: "Scanning for duplicates..."
     }
 
@@ -52,6 +52,7 @@ Item {
                 secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize
+                hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {
                 objectName: "selectAllDuplicates"
@@ -100,6 +101,11 @@ Item {
                 width: ListView.view.width
                 module: root.module
                 onRevealRequested: itemId => AppState.clutter.duplicates.reveal(groupId, itemId)
+                onKeepLargestRequested: AppState.clutter.duplicates.keepLargest(groupId)
+                onToggled: itemId => AppState.clutter.duplicates.toggle(groupId, itemId)
+                onTrashRequested: itemId => AppState.clutter.duplicates.trash(groupId, itemId)
+                onExcludeRequested: (itemId, folder) => AppState.clutter.duplicates.exclude(groupId, itemId, folder)
+                onReferenceRequested: itemId => AppState.clutter.duplicates.useFolderAsReference(groupId, itemId)
             }
         }
     }

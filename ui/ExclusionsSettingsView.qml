@@ -26,10 +26,10 @@ ColumnLayout {
         PathList {
             objectName: "exclusionList"
             Layout.fillWidth: true
-            paths: AppState.excludedPaths
+            paths: AppState.exclusions.paths
             emptyText: "No exclusions."
             actionText: "Remove"
-            onActivated: (path) => AppState.removeExclusion(path)
+            onActivated: (path) => AppState.exclusions.remove(path)
         }
         Button {
             objectName: "addExclusion"
@@ -45,10 +45,10 @@ ColumnLayout {
         PathList {
             objectName: "ignoredList"
             Layout.fillWidth: true
-            paths: AppState.protection.ignoredPaths
+            paths: AppState.protection.ignores.paths
             emptyText: "No ignored items."
             actionText: "Restore"
-            onActivated: (path) => AppState.protection.unignorePath(path)
+            onActivated: (path) => AppState.protection.ignores.unignore(path)
         }
     }
     Item { Layout.fillHeight: true }
@@ -56,6 +56,6 @@ ColumnLayout {
     FolderDialog {
         id: folderDialog
         title: "Exclude a Folder"
-        onAccepted: AppState.addExclusion(selectedFolder)
+        onAccepted: AppState.exclusions.add(selectedFolder)
     }
 }

@@ -16,7 +16,7 @@ ColumnLayout {
             key: "isDarkMode"
             text: "Dark mode"
             // The store and the application state change together.
-            onToggled: (checked) => AppState.isDarkMode = checked
+            onToggled: (checked) => AppState.appearance.choose(checked)
         }
     }
     SettingsGroup {

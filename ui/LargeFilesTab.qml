@@ -33,7 +33,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.clutter.stop()
         text: "Finding large files..."
     }
 
@@ -53,6 +53,7 @@ Item {
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
+                hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {
                 objectName: "largeFilesSelectAll"

@@ -21,7 +21,7 @@ NuvrelWindow {
     onVisibilityChanged: (visibility) => {
         const shown = visibility !== Window.Hidden
         if (shown && wasHidden)
-            content.loadAppearance()
+            AppState.appearance.restore()
         wasHidden = !shown
     }
 }

@@ -8,12 +8,12 @@ import Nuvrel
 // read live from the state and the performance monitor.
 Rectangle {
     id: root
-    readonly property QtObject monitor: AppState.performanceMonitor
-    readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                         AppState.battery.healthRating)
-    readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure,
-                                                                AppState.battery.healthRating)
-    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+    readonly property QtObject monitor: AppState.monitors.performance
+    readonly property string healthStatus: Health.status(AppState.monitors.disk.free, monitor.memoryPressure,
+                                                         AppState.monitors.battery.healthRating)
+    readonly property var recommendation: Health.recommendation(AppState.monitors.disk.free, monitor.memoryPressure,
+                                                                AppState.monitors.battery.healthRating)
+    readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // openModule opens the main window on an AppModule; openMainWindow
     // keeps the selected one.
@@ -92,13 +92,13 @@ Rectangle {
                         objectName: "diskBarFill"
                         height: parent.height
                         radius: Theme.radiusXSmall
-                        width: diskTrack.width * Health.diskBarFill(AppState.totalDiskSpace, AppState.freeDiskSpace)
-                        color: Health.diskBarColor(AppState.totalDiskSpace, AppState.freeDiskSpace)
+                        width: diskTrack.width * Status.diskBarFill(AppState.monitors.disk.total, AppState.monitors.disk.free)
+                        color: Status.diskBarColor(AppState.monitors.disk.total, AppState.monitors.disk.free)
                     }
                 }
                 Text {
                     objectName: "freeSpaceText"
-                    text: Health.freeSpaceText(AppState.freeDiskSpace)
+                    text: Status.freeSpaceText(AppState.monitors.disk.free)
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
@@ -131,7 +131,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "memoryUsedText"
-                    text: Health.wholePercent(root.monitor.memoryUsage) + " used"
+                    text: Status.wholePercent(root.monitor.memoryUsage) + " used"
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
@@ -148,27 +148,27 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                icon: Health.batteryIcon(AppState.battery.isCharging)
+                icon: Status.batteryCardIcon(AppState.monitors.battery.isCharging)
                 title: "Battery"
-                iconColor: Health.batteryColor(AppState.battery.level)
+                iconColor: Status.batteryCardColor(AppState.monitors.battery.level)
                 Text {
                     objectName: "batteryFigure"
-                    visible: AppState.battery.level >= 0
-                    text: AppState.battery.level + "%"
+                    visible: AppState.monitors.battery.level >= 0
+                    text: AppState.monitors.battery.level + "%"
                     font.pixelSize: Theme.fontSizeTitle2
                     font.weight: Font.Bold
                     color: "white"
                 }
                 Text {
                     objectName: "batteryStateText"
-                    visible: AppState.battery.level >= 0
-                    text: AppState.battery.isCharging ? "Charging" : "On Battery"
+                    visible: AppState.monitors.battery.level >= 0
+                    text: AppState.monitors.battery.isCharging ? "Charging" : "On Battery"
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 Text {
                     objectName: "noBatteryText"
-                    visible: AppState.battery.level < 0
+                    visible: AppState.monitors.battery.level < 0
                     text: "No Battery"
                     font.pixelSize: Theme.fontSizeFootnote
                     color: Qt.rgba(1, 1, 1, 0.5)
@@ -182,10 +182,10 @@ Rectangle {
                 Layout.preferredWidth: 1
                 icon: "cpu"
                 title: "CPU"
-                iconColor: Health.cpuColor(root.monitor.cpuUsage)
+                iconColor: Status.cpuColor(root.monitor.cpuUsage)
                 Text {
                     objectName: "cpuFigure"
-                    text: Health.wholePercent(root.monitor.cpuUsage)
+                    text: Status.wholePercent(root.monitor.cpuUsage)
                     font.pixelSize: Theme.fontSizeTitle2
                     font.weight: Font.Bold
                     color: "white"

@@ -44,7 +44,7 @@ NuvrelApp::NuvrelApp(PlatformServices services, QObject *parent)
         if (m_tray || --m_trayLooksLeft <= 0)
             m_trayWait.stop();
     });
-    connect(m_state->notificationMonitor(), &NotificationMonitor::openMainWindowRequested, m_windows.get(),
+    connect(m_state->monitors()->notifications(), &NotificationMonitor::openMainWindowRequested, m_windows.get(),
             &WindowManager::openMainWindowOn);
 }
 

@@ -8,8 +8,8 @@ import Nuvrel
 // on top of the start-up timer that never stops.
 Item {
     id: root
-    readonly property QtObject monitor: AppState.performanceMonitor
-    readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
+    readonly property QtObject monitor: AppState.monitors.performance
+    readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
     // follows, and only a timer this screen started is ever stopped.
@@ -59,7 +59,7 @@ Item {
                     Layout.preferredWidth: 1
                     progress: root.monitor.cpuUsage / 100
                     title: "CPU"
-                    caption: Health.decimalPercent(root.monitor.cpuUsage)
+                    caption: Status.decimalPercent(root.monitor.cpuUsage)
                 }
                 PerformanceGauge {
                     objectName: "memoryGauge"
@@ -112,8 +112,8 @@ Item {
                     StorageBar {
                         objectName: "diskBar"
                         Layout.fillWidth: true
-                        used: AppState.totalDiskSpace - AppState.freeDiskSpace
-                        total: AppState.totalDiskSpace
+                        used: AppState.monitors.disk.total - AppState.monitors.disk.free
+                        total: AppState.monitors.disk.total
                         barHeight: 24
                         showLabels: true
                     }

@@ -47,7 +47,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         module: root.module
         progress: root.scan.progress
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.clutter.stop()
         text: "Scanning for photos..."
     }
 
@@ -69,6 +69,7 @@ Item {
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize
+                hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {
                 objectName: "photosSelectAll"
@@ -106,7 +107,7 @@ Item {
                 onChosenByUser: {
                     root.similarChosen()
                     if (root.similar.phase === SimilarPhotosPhase.Idle)
-                        AppState.clutter.findSimilarPhotos()
+                        root.similar.findInPhotos()
                 }
             }
         }
@@ -119,6 +120,7 @@ Item {
             module: root.module
             scan: root.scan
             similar: root.similar
+            onKeepBestRequested: root.similar.keepBest()
         }
 
         GridView {

@@ -28,6 +28,13 @@ PreferenceBinding::PreferenceBinding(QObject *parent) : QObject(parent)
         if (key == m_key)
             emit valueChanged();
     });
+    // The appearance choice is stored by the application state itself.
+    if (AppState *state = QmlAppState::instance()) {
+        connect(state->appearance(), &Appearance::isDarkChanged, this, [this] {
+            if (m_key == PreferenceKeys::isDarkMode.name)
+                emit valueChanged();
+        });
+    }
 }
 
 void PreferenceBinding::setKey(const QString &key)

@@ -15,12 +15,12 @@ SheetDialog {
         width: parent.width
         spacing: Theme.spacingSmall
         Text {
-            visible: AppState.protection.ignoredPaths.length === 0
+            visible: AppState.protection.ignores.paths.length === 0
             text: "No ignored items."
             color: Theme.secondaryText
         }
         Repeater {
-            model: AppState.protection.ignoredPaths
+            model: AppState.protection.ignores.paths
             delegate: RowLayout {
                 id: entry
                 required property string modelData
@@ -34,7 +34,7 @@ SheetDialog {
                 }
                 Button {
                     text: "Restore"
-                    onClicked: AppState.protection.unignorePath(entry.modelData)
+                    onClicked: AppState.protection.ignores.unignore(entry.modelData)
                 }
             }
         }

@@ -24,15 +24,24 @@ ColumnLayout {
     required property var removedEntries
     // Only what is new or changed since the last review.
     required property bool changedOnly
+    // Caution and moderate findings, and the paths the review leaves out.
+    required property int highPriority
+    required property int toReview
+    required property int ignoredCount
+    // Whether the desktop has a software updater to open.
+    required property bool canOpenSoftwareUpdate
 
     signal toggleCollapsed(string category)
     signal showIgnored()
     signal exportReport()
     signal removeSelected()
     signal changedOnlyToggled(bool changedOnly)
+    signal scanAgain()
+    signal trashItem(string itemId)
+    signal ignoreItem(string itemId)
+    signal openBrowserExtensionSettings(string browser)
+    signal openSoftwareUpdate()
 
-    readonly property int highPriority: AppState.protection.highPriorityCount
-    readonly property int toReview: AppState.protection.toReviewCount
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
@@ -115,9 +124,9 @@ ColumnLayout {
             spacing: Theme.spacingRegular
             Button {
                 objectName: "ignoredButton"
-                visible: AppState.protection.ignoredPaths.length > 0
+                visible: root.ignoredCount > 0
                 flat: true
-                text: "Ignored (" + AppState.protection.ignoredPaths.length + ")"
+                text: "Ignored (" + root.ignoredCount + ")"
                 onClicked: root.showIgnored()
             }
             IconButton {
@@ -132,7 +141,7 @@ ColumnLayout {
                 icon: "arrow.clockwise"
                 gradientStart: Modules.gradientStart(AppModule.Protection)
                 gradientEnd: Modules.gradientEnd(AppModule.Protection)
-                onClicked: AppState.protection.startScan()
+                onClicked: root.scanAgain()
             }
         }
     }
@@ -197,6 +206,11 @@ ColumnLayout {
             mark: root.marks[itemId] ?? ""
             change: root.markChanges[itemId] ?? ReviewChange.Unchanged
             filteredOut: root.changedOnly && mark.length === 0
+            canOpenSoftwareUpdate: root.canOpenSoftwareUpdate
+            onTrashRequested: root.trashItem(itemId)
+            onIgnoreRequested: root.ignoreItem(itemId)
+            onBrowserSettingsRequested: (browser) => root.openBrowserExtensionSettings(browser)
+            onSoftwareUpdateRequested: root.openSoftwareUpdate()
         }
         footer: ProtectionRemovedList {
             width: ListView.view.width

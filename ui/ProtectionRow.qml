@@ -25,6 +25,13 @@ Item {
     property int change: ReviewChange.Unchanged
     // Hidden by the "new or changed" filter.
     property bool filteredOut: false
+    // Whether the desktop has a software updater to open.
+    property bool canOpenSoftwareUpdate: false
+
+    signal trashRequested()
+    signal ignoreRequested()
+    signal browserSettingsRequested(string browser)
+    signal softwareUpdateRequested()
 
     // The browser a browser-extension finding belongs to, from its detail.
     readonly property string browserName: {
@@ -39,15 +46,15 @@ Item {
             list.push({ text: Words.text("Reveal in Finder"), symbol: "folder", act: () => review.reveal(itemId) })
         if (removable)
             list.push({ text: "Move to Trash", symbol: "trash", destructive: true,
-                        act: () => AppState.protection.trashItem(itemId) })
+                        act: () => root.trashRequested() })
         if (path.length > 0)
-            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => AppState.protection.ignoreItem(itemId) })
+            list.push({ text: "Ignore This Item", symbol: "eye.slash", act: () => root.ignoreRequested() })
         if (category === Category.BrowserExtension && browserName.length > 0)
             list.push({ text: "Open " + browserName + " Extensions", symbol: "puzzlepiece.extension",
-                        act: () => AppState.protection.openBrowserExtensionSettings(browserName) })
-        if (category === Category.Xprotect && safetyLevel !== SafetyLevel.Safe && AppState.protection.canOpenSoftwareUpdate)
+                        act: () => root.browserSettingsRequested(browserName) })
+        if (category === Category.Xprotect && safetyLevel !== SafetyLevel.Safe && root.canOpenSoftwareUpdate)
             list.push({ text: "Check for Updates", symbol: "arrow.triangle.2.circlepath",
-                        act: () => AppState.protection.openSoftwareUpdate() })
+                        act: () => root.softwareUpdateRequested() })
         return list
     }
 

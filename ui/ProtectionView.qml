@@ -95,7 +95,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     title: "Stop"
                     symbol: "xmark"
-                    onClicked: AppState.stopScans(AppModule.Protection)
+                    onClicked: AppState.protection.stop()
                 }
             }
         }
@@ -120,6 +120,15 @@ Item {
             onShowIgnored: root.showIgnoredItems = true
             onExportReport: root.openExport()
             onRemoveSelected: root.showRemovalConfirmation = true
+            highPriority: AppState.protection.highPriorityCount
+            toReview: AppState.protection.toReviewCount
+            ignoredCount: AppState.protection.ignores.paths.length
+            canOpenSoftwareUpdate: AppState.protection.actions.canOpenSoftwareUpdate
+            onScanAgain: AppState.protection.startScan()
+            onTrashItem: (itemId) => AppState.protection.actions.trash(itemId)
+            onIgnoreItem: (itemId) => AppState.protection.actions.ignore(itemId)
+            onOpenBrowserExtensionSettings: (browser) => AppState.protection.actions.openBrowserExtensionSettings(browser)
+            onOpenSoftwareUpdate: AppState.protection.actions.openSoftwareUpdate()
         }
     }
 

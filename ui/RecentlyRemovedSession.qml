@@ -9,6 +9,9 @@ Rectangle {
     id: root
     required property var modelData
 
+    signal putBackSession(string sessionId)
+    signal putBackItem(string sessionId, string path)
+
     implicitHeight: column.implicitHeight + 20
     radius: Theme.radiusRegular
     color: Theme.cardBackground
@@ -39,7 +42,7 @@ Rectangle {
                 objectName: "putBackSession"
                 text: "Put Back"
                 enabled: root.modelData.restorable > 0
-                onClicked: AppState.recentlyRemoved.putBackSession(root.modelData.id)
+                onClicked: root.putBackSession(root.modelData.id)
             }
         }
         Repeater {
@@ -65,7 +68,7 @@ Rectangle {
                     visible: entry.modelData.canPutBack
                     text: "Put Back"
                     flat: true
-                    onClicked: AppState.recentlyRemoved.putBackItem(root.modelData.id, entry.modelData.path)
+                    onClicked: root.putBackItem(root.modelData.id, entry.modelData.path)
                 }
             }
         }

@@ -42,6 +42,8 @@ SheetDialog {
             model: AppState.recentlyRemoved.sessions
             delegate: RecentlyRemovedSession {
                 width: ListView.view.width
+                onPutBackSession: (sessionId) => AppState.recentlyRemoved.putBackSession(sessionId)
+                onPutBackItem: (sessionId, path) => AppState.recentlyRemoved.putBackItem(sessionId, path)
             }
         }
     }

@@ -76,6 +76,9 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {}
             StatusFooter {
                 id: footer
+                disk: AppState.monitors.disk
+                battery: AppState.monitors.battery
+                performance: AppState.monitors.performance
                 x: Theme.spacingLarge
                 y: footerArea.contentHeight - implicitHeight - Theme.spacingLarge
                 width: footerArea.width - 2 * Theme.spacingLarge

@@ -14,6 +14,8 @@ ColumnLayout {
     // Groups with two or more photos still listed.
     readonly property int groupCount: groups.count
 
+    signal keepBestRequested()
+
     spacing: 10
 
     RowLayout {
@@ -32,7 +34,7 @@ ColumnLayout {
             title: "Keep Best"
             symbol: "checkmark.circle.fill"
             enabled: groups.count > 0
-            onClicked: AppState.clutter.keepBestSimilarPhotos()
+            onClicked: root.keepBestRequested()
         }
     }
 

@@ -43,7 +43,7 @@ Item {
         module: root.module
         progress: scan.progress
         text: Words.text("Analyzing your Mac...")
-        onStopRequested: AppState.stopScans(root.module)
+        onStopRequested: AppState.smartCare.stop()
     }
 
     // The summary and actions scroll with the findings.

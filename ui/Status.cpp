@@ -1,6 +1,7 @@
 #include "Status.h"
 
 #include "StatusStyle.h"
+#include "app/MacHealth.h"
 #include "app/model/ByteCount.h"
 
 namespace nuvrel {
@@ -46,6 +47,16 @@ QColor Status::batteryChargeColor(int level) const
     return status::batteryChargeColor(level);
 }
 
+QString Status::batteryCardIcon(bool charging) const
+{
+    return status::batteryCardIcon(charging);
+}
+
+QColor Status::batteryCardColor(int level) const
+{
+    return status::batteryCardColor(level);
+}
+
 QString Status::healthRatingText(int rating) const
 {
     return status::healthRatingText(ratingAt(rating));
@@ -71,6 +82,16 @@ QColor Status::ramColor(double memoryUsage) const
     return status::ramColor(memoryUsage);
 }
 
+QColor Status::pressureColor(const QString &memoryPressure) const
+{
+    return status::pressureColor(memoryPressure);
+}
+
+QColor Status::cpuColor(double cpuUsage) const
+{
+    return status::cpuColor(cpuUsage);
+}
+
 double Status::storageRatio(qint64 used, qint64 total) const
 {
     return status::storageRatio(used, total);
@@ -91,9 +112,35 @@ double Status::storageFillWidth(double availableWidth, qint64 used, qint64 total
     return status::storageFillWidth(availableWidth, used, total, height);
 }
 
+double Status::diskBarFill(qint64 totalDiskSpace, qint64 freeDiskSpace) const
+{
+    return status::diskBarFill(usedShare(totalDiskSpace, freeDiskSpace));
+}
+
+QColor Status::diskBarColor(qint64 totalDiskSpace, qint64 freeDiskSpace) const
+{
+    return status::diskBarColor(usedShare(totalDiskSpace, freeDiskSpace));
+}
+
+QString Status::freeSpaceText(qint64 freeDiskSpace) const
+{
+    // The same figure, in the same form, as every other byte count on screen.
+    return formatByteCount(freeDiskSpace, ByteCountStyle::file) + QStringLiteral(" free");
+}
+
 QString Status::progressText(double progress) const
 {
     return status::progressText(progress);
+}
+
+QString Status::wholePercent(double value) const
+{
+    return status::wholePercent(value);
+}
+
+QString Status::decimalPercent(double value) const
+{
+    return status::decimalPercent(value);
 }
 
 QString Status::safetyText(int level) const

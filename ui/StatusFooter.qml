@@ -2,37 +2,40 @@ import QtQuick
 import QtQuick.Layouts
 import Nuvrel
 
-// Storage, battery (only on machines with one) and RAM, live.
+// Storage, battery (only on machines with one) and RAM, live, from the
+// monitors the screen hands in.
 ColumnLayout {
     id: root
-    readonly property QtObject performance: AppState.performanceMonitor
-    readonly property bool hasBattery: AppState.battery.level >= 0
+    required property QtObject disk
+    required property QtObject battery
+    required property QtObject performance
+    readonly property bool hasBattery: root.battery.level >= 0
 
     spacing: Theme.spacingRegular
 
     StorageWidget {
         objectName: "storageWidget"
         Layout.fillWidth: true
-        totalDiskSpace: AppState.totalDiskSpace
-        freeDiskSpace: AppState.freeDiskSpace
+        totalDiskSpace: root.disk.total
+        freeDiskSpace: root.disk.free
     }
     BatteryChargeWidget {
         objectName: "batteryChargeWidget"
         Layout.fillWidth: true
         visible: root.hasBattery
-        batteryLevel: AppState.battery.level
-        batteryIsCharging: AppState.battery.isCharging
+        batteryLevel: root.battery.level
+        batteryIsCharging: root.battery.isCharging
     }
     BatteryHealthWidget {
         objectName: "batteryHealthWidget"
         Layout.fillWidth: true
         visible: root.hasBattery
-        batteryCycleCount: AppState.battery.cycleCount
-        batteryMaxCycles: AppState.battery.maxCycles
-        batteryCurrentMaxCapacity: AppState.battery.currentMaxCapacity
-        batteryDesignCapacity: AppState.battery.designCapacity
-        batteryHealthPercent: AppState.battery.healthPercent
-        batteryHealthRating: AppState.battery.healthRating
+        batteryCycleCount: root.battery.cycleCount
+        batteryMaxCycles: root.battery.maxCycles
+        batteryCurrentMaxCapacity: root.battery.currentMaxCapacity
+        batteryDesignCapacity: root.battery.designCapacity
+        batteryHealthPercent: root.battery.healthPercent
+        batteryHealthRating: root.battery.healthRating
     }
     RamWidget {
         objectName: "ramWidget"

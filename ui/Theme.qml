@@ -5,7 +5,7 @@ import Nuvrel
 // Fonts, colours and sizes shared by every screen. The colours follow the
 // application's appearance flag, so every window turns dark or light at once.
 QtObject {
-    readonly property bool dark: AppState.isDarkMode
+    readonly property bool dark: AppState.appearance.isDark
 
     // Type sizes, smallest first; the fonts below and every screen's text use them.
     readonly property int fontSizeMini: 10

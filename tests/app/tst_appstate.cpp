@@ -62,21 +62,21 @@ void AppStateTest::initialValues()
 {
     const AppState state(m_platform->services());
     QCOMPARE(state.selectedModule(), AppModule::smartCare);
-    QCOMPARE(state.isDarkMode(), false);
+    QCOMPARE(state.appearance()->isDark(), false);
     QVERIFY(state.smartCare()->scanState().isIdle());
     QVERIFY(state.cleanup()->scanState().isIdle());
     QVERIFY(state.protection()->scanState().isIdle());
     QVERIFY(state.clutter()->largeFiles()->scanState().isIdle());
     QVERIFY(state.clutter()->photos()->scanState().isIdle());
     QVERIFY(state.clutter()->duplicates()->scanState().isIdle());
-    QCOMPARE(state.battery()->level(), -1);
-    QCOMPARE(state.battery()->isCharging(), false);
-    QCOMPARE(state.battery()->cycleCount(), 0);
-    QCOMPARE(state.battery()->maxCycles(), 1000);
-    QCOMPARE(state.battery()->designCapacity(), 0);
-    QCOMPARE(state.battery()->currentMaxCapacity(), 0);
-    QCOMPARE(state.battery()->healthPercent(), 100.0);
-    QCOMPARE(state.battery()->healthRating(), BatteryHealthRating::excellent);
+    QCOMPARE(state.monitors()->battery()->level(), -1);
+    QCOMPARE(state.monitors()->battery()->isCharging(), false);
+    QCOMPARE(state.monitors()->battery()->cycleCount(), 0);
+    QCOMPARE(state.monitors()->battery()->maxCycles(), 1000);
+    QCOMPARE(state.monitors()->battery()->designCapacity(), 0);
+    QCOMPARE(state.monitors()->battery()->currentMaxCapacity(), 0);
+    QCOMPARE(state.monitors()->battery()->healthPercent(), 100.0);
+    QCOMPARE(state.monitors()->battery()->healthRating(), BatteryHealthRating::excellent);
     QVERIFY(state.applications()->list().isEmpty());
     QCOMPARE(state.applications()->loading(), false);
     QCOMPARE(state.protection()->scanLabel(), "Checking...");
@@ -88,26 +88,26 @@ void AppStateTest::initialValues()
 void AppStateTest::ownedObjectsAndTimers()
 {
     AppState state(m_platform->services());
-    QVERIFY(state.performanceMonitor());
-    QVERIFY(state.wifiMonitor());
-    QVERIFY(state.notificationMonitor());
+    QVERIFY(state.monitors()->performance());
+    QVERIFY(state.monitors()->wifi());
+    QVERIFY(state.monitors()->notifications());
     QCOMPARE(state.thumbnailCache().maxEntries(), 500);
     QCOMPARE(state.thumbnailCache().defaultSize(), 200);
 
-    QTimer *battery = state.battery()->timer();
+    QTimer *battery = state.monitors()->battery()->timer();
     QVERIFY(battery);
     QVERIFY(battery->isActive());
     QVERIFY(!battery->isSingleShot());
     QCOMPARE(battery->interval(), 5000);
 
-    QTimer *sampler = state.performanceMonitor()->timer();
+    QTimer *sampler = state.monitors()->performance()->timer();
     QVERIFY(sampler);
     QVERIFY(sampler->isActive());
     QVERIFY(!sampler->isSingleShot());
     QCOMPARE(sampler->interval(), 2000);
 
     // The objects are never replaced.
-    QCOMPARE(state.performanceMonitor(), state.performanceMonitor());
+    QCOMPARE(state.monitors()->performance(), state.monitors()->performance());
     QCOMPARE(&state.thumbnailCache(), &state.thumbnailCache());
 }
 
@@ -119,7 +119,7 @@ void AppStateTest::permissionAskedOnce()
     // on the settings screen (on), so the start reminds, and that is all.
     QCOMPARE(m_platform->notifier().posted().size(), 1);
     QCOMPARE(m_platform->notifier().posted().at(0).identifier, QStringLiteral("nuvrel.smartCareReminder"));
-    state.updateDiskSpace();
+    state.monitors()->disk()->refresh();
     QCOMPARE(m_platform->notifier().authorizationRequests(), 1);
 }
 
@@ -133,16 +133,16 @@ void AppStateTest::diskFiguresOfTheHomeVolume()
     const AppState state(m_platform->services());
     QCOMPARE(statvfs(home.constData(), &after), 0);
 
-    QCOMPARE(state.totalDiskSpace(), qint64(before.f_blocks) * qint64(before.f_frsize));
+    QCOMPARE(state.monitors()->disk()->total(), qint64(before.f_blocks) * qint64(before.f_frsize));
     // Other programs may write meanwhile: the figure lies between the two
     // readings taken around it. f_bfree (which counts the blocks reserved
     // for root) would fall outside on a volume with reserved blocks.
     const qint64 availableBefore = qint64(before.f_bavail) * qint64(before.f_frsize);
     const qint64 availableAfter = qint64(after.f_bavail) * qint64(after.f_frsize);
     const qint64 slack = 4 * 1024 * 1024;
-    QVERIFY(state.freeDiskSpace() >= std::min(availableBefore, availableAfter) - slack);
-    QVERIFY(state.freeDiskSpace() <= std::max(availableBefore, availableAfter) + slack);
-    QVERIFY(state.freeDiskSpace() > 0);
+    QVERIFY(state.monitors()->disk()->free() >= std::min(availableBefore, availableAfter) - slack);
+    QVERIFY(state.monitors()->disk()->free() <= std::max(availableBefore, availableAfter) + slack);
+    QVERIFY(state.monitors()->disk()->free() > 0);
 }
 
 void AppStateTest::failedVolumeQueryPublishesZero()
@@ -150,8 +150,8 @@ void AppStateTest::failedVolumeQueryPublishesZero()
     PlatformServices services = m_platform->services();
     services.locations.home += "/missing";
     const AppState state(services);
-    QCOMPARE(state.totalDiskSpace(), 0);
-    QCOMPARE(state.freeDiskSpace(), 0);
+    QCOMPARE(state.monitors()->disk()->total(), 0);
+    QCOMPARE(state.monitors()->disk()->free(), 0);
 }
 
 void AppStateTest::notifiesOnlyOnRealChange_data()
@@ -172,9 +172,9 @@ void AppStateTest::notifiesOnlyOnRealChange_data()
     QTest::newRow("selectedModule by index")
         << StateChange([](AppState &s) { s.setSelectedModuleIndex(5); })
         << ChangeSignal{[](AppState &s) -> QObject * { return &s; }, SIGNAL(selectedModuleChanged())} << false << false;
-    QTest::newRow("isDarkMode") << StateChange([](AppState &s) {
-        s.setIsDarkMode(true);
-    }) << ChangeSignal{[](AppState &s) -> QObject * { return &s; }, SIGNAL(isDarkModeChanged())}
+    QTest::newRow("appearance") << StateChange([](AppState &s) {
+        s.appearance()->setIsDark(true);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.appearance(); }, SIGNAL(isDarkChanged())}
                                 << false << false;
     QTest::newRow("smartCare scanning") << StateChange([](AppState &s) {
         s.smartCare()->setScanState(ScanState::scanning(0.3));
@@ -216,6 +216,18 @@ void AppStateTest::notifiesOnlyOnRealChange_data()
         s.protection()->setScanLabel("Checking launch agents...");
     }) << ChangeSignal{[](AppState &s) -> QObject * { return s.protection(); }, SIGNAL(scanLabelChanged())}
                                          << false << false;
+    QTest::newRow("appearance chosen") << StateChange([](AppState &s) {
+        s.appearance()->choose(true);
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.appearance(); }, SIGNAL(isDarkChanged())}
+                                       << false << false;
+    QTest::newRow("exclusion added") << StateChange([](AppState &s) {
+        s.exclusions()->add(QByteArray("/srv/kept"));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.exclusions(); }, SIGNAL(pathsChanged())}
+                                     << false << false;
+    QTest::newRow("ignored path added") << StateChange([](AppState &s) {
+        s.protection()->ignores()->add(QByteArray("/srv/known.desktop"));
+    }) << ChangeSignal{[](AppState &s) -> QObject * { return s.protection()->ignores(); }, SIGNAL(pathsChanged())}
+                                        << false << false;
 }
 
 void AppStateTest::notifiesOnlyOnRealChange()

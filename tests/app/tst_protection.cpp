@@ -242,7 +242,7 @@ void ProtectionTest::ignoredPathThatIsNotUtf8()
     QCoro::waitFor(state.protection()->scan());
     const std::optional<CleanableItem> extension = extensionIn(state);
     QVERIFY(extension);
-    QSignalSpy ignoredChanged(state.protection(), &ProtectionState::ignoredPathsChanged);
+    QSignalSpy ignoredChanged(state.protection()->ignores(), &ProtectionIgnores::pathsChanged);
     state.protection()->ignoreItem(*extension);
     QCOMPARE(ignoredChanged.count(), 1);
     QVERIFY(!extensionIn(state));
@@ -252,14 +252,14 @@ void ProtectionTest::ignoredPathThatIsNotUtf8()
                                    .stringListValue(PreferenceKeys::protectionIgnoredPaths);
     QCOMPARE(stored.size(), 1);
     QCOMPARE(pathFromText(stored.first()), path);
-    QCOMPARE(state.protection()->ignoredPaths(), stored);
+    QCOMPARE(state.protection()->ignores()->paths(), stored);
 
     QCoro::waitFor(state.protection()->scan());
     QVERIFY(state.protection()->scanState().hasResults());
     QVERIFY(!extensionIn(state));
 
-    state.protection()->unignorePath(stored.first());
-    QCOMPARE(state.protection()->ignoredPaths(), QStringList());
+    state.protection()->ignores()->unignore(stored.first());
+    QCOMPARE(state.protection()->ignores()->paths(), QStringList());
     QCoro::waitFor(state.protection()->scan());
     QVERIFY(extensionIn(state));
 }
@@ -333,7 +333,7 @@ void ProtectionTest::reviewMarksSinceTheLastReview()
     QSemaphore hold;
     QFuture<void> holder = QtConcurrent::run(pool, [&hold] { hold.acquire(); });
     QCoro::Task<> stopped = protection.scan();
-    state.stopScans(int(AppModule::protection));
+    state.protection()->stop();
     hold.release();
     QCoro::waitFor(std::move(stopped));
     holder.waitForFinished();
@@ -456,19 +456,22 @@ void ProtectionTest::ignoreAndUnignore()
     const CleanableItem app = finding(Category::unsignedApp, SafetyLevel::caution, "/apps/B.app");
     auto state = stateWithResults({agent, app}, "Found 2 high priority.");
 
+    QSignalSpy ignoredChanged(state->protection()->ignores(), &ProtectionIgnores::pathsChanged);
     state->protection()->ignoreItem(agent);
     state->protection()->ignoreItem(agent);
     state->protection()->ignoreItem(app);
-    QCOMPARE(state->protection()->ignoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    QCOMPARE(state->protection()->ignores()->paths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    QCOMPARE(ignoredChanged.count(), 2); // the second ignore of a path changes nothing
     const ScanResults &results = state->protection()->scanState().payload();
     QVERIFY(results.items.isEmpty());
     QCOMPARE(results.itemCount, 0);
     QCOMPARE(results.message, "Found 2 high priority.");
 
-    state->protection()->unignorePath(QStringLiteral("/not/stored"));
-    QCOMPARE(state->protection()->ignoredPaths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
-    state->protection()->unignorePath(QStringLiteral("/lib/a.plist"));
-    QCOMPARE(state->protection()->ignoredPaths(), QStringList{"/apps/B.app"});
+    state->protection()->ignores()->unignore(QStringLiteral("/not/stored"));
+    QCOMPARE(state->protection()->ignores()->paths(), (QStringList{"/lib/a.plist", "/apps/B.app"}));
+    QCOMPARE(ignoredChanged.count(), 2);
+    state->protection()->ignores()->unignore(QStringLiteral("/lib/a.plist"));
+    QCOMPARE(state->protection()->ignores()->paths(), QStringList{"/apps/B.app"});
     // The results are not touched: the finding comes back with the next review.
     QVERIFY(state->protection()->scanState().payload().items.isEmpty());
 }
@@ -481,13 +484,13 @@ void ProtectionTest::screenActionsById()
     auto state = stateWithResults({agent, app, extension}, "Found 2 high priority and 1 to review.");
     const auto id = [](const CleanableItem &item) { return item.id.toString(QUuid::WithoutBraces); };
 
-    state->protection()->trashItem(id(agent));
-    state->protection()->ignoreItem(id(app));
-    state->protection()->trashItem(QStringLiteral("not-an-id"));
-    state->protection()->ignoreItem(id(agent)); // gone already
+    state->protection()->actions()->trash(id(agent));
+    state->protection()->actions()->ignore(id(app));
+    state->protection()->actions()->trash(QStringLiteral("not-an-id"));
+    state->protection()->actions()->ignore(id(agent)); // gone already
 
     QCOMPARE(trashedNames(*m_platform), QList<QByteArray>{"a.plist"});
-    QCOMPARE(state->protection()->ignoredPaths(), QStringList{"/apps/B.app"});
+    QCOMPARE(state->protection()->ignores()->paths(), QStringList{"/apps/B.app"});
     QCOMPARE(test::itemDifference(state->protection()->scanState().payload().items, {extension}), QString());
 
     // The save dialog's URL names the file by its exact bytes.
@@ -505,14 +508,14 @@ void ProtectionTest::ignoreWithoutPathOrResults()
 {
     AppState state(m_platform->services());
     state.protection()->ignoreItem(finding(Category::quarantine, SafetyLevel::caution, "/d/x.sh"));
-    QCOMPARE(state.protection()->ignoredPaths(), QStringList{"/d/x.sh"});
+    QCOMPARE(state.protection()->ignores()->paths(), QStringList{"/d/x.sh"});
     QVERIFY(state.protection()->scanState().isIdle());
 
     // The unreadable definitions finding has no path and cannot be ignored.
     const CleanableItem definitions = finding(Category::xprotect, SafetyLevel::moderate, {});
     auto withResults = stateWithResults({definitions});
     withResults->protection()->ignoreItem(definitions);
-    QCOMPARE(withResults->protection()->ignoredPaths(), QStringList{"/d/x.sh"});
+    QCOMPARE(withResults->protection()->ignores()->paths(), QStringList{"/d/x.sh"});
     QCOMPARE(withResults->protection()->scanState().payload().items.size(), 1);
 }
 
@@ -585,8 +588,8 @@ void ProtectionTest::browserExtensionSettings()
     QVERIFY(testing::writeFile(m_platform->systemRoot() + "/usr/local/bin/google-chrome", {}));
     AppState state(m_platform->services());
 
-    state.protection()->openBrowserExtensionSettings(browser);
-    state.protection()->openSoftwareUpdate();
+    state.protection()->actions()->openBrowserExtensionSettings(browser);
+    state.protection()->actions()->openSoftwareUpdate();
 
     const QList<ProcessCall> calls = m_platform->processRunner().calls();
     if (program.isEmpty()) {

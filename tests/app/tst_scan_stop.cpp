@@ -116,7 +116,7 @@ void ScanStopTest::stoppedScanShowsPartialResults()
         state.clutter()->photos(), &FindingList::scanStateChanged, &state, [&] {
             if (state.clutter()->photos()->scanState().isScanning()
                 && state.clutter()->photos()->scanState().progress() >= 0.2)
-                state.stopScans(int(AppModule::myClutter));
+                state.clutter()->stop();
         });
     QCoro::waitFor(state.clutter()->scanPhotoLibrary());
     QObject::disconnect(stopper);

@@ -304,10 +304,10 @@ void UserControlTest::excludingAFindingTakesItOutOfTheResultsAtOnce()
         return std::find_if(found.cbegin(), found.cend(), [&](const CleanableItem &i) { return i.name == name; })
             ->id.toString();
     };
-    QSignalSpy changed(&state, &AppState::excludedPathsChanged);
+    QSignalSpy changed(state.exclusions(), &Exclusions::pathsChanged);
     state.clutter()->largeFiles()->exclude(withName("a.iso"), true);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(state.excludedPaths(), QStringList{QString::fromUtf8(fixture.home() + "/Downloads/old")});
+    QCOMPARE(state.exclusions()->texts(), QStringList{QString::fromUtf8(fixture.home() + "/Downloads/old")});
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 1);
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().itemCount, 1);
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.first().name, "c.mkv");
@@ -315,7 +315,7 @@ void UserControlTest::excludingAFindingTakesItOutOfTheResultsAtOnce()
     // A new scan leaves it out too, until the exclusion is removed.
     QCoro::waitFor(state.clutter()->scanLargeFiles());
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 1);
-    state.removeExclusion(state.excludedPaths().first());
+    state.exclusions()->remove(state.exclusions()->texts().first());
     QCoro::waitFor(state.clutter()->scanLargeFiles());
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 3);
 }
@@ -342,8 +342,8 @@ void UserControlTest::folderFromADialogIsExcludedAsItIs()
     QCoro::waitFor(state.clutter()->scanLargeFiles());
     QCOMPARE(state.clutter()->largeFiles()->scanState().payload().items.size(), 2);
 
-    state.addExclusion(fileUrl(path));
-    QCOMPARE(state.exclusions(), QList<QByteArray>{path});
+    state.exclusions()->add(fileUrl(path));
+    QCOMPARE(state.exclusions()->paths(), QList<QByteArray>{path});
     const QList<CleanableItem> left = state.clutter()->largeFiles()->scanState().payload().items;
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().name, "c.mkv");

@@ -35,9 +35,10 @@ struct BatteryFigures
 
 BatteryFigures figuresOf(const AppState &state)
 {
-    return {state.battery()->level(),         state.battery()->isCharging(),     state.battery()->cycleCount(),
-            state.battery()->maxCycles(),     state.battery()->designCapacity(), state.battery()->currentMaxCapacity(),
-            state.battery()->healthPercent(), state.battery()->healthRating()};
+    return {state.monitors()->battery()->level(),          state.monitors()->battery()->isCharging(),
+            state.monitors()->battery()->cycleCount(),     state.monitors()->battery()->maxCycles(),
+            state.monitors()->battery()->designCapacity(), state.monitors()->battery()->currentMaxCapacity(),
+            state.monitors()->battery()->healthPercent(),  state.monitors()->battery()->healthRating()};
 }
 
 bool writeSupplies(const FixturePlatform &fixture, const Supplies &supplies)
@@ -206,14 +207,14 @@ void BatteryTest::startUpReadsAndSchedules()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
-    QCOMPARE(state.battery()->level(), 90);
-    QVERIFY(state.battery()->timer() && state.battery()->timer()->isActive());
-    QCOMPARE(state.battery()->timer()->interval(), 5000);
+    QCOMPARE(state.monitors()->battery()->level(), 90);
+    QVERIFY(state.monitors()->battery()->timer() && state.monitors()->battery()->timer()->isActive());
+    QCOMPARE(state.monitors()->battery()->timer()->interval(), 5000);
 
     // Each tick re-reads.
     QVERIFY(writeSupplies(fixture, {{"BAT0/capacity", "89"}}));
-    QVERIFY(QMetaObject::invokeMethod(state.battery()->timer(), "timeout"));
-    QCOMPARE(state.battery()->level(), 89);
+    QVERIFY(QMetaObject::invokeMethod(state.monitors()->battery()->timer(), "timeout"));
+    QCOMPARE(state.monitors()->battery()->level(), 89);
 }
 
 void BatteryTest::notifiesOnlyWhatChanged()
@@ -221,21 +222,21 @@ void BatteryTest::notifiesOnlyWhatChanged()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, laptop));
     AppState state(fixture.services());
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
-    const BatteryReading before = state.battery()->reading();
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
+    const BatteryReading before = state.monitors()->battery()->reading();
 
-    state.battery()->refresh();
+    state.monitors()->battery()->refresh();
     QCOMPARE(changed.count(), 0);
 
     // 300 cycles: the rating drops to good, the health stays.
     QVERIFY(writeSupplies(fixture, {{"BAT0/capacity", "91"}, {"BAT0/cycle_count", "300"}}));
-    state.battery()->refresh();
+    state.monitors()->battery()->refresh();
     QCOMPARE(changed.count(), 1);
     BatteryReading expected = before;
     expected.level = 91;
     expected.cycleCount = 300;
     expected.healthRating = BatteryHealthRating::good;
-    QVERIFY(state.battery()->reading() == expected);
+    QVERIFY(state.monitors()->battery()->reading() == expected);
 }
 
 void BatteryTest::batteryGoneKeepsTheHealth()
@@ -245,12 +246,12 @@ void BatteryTest::batteryGoneKeepsTheHealth()
     AppState state(fixture.services());
     testing::removeTree(fixture.systemRoot() + "/sys/class/power_supply/BAT0");
 
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
-    state.battery()->refresh();
-    QCOMPARE(state.battery()->level(), -1);
-    QCOMPARE(state.battery()->isCharging(), true);
-    QCOMPARE(state.battery()->healthPercent(), 92.0);
-    QCOMPARE(state.battery()->designCapacity(), 5000);
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
+    state.monitors()->battery()->refresh();
+    QCOMPARE(state.monitors()->battery()->level(), -1);
+    QCOMPARE(state.monitors()->battery()->isCharging(), true);
+    QCOMPARE(state.monitors()->battery()->healthPercent(), 92.0);
+    QCOMPARE(state.monitors()->battery()->designCapacity(), 5000);
     // Only the level went.
     QCOMPARE(changed.count(), 1);
 }
@@ -260,10 +261,10 @@ void BatteryTest::desktopNeverNotifies()
     FixturePlatform fixture;
     QVERIFY(writeSupplies(fixture, {{"AC/type", "Mains"}}));
     AppState state(fixture.services());
-    QSignalSpy changed(state.battery(), &BatteryState::changed);
+    QSignalSpy changed(state.monitors()->battery(), &BatteryState::changed);
     for (int tick = 0; tick < 3; ++tick)
-        QVERIFY(QMetaObject::invokeMethod(state.battery()->timer(), "timeout"));
-    QCOMPARE(state.battery()->level(), -1);
+        QVERIFY(QMetaObject::invokeMethod(state.monitors()->battery()->timer(), "timeout"));
+    QCOMPARE(state.monitors()->battery()->level(), -1);
     QCOMPARE(changed.count(), 0);
 }
 
@@ -274,8 +275,8 @@ void BatteryTest::fifoInPlaceOfAFileIsNotRead()
     QCOMPARE(::unlink(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity"), 0);
     QCOMPARE(::mkfifo(fixture.systemRoot() + "/sys/class/power_supply/BAT0/capacity", 0600), 0);
     AppState state(fixture.services()); // would block forever on a blocking open
-    QCOMPARE(state.battery()->level(), 0);
-    QCOMPARE(state.battery()->designCapacity(), 5000);
+    QCOMPARE(state.monitors()->battery()->level(), 0);
+    QCOMPARE(state.monitors()->battery()->designCapacity(), 5000);
 }
 
 QTEST_GUILESS_MAIN(BatteryTest)

@@ -283,7 +283,7 @@ void PerformanceMonitorTest::startUpStartsTheMonitor()
     QVERIFY(
         writeSystemFile(fixture, "/proc/meminfo", meminfo(16 * GiB / 1024, "2097152 kB", "1048576 kB", "1048576 kB")));
     AppState state(fixture.services());
-    const PerformanceMonitor *monitor = state.performanceMonitor();
+    const PerformanceMonitor *monitor = state.monitors()->performance();
     QCOMPARE(monitor->cpuUsage(), 16.0);
     QCOMPARE(monitor->memoryTotal(), 16 * GiB);
     QVERIFY(monitor->timer() && monitor->timer()->isActive());

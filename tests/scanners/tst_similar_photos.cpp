@@ -457,7 +457,7 @@ void SimilarPhotosTest::stateRegroupsByLevelAndDropsAnOutdatedFind()
     add("cropped.jpg", original.copy(16, 12, 608, 456));
     add("other.jpg", scene(32, 640, 480));
 
-    SimilarPhotosState state(locations);
+    SimilarPhotosState state(locations, nullptr, nullptr);
     QCOMPARE(state.phase(), SimilarPhotosState::Phase::idle);
     QCOMPARE(state.levelNames(), (QStringList{"Very Similar", "Similar", "Loosely Similar"}));
     QCOMPARE(state.level(), 1);

@@ -56,7 +56,7 @@ const QByteArray laterCpuTicks = "cpu  16345 100 1500 107655 300 0 100 0 0 0\n";
 // those the app and the screens take.
 void holdStill(AppState &state)
 {
-    state.performanceMonitor()->timer()->stop();
+    state.monitors()->performance()->timer()->stop();
 }
 
 int activeTimers(const QObject *monitor)
@@ -115,7 +115,7 @@ void MonitorScreensTest::performanceTimerRunsOnlyWhileShown()
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     AppState &state = fixture.app().state();
-    PerformanceMonitor *monitor = state.performanceMonitor();
+    PerformanceMonitor *monitor = state.monitors()->performance();
     const QPointer<QTimer> startupTimer = monitor->timer();
     QVERIFY(startupTimer);
     QCOMPARE(activeTimers(monitor), 1);
@@ -323,16 +323,16 @@ void MonitorScreensTest::panelFollowsLiveReadings()
     QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Computer Health: Good");
 
     fixture.writeSystemFile("/proc/meminfo", highMemory);
-    state.performanceMonitor()->update();
+    state.monitors()->performance()->update();
     QCOMPARE(textOf(findItem(panel, "healthStatusText")), "Computer Health: Poor");
     QCOMPARE(textOf(findItem(panel, "pressureText")), "High");
     QCOMPARE(textOf(findItem(panel, "memoryUsedText")), "93% used");
     QCOMPARE(textOf(findItem(panel, "recommendationText")), "Memory pressure is high.");
 
     fixture.writeSystemFile("/proc/meminfo", normalMemory);
-    state.performanceMonitor()->update();
+    state.monitors()->performance()->update();
     writeWornBattery(fixture);
-    state.battery()->refresh();
+    state.monitors()->battery()->refresh();
     QCOMPARE(textOf(findItem(panel, "recommendationText")), "Battery health is declining.");
     QCOMPARE(textOf(findItem(panel, "batteryFigure")), "18%");
     QCOMPARE(textOf(findItem(panel, "batteryStateText")), "Charging");

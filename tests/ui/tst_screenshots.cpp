@@ -399,7 +399,7 @@ void ScreenshotTest::components()
     QFETCH(QString, name);
     QFETCH(bool, dark);
     UiFixture fixture;
-    fixture.makeApp().state().setIsDarkMode(dark);
+    fixture.makeApp().state().appearance()->setIsDark(dark);
     QQmlComponent component(&fixture.app().engine());
     component.setData(R"(
 import QtQuick

@@ -119,7 +119,7 @@ void UiTest::appearanceFollowsStoredPreference()
         m_fixture->preferences().setBool("isDarkMode", stored == 1);
     QQuickWindow *main = m_fixture->start();
     QVERIFY(main);
-    QCOMPARE(m_fixture->app().state().isDarkMode(), dark);
+    QCOMPARE(m_fixture->app().state().appearance()->isDark(), dark);
     QCOMPARE(findItem(main, "appearanceButton")->property("symbol").toString(),
              dark ? QString("sun.max.fill") : QString("moon.fill"));
 
@@ -127,7 +127,7 @@ void UiTest::appearanceFollowsStoredPreference()
     main->hide();
     m_fixture->preferences().setBool("isDarkMode", !dark);
     main->show();
-    QTRY_COMPARE(m_fixture->app().state().isDarkMode(), !dark);
+    QTRY_COMPARE(m_fixture->app().state().appearance()->isDark(), !dark);
 }
 
 void UiTest::appearanceToggleWritesPreference()
@@ -138,20 +138,20 @@ void UiTest::appearanceToggleWritesPreference()
     QCOMPARE(toggle->property("help").toString(), QString("Switch to Dark Mode"));
 
     click(toggle);
-    QVERIFY(m_fixture->app().state().isDarkMode());
+    QVERIFY(m_fixture->app().state().appearance()->isDark());
     QVERIFY(m_fixture->preferences().contains("isDarkMode"));
     QVERIFY(m_fixture->preferences().boolValue("isDarkMode"));
     QCOMPARE(toggle->property("help").toString(), QString("Switch to Light Mode"));
 
     click(toggle);
-    QVERIFY(!m_fixture->app().state().isDarkMode());
+    QVERIFY(!m_fixture->app().state().appearance()->isDark());
     QVERIFY(!m_fixture->preferences().boolValue("isDarkMode"));
 
     // The next start restores the last choice.
     click(toggle);
     m_fixture->stop();
     QVERIFY(m_fixture->start());
-    QVERIFY(m_fixture->app().state().isDarkMode());
+    QVERIFY(m_fixture->app().state().appearance()->isDark());
 }
 
 void UiTest::moduleRowSelectsModule()
@@ -244,14 +244,15 @@ void UiTest::footerWithoutBattery()
     QQuickWindow *main = m_fixture->start();
     QVERIFY(main);
     const AppState &state = m_fixture->app().state();
-    QCOMPARE(state.battery()->level(), -1);
+    QCOMPARE(state.monitors()->battery()->level(), -1);
     QVERIFY(findItem(main, "storageWidget")->isVisible());
     QVERIFY(findItem(main, "ramWidget")->isVisible());
     QVERIFY(!findItem(main, "batteryChargeWidget")->isVisible());
     QVERIFY(!findItem(main, "batteryHealthWidget")->isVisible());
-    const qint64 used = state.totalDiskSpace() - state.freeDiskSpace();
+    const qint64 used = state.monitors()->disk()->total() - state.monitors()->disk()->free();
     QCOMPARE(textOf("usedText", main), formatByteCount(used, ByteCountStyle::file) + " used");
-    QCOMPARE(textOf("freeText", main), formatByteCount(state.freeDiskSpace(), ByteCountStyle::file) + " free");
+    QCOMPARE(textOf("freeText", main),
+             formatByteCount(state.monitors()->disk()->free(), ByteCountStyle::file) + " free");
 }
 
 // The fixture laptop: 76 % of 4550 / 5000 mAh after 312 cycles, 8 of 16 GiB
@@ -266,13 +267,13 @@ void UiTest::footerFollowsLiveReadings()
     QCOMPARE(textOf("chargeText", main), QString("76%"));
     QCOMPARE(textOf("cyclesText", main), QString("312 / 1000 cycles"));
     QCOMPARE(textOf("capacityText", main), QString("4550 / 5000 mAh (91%)"));
-    QCOMPARE(textOf("ratingText", main), status::healthRatingText(state.battery()->healthRating()));
+    QCOMPARE(textOf("ratingText", main), status::healthRatingText(state.monitors()->battery()->healthRating()));
     QCOMPARE(textOf("ramUsedText", main), QString("8 GB used"));
     QCOMPARE(textOf("ramFreeText", main), QString("8 GB free"));
 
     m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/capacity", "15\n");
     m_fixture->writeSystemFile("/sys/class/power_supply/BAT0/status", "Charging\n");
-    state.battery()->refresh();
+    state.monitors()->battery()->refresh();
     QCOMPARE(textOf("chargeText", main), QString("15% Charging"));
     QQuickItem *chargeSymbol = findItem(findItem(main, "batteryChargeWidget"), "widgetSymbol");
     QCOMPARE(chargeSymbol->property("symbol").toString(), QString("battery.100percent.bolt"));
@@ -283,7 +284,7 @@ void UiTest::footerFollowsLiveReadings()
                                "MemFree:         1048576 kB\n"
                                "Inactive(file):   524288 kB\n"
                                "SReclaimable:     524288 kB\n");
-    state.performanceMonitor()->update();
+    state.monitors()->performance()->update();
     QCOMPARE(textOf("ramUsedText", main), QString("14 GB used"));
     QCOMPARE(textOf("ramFreeText", main), QString("2 GB free"));
     QQuickItem *ramFill = findItem(findItem(main, "ramWidget"), "valueFill");
@@ -527,18 +528,18 @@ void UiTest::settingsDarkModeUpdatesState()
     QQuickWindow *settings = openSettingsOn("general");
     QVERIFY(settings);
     AppState &state = m_fixture->app().state();
-    QSignalSpy changed(&state, &AppState::isDarkModeChanged);
+    QSignalSpy changed(state.appearance(), &Appearance::isDarkChanged);
 
     QQuickItem *toggle = findItem(settings, "darkModeToggle");
     QVERIFY(!toggle->property("checked").toBool());
     click(findItem(toggle, "checkBox"));
     QVERIFY(m_fixture->preferences().boolValue("isDarkMode"));
-    QVERIFY(state.isDarkMode());
+    QVERIFY(state.appearance()->isDark());
     QCOMPARE(changed.count(), 1);
 
     // The main window's toggle and the settings switch show the same key.
     click(findItem(main, "appearanceButton"));
-    QVERIFY(!state.isDarkMode());
+    QVERIFY(!state.appearance()->isDark());
     QVERIFY(!toggle->property("checked").toBool());
 }
 

@@ -45,9 +45,9 @@ void WindowFrameTest::appearanceHelpFollowsTheMode()
     QQuickItem *button = findItem(main, "appearanceButton");
     QVERIFY(button);
     // Toggled by the button itself, from the other mode.
-    fixture.app().state().setIsDarkMode(!dark);
+    fixture.app().state().appearance()->setIsDark(!dark);
     click(button);
-    QTRY_COMPARE(fixture.app().state().isDarkMode(), dark);
+    QTRY_COMPARE(fixture.app().state().appearance()->isDark(), dark);
     QCOMPARE(button->property("help").toString(), help);
 }
 
@@ -91,7 +91,7 @@ void WindowFrameTest::panelAndSidebarShowOneFreeSpaceFigure()
     QQuickItem *panelText = findItem(windows.panelWindow(), "freeSpaceText");
     QQuickItem *sidebarText = findItem(main, "freeText");
     QVERIFY(panelText && sidebarText);
-    QVERIFY(fixture.app().state().freeDiskSpace() > 0);
+    QVERIFY(fixture.app().state().monitors()->disk()->free() > 0);
     QCOMPARE(panelText->property("text").toString(), sidebarText->property("text").toString());
 }
 

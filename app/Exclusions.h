@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/model/CleanableItem.h"
+#include "platform/PreferencesStore.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace nuvrel {
+
+// The exclusion list: every scan leaves these paths out, and adding one
+// takes it out of the current results at once (through added).
+class Exclusions : public QObject
+{
+    Q_OBJECT
+    // The list as stored (path texts), in stored order.
+    Q_PROPERTY(QStringList paths READ texts NOTIFY pathsChanged)
+
+public:
+    Exclusions(std::shared_ptr<PreferencesStore> preferences, QObject *parent);
+
+    QStringList texts() const;
+    // The distinct paths, as bytes.
+    QList<QByteArray> paths() const;
+    void add(const QByteArray &path);
+    // A local folder as a folder dialog gives it.
+    Q_INVOKABLE void add(const QUrl &folderUrl);
+    // text is one of the stored texts of paths.
+    Q_INVOKABLE void remove(const QString &text);
+    // Excludes item's own path, or with folder the folder that holds it.
+    void excludeItem(const CleanableItem &item, bool folder);
+
+signals:
+    void pathsChanged();
+    // After a path was added; excluded is the whole list.
+    void added(const QList<QByteArray> &excluded);
+
+private:
+    std::shared_ptr<PreferencesStore> m_preferences;
+};
+
+} // namespace nuvrel
