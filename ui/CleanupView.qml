@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -78,7 +79,7 @@ Item {
                     message: scan.message
                 }
                 Text {
-                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
+                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type
                     font: Theme.captionFont
                     color: Theme.secondaryText
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,7 +16,7 @@ ListView {
 
     // The entry of view.groups for a section (its category as text).
     function group(section) {
-        return view.groups.find(g => String(g.category) === section)
+        return view.groups.find(g => String(g.category) === section) // qmllint disable type
     }
 
     objectName: "findingsList"

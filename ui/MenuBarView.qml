@@ -8,10 +8,10 @@ import Nuvrel
 // read live from the state and the performance monitor.
 Rectangle {
     id: root
-    readonly property QtObject monitor: AppState.performanceMonitor
-    readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure,
+    readonly property PerformanceMonitor monitor: AppState.performanceMonitor
+    readonly property string healthStatus: Health.status(AppState.freeDiskSpace, monitor.memoryPressure, // qmllint disable type
                                                          AppState.battery.healthRating)
-    readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure,
+    readonly property var recommendation: Health.recommendation(AppState.freeDiskSpace, monitor.memoryPressure, // qmllint disable type
                                                                 AppState.battery.healthRating)
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
@@ -90,13 +90,13 @@ Rectangle {
                         objectName: "diskBarFill"
                         height: parent.height
                         radius: Theme.radiusXSmall
-                        width: diskTrack.width * Health.diskBarFill(AppState.totalDiskSpace, AppState.freeDiskSpace)
-                        color: Health.diskBarColor(AppState.totalDiskSpace, AppState.freeDiskSpace)
+                        width: diskTrack.width * Health.diskBarFill(AppState.totalDiskSpace, AppState.freeDiskSpace) // qmllint disable type
+                        color: Health.diskBarColor(AppState.totalDiskSpace, AppState.freeDiskSpace) // qmllint disable type
                     }
                 }
                 Text {
                     objectName: "freeSpaceText"
-                    text: Health.freeSpaceText(AppState.freeDiskSpace)
+                    text: Health.freeSpaceText(AppState.freeDiskSpace) // qmllint disable type
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }

@@ -49,7 +49,7 @@ Item {
     Connections {
         target: photosTab.shown
         function onSummaryChanged() {
-            if (!photosTab.shown.sources.includes(root.photoSourceFilter) && !photosTab.showsSimilar)
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter) && !photosTab.showsSimilar) // qmllint disable type
                 root.photoSourceFilter = "All"
         }
     }

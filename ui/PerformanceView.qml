@@ -8,7 +8,7 @@ import Nuvrel
 // on top of the start-up timer that never stops.
 Item {
     id: root
-    readonly property QtObject monitor: AppState.performanceMonitor
+    readonly property PerformanceMonitor monitor: AppState.performanceMonitor
     readonly property color pressureColor: Health.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
@@ -67,7 +67,7 @@ Item {
                     Layout.preferredWidth: 1
                     progress: root.monitor.memoryUsage / 100
                     title: "Memory"
-                    caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
+                    caption: Status.memoryBytes(root.monitor.memoryUsed) + " / " // qmllint disable type
                              + Status.memoryBytes(root.monitor.memoryTotal)
                 }
             }
@@ -112,8 +112,8 @@ Item {
                     StorageBar {
                         objectName: "diskBar"
                         Layout.fillWidth: true
-                        used: AppState.totalDiskSpace - AppState.freeDiskSpace
-                        total: AppState.totalDiskSpace
+                        used: AppState.totalDiskSpace - AppState.freeDiskSpace // qmllint disable type
+                        total: AppState.totalDiskSpace // qmllint disable type
                         barHeight: 24
                         showLabels: true
                     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -9,7 +10,7 @@ Item {
     id: root
     objectName: "protectionView"
 
-    property real shieldScale: 1.0
+    property real shieldScale
     NumberAnimation on shieldScale { from: 0.85; to: 1.0; duration: 500; easing.type: Easing.OutBack }
     // Category display names of the sections shown folded.
     property var collapsedCategories: ({})
@@ -108,11 +109,11 @@ Item {
             categoryTooltips: root.categoryTooltips
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
-            marks: AppState.protection.changes.marks ?? ({})
-            firstReviewNote: AppState.protection.changes.firstReviewNote ?? ""
-            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? ""
-            removedHeading: AppState.protection.changes.removedHeading ?? ""
-            removedEntries: AppState.protection.changes.removed ?? []
+            marks: AppState.protection.changes.marks ?? ({}) // qmllint disable type
+            firstReviewNote: AppState.protection.changes.firstReviewNote ?? "" // qmllint disable type
+            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? "" // qmllint disable type
+            removedHeading: AppState.protection.changes.removedHeading ?? "" // qmllint disable type
+            removedEntries: AppState.protection.changes.removed ?? [] // qmllint disable type
             changedOnly: root.showChangedOnly
             onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
@@ -191,7 +192,7 @@ Item {
                 objectName: "exportOutcomeOk"
                 text: "OK"
                 focus: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

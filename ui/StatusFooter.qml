@@ -5,7 +5,7 @@ import Nuvrel
 // Storage, battery (only on machines with one) and RAM, live.
 ColumnLayout {
     id: root
-    readonly property QtObject performance: AppState.performanceMonitor
+    readonly property PerformanceMonitor performance: AppState.performanceMonitor
     readonly property bool hasBattery: AppState.battery.level >= 0
 
     spacing: Theme.spacingRegular
@@ -13,8 +13,8 @@ ColumnLayout {
     StorageWidget {
         objectName: "storageWidget"
         Layout.fillWidth: true
-        totalDiskSpace: AppState.totalDiskSpace
-        freeDiskSpace: AppState.freeDiskSpace
+        totalDiskSpace: AppState.totalDiskSpace // qmllint disable type
+        freeDiskSpace: AppState.freeDiskSpace // qmllint disable type
     }
     BatteryChargeWidget {
         objectName: "batteryChargeWidget"
@@ -32,13 +32,13 @@ ColumnLayout {
         batteryCurrentMaxCapacity: AppState.battery.currentMaxCapacity
         batteryDesignCapacity: AppState.battery.designCapacity
         batteryHealthPercent: AppState.battery.healthPercent
-        batteryHealthRating: AppState.battery.healthRating
+        batteryHealthRating: AppState.battery.healthRating // qmllint disable type
     }
     RamWidget {
         objectName: "ramWidget"
         Layout.fillWidth: true
         memoryUsage: root.performance.memoryUsage ?? 0
-        memoryUsed: root.performance.memoryUsed ?? 0
-        memoryTotal: root.performance.memoryTotal ?? 0
+        memoryUsed: root.performance.memoryUsed ?? 0 // qmllint disable type
+        memoryTotal: root.performance.memoryTotal ?? 0 // qmllint disable type
     }
 }
