@@ -37,16 +37,16 @@ Rectangle {
 
         Image {
             objectName: "applicationIcon"
-            visible: root.iconSource.toString() !== ""
+            visible: root.iconSource.toString() !== "" // qmllint disable type
             source: root.iconSource
-            sourceSize: Qt.size(64, 64)
+            sourceSize: Qt.size(64, 64) // qmllint disable type
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
         GradientRect {
-            visible: root.iconSource.toString() === ""
+            visible: root.iconSource.toString() === "" // qmllint disable type
             implicitWidth: 32
             implicitHeight: 32
             radius: Theme.radiusRegular

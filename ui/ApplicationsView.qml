@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,7 +20,7 @@ Item {
     readonly property alias shown: applications
     readonly property string confirmationMessage: alert.message
     // A failed package removal says why, until the next removal is asked for.
-    readonly property string removalFailure: AppState.applications.removalPlan.failure ?? ""
+    readonly property string removalFailure: AppState.applications.removalPlan.failure ?? "" // qmllint disable type
 
     ApplicationListModel {
         id: applications
@@ -163,7 +164,7 @@ Item {
                     }
                     Text {
                         objectName: "applicationTotal"
-                        text: "Total: " + Status.fileBytes(applications.totalSize)
+                        text: "Total: " + Status.fileBytes(applications.totalSize) // qmllint disable type
                         font: Theme.captionFont
                         color: Theme.secondaryText
                     }

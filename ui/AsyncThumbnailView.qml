@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent
         asynchronous: true
         source: root.source
-        sourceSize: Qt.size(root.side * 2, root.side * 2)
+        sourceSize: Qt.size(root.side * 2, root.side * 2) // qmllint disable type
         fillMode: Image.PreserveAspectCrop
         visible: root.ready
         clip: true

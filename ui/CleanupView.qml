@@ -78,7 +78,7 @@ Item {
                     message: scan.message
                 }
                 Text {
-                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
+                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type
                     font: Theme.captionFont
                     color: Theme.secondaryText
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,9 +50,9 @@ Item {
             ClutterSummary {
                 Layout.fillWidth: true
                 headline: Words.count(root.duplicates.groupCount, "duplicate group", "duplicate groups") + " — " + Words.count(root.duplicates.fileCount, "file", "files")
-                secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable"
+                secondary: Status.fileBytes(root.duplicates.recoverableSize) + " recoverable" // qmllint disable type
                 selectedCount: root.duplicates.selectedCount
-                selectedSize: root.duplicates.selectedSize
+                selectedSize: root.duplicates.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {

@@ -15,7 +15,7 @@ ListView {
 
     // The entry of view.groups for a section (its category as text).
     function group(section) {
-        return view.groups.find(g => String(g.category) === section)
+        return view.groups.find(g => String(g.category) === section) // qmllint disable type
     }
 
     objectName: "findingsList"

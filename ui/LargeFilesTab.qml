@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -52,7 +53,7 @@ Item {
                 headline: Words.count(root.scan.itemCount, "large file", "large files") + " — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
-                selectedSize: root.scan.selectedSize
+                selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {

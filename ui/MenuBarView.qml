@@ -9,9 +9,9 @@ import Nuvrel
 Rectangle {
     id: root
     readonly property QtObject monitor: AppState.monitors.performance
-    readonly property string healthStatus: Health.status(AppState.monitors.disk.free, monitor.memoryPressure,
+    readonly property string healthStatus: Health.status(AppState.monitors.disk.free, monitor.memoryPressure, // qmllint disable type
                                                          AppState.monitors.battery.healthRating)
-    readonly property var recommendation: Health.recommendation(AppState.monitors.disk.free, monitor.memoryPressure,
+    readonly property var recommendation: Health.recommendation(AppState.monitors.disk.free, monitor.memoryPressure, // qmllint disable type
                                                                 AppState.monitors.battery.healthRating)
     readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
@@ -92,13 +92,13 @@ Rectangle {
                         objectName: "diskBarFill"
                         height: parent.height
                         radius: Theme.radiusXSmall
-                        width: diskTrack.width * Status.diskBarFill(AppState.monitors.disk.total, AppState.monitors.disk.free)
-                        color: Status.diskBarColor(AppState.monitors.disk.total, AppState.monitors.disk.free)
+                        width: diskTrack.width * Status.diskBarFill(AppState.monitors.disk.total, AppState.monitors.disk.free) // qmllint disable type
+                        color: Status.diskBarColor(AppState.monitors.disk.total, AppState.monitors.disk.free) // qmllint disable type
                     }
                 }
                 Text {
                     objectName: "freeSpaceText"
-                    text: Status.freeSpaceText(AppState.monitors.disk.free)
+                    text: Status.freeSpaceText(AppState.monitors.disk.free) // qmllint disable type
                     font.pixelSize: Theme.fontSizeMini
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }

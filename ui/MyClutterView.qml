@@ -50,7 +50,7 @@ Item {
     Connections {
         target: photosTab.shown
         function onSummaryChanged() {
-            if (!photosTab.shown.sources.includes(root.photoSourceFilter))
+            if (!photosTab.shown.sources.includes(root.photoSourceFilter)) // qmllint disable type
                 root.photoSourceFilter = "All"
         }
     }

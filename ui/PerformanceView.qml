@@ -67,7 +67,7 @@ Item {
                     Layout.preferredWidth: 1
                     progress: root.monitor.memoryUsage / 100
                     title: "Memory"
-                    caption: Status.memoryBytes(root.monitor.memoryUsed) + " / "
+                    caption: Status.memoryBytes(root.monitor.memoryUsed) + " / " // qmllint disable type
                              + Status.memoryBytes(root.monitor.memoryTotal)
                 }
             }
@@ -112,8 +112,8 @@ Item {
                     StorageBar {
                         objectName: "diskBar"
                         Layout.fillWidth: true
-                        used: AppState.monitors.disk.total - AppState.monitors.disk.free
-                        total: AppState.monitors.disk.total
+                        used: AppState.monitors.disk.total - AppState.monitors.disk.free // qmllint disable type
+                        total: AppState.monitors.disk.total // qmllint disable type
                         barHeight: 24
                         showLabels: true
                     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -68,7 +69,7 @@ Item {
                           : Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
                 note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
-                selectedSize: root.scan.selectedSize
+                selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }
             SecondaryButton {

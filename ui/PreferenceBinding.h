@@ -44,7 +44,8 @@ private:
     QString m_key;
 };
 
-class BoolPreference : public PreferenceBinding
+// The bases are named in full so the QML type registrar finds them.
+class BoolPreference : public nuvrel::PreferenceBinding
 {
     Q_OBJECT
     QML_ELEMENT
@@ -57,7 +58,7 @@ public:
     Q_INVOKABLE void set(bool value);
 };
 
-class StringPreference : public PreferenceBinding
+class StringPreference : public nuvrel::PreferenceBinding
 {
     Q_OBJECT
     QML_ELEMENT

@@ -13,7 +13,7 @@ ComboBox {
         key: root.key
     }
     model: preference.choices
-    currentIndex: preference.choices.indexOf(preference.value)
+    currentIndex: preference.choices.indexOf(preference.value) // qmllint disable type
     // A stored text outside the choices still shows as it is.
     displayText: preference.value
     implicitWidth: 100

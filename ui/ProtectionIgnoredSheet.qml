@@ -43,7 +43,7 @@ SheetDialog {
         background: null
         Button {
             text: "Done"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

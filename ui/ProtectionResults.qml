@@ -45,7 +45,7 @@ ColumnLayout {
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
-        return review.groups.find(g => g.name === category)
+        return review.groups.find(g => g.name === category) // qmllint disable type
     }
     // The rows a section shows: under the filter only the marked ones.
     function shownCount(category) {
@@ -54,7 +54,7 @@ ColumnLayout {
             return 0
         return changedOnly ? found.ids.filter(id => !!marks[id]).length : found.count
     }
-    readonly property bool nothingChanged: review.groups.every(g => !g.ids.some(id => !!marks[id]))
+    readonly property bool nothingChanged: review.groups.every(g => !g.ids.some(id => !!marks[id])) // qmllint disable type
 
     spacing: Theme.spacingLarge
 

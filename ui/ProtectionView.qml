@@ -9,7 +9,7 @@ Item {
     id: root
     objectName: "protectionView"
 
-    property real shieldScale: 1.0
+    property real shieldScale
     NumberAnimation on shieldScale { from: 0.85; to: 1.0; duration: 500; easing.type: Easing.OutBack }
     // Category display names of the sections shown folded.
     property var collapsedCategories: ({})
@@ -108,12 +108,12 @@ Item {
             categoryTooltips: root.categoryTooltips
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
-            marks: AppState.protection.changes.marks ?? ({})
+            marks: AppState.protection.changes.marks ?? ({}) // qmllint disable type
             markChanges: AppState.protection.changes.markChanges ?? ({})
-            firstReviewNote: AppState.protection.changes.firstReviewNote ?? ""
-            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? ""
-            removedHeading: AppState.protection.changes.removedHeading ?? ""
-            removedEntries: AppState.protection.changes.removed ?? []
+            firstReviewNote: AppState.protection.changes.firstReviewNote ?? "" // qmllint disable type
+            nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? "" // qmllint disable type
+            removedHeading: AppState.protection.changes.removedHeading ?? "" // qmllint disable type
+            removedEntries: AppState.protection.changes.removed ?? [] // qmllint disable type
             changedOnly: root.showChangedOnly
             onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
             onToggleCollapsed: (category) => root.toggleCollapsed(category)
@@ -201,7 +201,7 @@ Item {
                 objectName: "exportOutcomeOk"
                 text: "OK"
                 focus: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

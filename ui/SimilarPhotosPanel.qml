@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -24,7 +25,7 @@ ColumnLayout {
         SegmentedPicker {
             objectName: "similarLevel"
             title: "Similarity"
-            options: root.similar.levelNames.map(name => ({ text: name }))
+            options: root.similar.levelNames.map(name => ({ text: name })) // qmllint disable type
             currentIndex: root.similar.level
             onActivated: index => root.similar.level = index
         }

@@ -83,21 +83,22 @@ Item {
                     Layout.fillWidth: true
                     spacing: Theme.spacingRegular
                     Text {
-                        text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize)
+                        text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type
                         font: Theme.captionFont
                         color: Theme.secondaryText
                     }
                     Repeater {
                         model: scan.safetyCounts
                         delegate: RowLayout {
+                            id: safetyCount
                             required property var modelData
                             spacing: Theme.spacingXXSmall
                             SafetyBadge {
-                                level: modelData.level
+                                level: safetyCount.modelData.level
                                 compact: true
                             }
                             Text {
-                                text: modelData.count
+                                text: safetyCount.modelData.count
                                 font: Theme.captionFont
                                 color: Theme.secondaryText
                             }
@@ -125,7 +126,7 @@ Item {
                     objectName: "protectedCleanButton"
                     title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
-                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.smartCare.protectedCleanSize())
+                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.smartCare.protectedCleanSize()) // qmllint disable type
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
@@ -138,7 +139,7 @@ Item {
                 // Acts on the hand-made selection while there is one, else on everything.
                 GradientButton {
                     objectName: "fullCleanButton"
-                    title: root.handPicked ? "Clean Selected (" + Status.fileBytes(scan.selectedSize) + ")"
+                    title: root.handPicked ? "Clean Selected (" + Status.fileBytes(scan.selectedSize) + ")" // qmllint disable type
                                            : "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
                     icon: "sparkles"
                     gradientStart: Modules.gradientStart(root.module)

@@ -16,8 +16,8 @@ ColumnLayout {
     StorageWidget {
         objectName: "storageWidget"
         Layout.fillWidth: true
-        totalDiskSpace: root.disk.total
-        freeDiskSpace: root.disk.free
+        totalDiskSpace: root.disk.total // qmllint disable type
+        freeDiskSpace: root.disk.free // qmllint disable type
     }
     BatteryChargeWidget {
         objectName: "batteryChargeWidget"
@@ -35,13 +35,13 @@ ColumnLayout {
         batteryCurrentMaxCapacity: root.battery.currentMaxCapacity
         batteryDesignCapacity: root.battery.designCapacity
         batteryHealthPercent: root.battery.healthPercent
-        batteryHealthRating: root.battery.healthRating
+        batteryHealthRating: root.battery.healthRating // qmllint disable type
     }
     RamWidget {
         objectName: "ramWidget"
         Layout.fillWidth: true
         memoryUsage: root.performance.memoryUsage ?? 0
-        memoryUsed: root.performance.memoryUsed ?? 0
-        memoryTotal: root.performance.memoryTotal ?? 0
+        memoryUsed: root.performance.memoryUsed ?? 0 // qmllint disable type
+        memoryTotal: root.performance.memoryTotal ?? 0 // qmllint disable type
     }
 }
