@@ -42,6 +42,8 @@ QCoro::Task<> CleanupState::runScan()
     results.items = ExclusionList::without(junk, m_app.exclusions()->paths());
     results.recountTotals();
     results.message = stop->load() ? AppState::stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
+    if (stop->load())
+        results.messageKind = ScanResults::MessageKind::stopped;
     m_findings->setResults(results);
 }
 

@@ -88,8 +88,10 @@ QCoro::Task<> ClutterState::scanLargeFiles()
         co_return;
     ScanResults results = foundResults(ExclusionList::without(found, m_app.exclusions()->paths()),
                                        QStringLiteral("large files"));
-    if (stop->load())
+    if (stop->load()) {
         results.message = AppState::stoppedMessage();
+        results.messageKind = ScanResults::MessageKind::stopped;
+    }
     m_largeFiles->setResults(results);
 }
 
@@ -112,8 +114,10 @@ QCoro::Task<> ClutterState::scanPhotoLibrary()
         co_return;
     ScanResults results = foundResults(ExclusionList::without(photos, m_app.exclusions()->paths()),
                                        QStringLiteral("photos"));
-    if (stop->load())
+    if (stop->load()) {
         results.message = AppState::stoppedMessage();
+        results.messageKind = ScanResults::MessageKind::stopped;
+    }
     m_photos->setResults(results);
 }
 
@@ -144,6 +148,7 @@ void ClutterState::trashSelected(FindingList &list, const QString &source)
     const qint64 freed = results.trashSelectedItems(
         [this, &moved](const CleanableItem &item) { return m_app.trashItem(item, moved); });
     results.message = movedMessage(freed);
+    results.messageKind = ScanResults::MessageKind::cleaned;
     list.setResults(results);
     m_app.recordRemoval(moved, source);
     m_app.monitors()->disk()->refresh();

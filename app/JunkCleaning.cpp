@@ -31,6 +31,7 @@ ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, 
     remaining.totalSize = totalSize(remaining.items);
     remaining.itemCount = int(remaining.items.size());
     remaining.message = freedMessage(report, junkToTrash);
+    remaining.messageKind = ScanResults::MessageKind::cleaned;
     return remaining;
 }
 

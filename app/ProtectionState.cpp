@@ -97,6 +97,8 @@ QCoro::Task<> ProtectionState::scan()
     results.itemCount = int(shown.size());
     results.items = shown;
     results.message = stop->load() ? AppState::stoppedMessage() : protectionSummaryMessage(shown);
+    if (stop->load())
+        results.messageKind = ScanResults::MessageKind::stopped;
     m_findings->setResults(results);
 }
 

@@ -64,6 +64,8 @@ QCoro::Task<> SmartCareState::runScan()
     results.recountTotals();
     const bool stopped = stop->load();
     results.message = stopped ? AppState::stoppedMessage() : foundMessage(results.itemCount, results.totalSize);
+    if (stopped)
+        results.messageKind = ScanResults::MessageKind::stopped;
     m_findings->setResults(results);
     if (stopped)
         co_return;

@@ -10,6 +10,8 @@ RowLayout {
     required property bool cleaning
     required property string caption
     required property string message
+    // The message tells what a clean did, so it links to Recently Removed.
+    required property bool cleaned
 
     spacing: Theme.spacingSmall
 
@@ -28,6 +30,6 @@ RowLayout {
         Accessible.name: text
     }
     RecentlyRemovedLink {
-        visible: !root.cleaning && root.message.startsWith("Freed")
+        visible: !root.cleaning && root.cleaned
     }
 }

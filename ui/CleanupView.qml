@@ -76,6 +76,7 @@ Item {
                     cleaning: root.cleaning
                     caption: AppState.cleaning.caption
                     message: scan.message
+                    cleaned: scan.messageKind === ScanMessage.Cleaned
                 }
                 Text {
                     text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type

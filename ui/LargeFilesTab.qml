@@ -52,7 +52,7 @@ Item {
                 Layout.fillWidth: true
                 headline: Words.count(root.scan.itemCount, "large file", "large files") + " — " + Status.fileBytes(root.scan.totalSize)
                 selectedCount: root.scan.selectedCount
-                note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
+                note: root.scan.messageKind === ScanMessage.Stopped ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }

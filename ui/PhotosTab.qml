@@ -68,7 +68,7 @@ Item {
                           ? Words.count(similarPanel.groupCount, "group of similar photos", "groups of similar photos")
                           : Words.count(shownPhotos.count, "photo", "photos") + " — " + Status.fileBytes(shownPhotos.totalSize)
                 selectedCount: root.scan.selectedCount
-                note: root.scan.message.startsWith("Stopped") ? root.scan.message : ""
+                note: root.scan.messageKind === ScanMessage.Stopped ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
             }

@@ -6,6 +6,7 @@
 #include "app/model/AppModule.h"
 #include "app/model/CleanableItem.h"
 #include "app/model/DuplicateGroup.h"
+#include "app/model/ScanResults.h"
 #include "app/model/ScanState.h"
 #include "scanners/ApplicationKind.h"
 
@@ -42,6 +43,18 @@ static_assert(int(Value::Idle) == int(ScanState::Phase::idle));
 static_assert(int(Value::Scanning) == int(ScanState::Phase::scanning));
 static_assert(int(Value::Results) == int(ScanState::Phase::results));
 } // namespace QmlScanPhase
+
+// What a list's message tells: a summary of the results, that the scan was
+// stopped, or what a clean or a move did.
+namespace QmlScanMessage {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ScanMessage)
+enum class Value { Summary, Stopped, Cleaned };
+Q_ENUM_NS(Value)
+static_assert(int(Value::Summary) == int(ScanResults::MessageKind::summary));
+static_assert(int(Value::Stopped) == int(ScanResults::MessageKind::stopped));
+static_assert(int(Value::Cleaned) == int(ScanResults::MessageKind::cleaned));
+} // namespace QmlScanMessage
 
 namespace QmlSimilarPhotosPhase {
 Q_NAMESPACE

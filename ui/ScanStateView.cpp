@@ -47,6 +47,12 @@ QmlScanPhase::Value ScanStateView::phase() const
     return m_list ? QmlScanPhase::Value(m_list->scanState().phase()) : QmlScanPhase::Value::Idle;
 }
 
+QmlScanMessage::Value ScanStateView::messageKind() const
+{
+    const ScanResults *shown = results();
+    return shown ? QmlScanMessage::Value(shown->messageKind) : QmlScanMessage::Value::Summary;
+}
+
 double ScanStateView::progress() const
 {
     return m_list ? m_list->scanState().progress() : 0.0;

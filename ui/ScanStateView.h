@@ -20,6 +20,7 @@ class ScanStateView : public QObject
     Q_PROPERTY(nuvrel::QmlScanPhase::Value phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(nuvrel::QmlScanMessage::Value messageKind READ messageKind NOTIFY stateChanged)
     Q_PROPERTY(qint64 totalSize READ totalSize NOTIFY stateChanged)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
@@ -43,6 +44,7 @@ public:
     QmlScanPhase::Value phase() const;
     double progress() const;
     QString message() const;
+    QmlScanMessage::Value messageKind() const;
     qint64 totalSize() const;
     int itemCount() const;
     int count() const { return m_findings->rowCount(); }

@@ -78,6 +78,7 @@ Item {
                     cleaning: root.cleaning
                     caption: AppState.cleaning.caption
                     message: scan.message
+                    cleaned: scan.messageKind === ScanMessage.Cleaned
                 }
                 Flow {
                     Layout.fillWidth: true

@@ -107,9 +107,9 @@ QColor Status::storageGradientEnd(qint64 used, qint64 total) const
     return status::storageGradientEnd(used, total);
 }
 
-double Status::storageFillWidth(double availableWidth, qint64 used, qint64 total, double height) const
+double Status::storageFillWidth(double availableWidth, double usedRatio, double height) const
 {
-    return status::storageFillWidth(availableWidth, used, total, height);
+    return status::storageFillWidth(availableWidth, usedRatio, height);
 }
 
 double Status::diskBarFill(qint64 totalDiskSpace, qint64 freeDiskSpace) const

@@ -34,7 +34,7 @@ public:
     Q_INVOKABLE double storageRatio(qint64 used, qint64 total) const;
     Q_INVOKABLE QColor storageGradientStart(qint64 used, qint64 total) const;
     Q_INVOKABLE QColor storageGradientEnd(qint64 used, qint64 total) const;
-    Q_INVOKABLE double storageFillWidth(double availableWidth, qint64 used, qint64 total, double height) const;
+    Q_INVOKABLE double storageFillWidth(double availableWidth, double usedRatio, double height) const;
     // The tray panel's disk bar and its caption.
     Q_INVOKABLE double diskBarFill(qint64 totalDiskSpace, qint64 freeDiskSpace) const;
     Q_INVOKABLE QColor diskBarColor(qint64 totalDiskSpace, qint64 freeDiskSpace) const;

@@ -105,9 +105,9 @@ QColor storageGradientEnd(qint64 used, qint64 total)
     return QColor::fromRgb(storageIsCritical(used, total) ? systemColor::orange : systemColor::cyan);
 }
 
-double storageFillWidth(double availableWidth, qint64 used, qint64 total, double height)
+double storageFillWidth(double availableWidth, double usedRatio, double height)
 {
-    return std::max(availableWidth * storageRatio(used, total), height);
+    return std::max(availableWidth * usedRatio, height);
 }
 
 QColor safetyColor(SafetyLevel level)

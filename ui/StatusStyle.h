@@ -31,7 +31,7 @@ bool storageIsCritical(qint64 used, qint64 total);
 QColor storageGradientStart(qint64 used, qint64 total);
 QColor storageGradientEnd(qint64 used, qint64 total);
 // The fill never gets narrower than the bar is high.
-double storageFillWidth(double availableWidth, qint64 used, qint64 total, double height);
+double storageFillWidth(double availableWidth, double usedRatio, double height);
 
 QColor safetyColor(SafetyLevel level);
 

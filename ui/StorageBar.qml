@@ -17,7 +17,11 @@ ColumnLayout {
         id: bar
         Layout.fillWidth: true
         Layout.preferredHeight: root.barHeight
-        readonly property real fillWidth: Status.storageFillWidth(width, root.used, root.total, root.barHeight)
+        // The share animates when the figures change; the width follows the
+        // bar at once, so a resized window never shows the fill past its track.
+        property real shownRatio: Status.storageRatio(root.used, root.total) // qmllint disable type
+        Behavior on shownRatio { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
+        readonly property real fillWidth: Status.storageFillWidth(width, shownRatio, root.barHeight)
 
         Rectangle {
             anchors.fill: parent
@@ -32,7 +36,6 @@ ColumnLayout {
             horizontal: true
             startColor: Status.storageGradientStart(root.used, root.total)
             endColor: Status.storageGradientEnd(root.used, root.total)
-            Behavior on width { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
         }
     }
 

@@ -19,7 +19,10 @@ struct ScanResults
     qint64 totalSize = 0;
     int itemCount = 0;
     QList<CleanableItem> items;
+    // What the message tells, so that screens need not read its words.
+    enum class MessageKind { summary, stopped, cleaned };
     QString message;
+    MessageKind messageKind = MessageKind::summary;
 
     // Moves each ticked item to the Trash in list order, then drops every
     // ticked item, moved or not, and recounts the totals. The message stays.

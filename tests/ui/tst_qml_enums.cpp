@@ -61,6 +61,7 @@ void QmlEnumsTest::mirrorsTheCoreEnumeration_data()
     QTest::newRow("SafetyLevel") << "SafetyLevel" << QMetaEnum::fromType<QmlSafetyLevel::Value>() << safety.keyCount()
                                  << safety;
     QTest::newRow("ScanPhase") << "ScanPhase" << QMetaEnum::fromType<QmlScanPhase::Value>() << -1 << QMetaEnum();
+    QTest::newRow("ScanMessage") << "ScanMessage" << QMetaEnum::fromType<QmlScanMessage::Value>() << -1 << QMetaEnum();
     QTest::newRow("DuplicateMatchType") << "DuplicateMatchType" << QMetaEnum::fromType<QmlDuplicateMatchType::Value>()
                                         << -1 << QMetaEnum();
     QTest::newRow("ReviewChange") << "ReviewChange" << QMetaEnum::fromType<QmlReviewChange::Value>() << -1

@@ -159,7 +159,7 @@ void StatusStyleTest::storageBar()
     QFETCH(QRgb, start);
     QFETCH(QRgb, end);
     QCOMPARE(status::storageRatio(used, total), ratio);
-    QCOMPARE(status::storageFillWidth(200, used, total, 8), fillWidth);
+    QCOMPARE(status::storageFillWidth(200, status::storageRatio(used, total), 8), fillWidth);
     QCOMPARE(status::storageGradientStart(used, total).rgba(), start);
     QCOMPARE(status::storageGradientEnd(used, total).rgba(), end);
 }
