@@ -72,7 +72,7 @@ Popup {
             objectName: "removalPackages"
             visible: root.isPackage && root.refusal === "" && !root.pending
             Layout.fillWidth: true
-            text: root.packages.join("\n")
+            text: root.packages.join("\n") // qmllint disable type
             wrapMode: Text.WrapAnywhere
             font.family: "monospace"
             font.pixelSize: Theme.fontSizeCaption

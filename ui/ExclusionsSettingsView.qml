@@ -26,7 +26,7 @@ ColumnLayout {
         PathList {
             objectName: "exclusionList"
             Layout.fillWidth: true
-            paths: AppState.exclusions.paths
+            paths: AppState.exclusions.paths // qmllint disable type
             emptyText: "No exclusions."
             actionText: "Remove"
             onActivated: (path) => AppState.exclusions.remove(path)
@@ -45,7 +45,7 @@ ColumnLayout {
         PathList {
             objectName: "ignoredList"
             Layout.fillWidth: true
-            paths: AppState.protection.ignores.paths
+            paths: AppState.protection.ignores.paths // qmllint disable type
             emptyText: "No ignored items."
             actionText: "Restore"
             onActivated: (path) => AppState.protection.ignores.unignore(path)

@@ -8,7 +8,7 @@ import Nuvrel
 // read live from the state and the performance monitor.
 Rectangle {
     id: root
-    readonly property QtObject monitor: AppState.monitors.performance
+    readonly property PerformanceMonitor monitor: AppState.monitors.performance
     readonly property string healthStatus: Health.status(AppState.monitors.disk.free, monitor.memoryPressure, // qmllint disable type
                                                          AppState.monitors.battery.healthRating)
     readonly property var recommendation: Health.recommendation(AppState.monitors.disk.free, monitor.memoryPressure, // qmllint disable type

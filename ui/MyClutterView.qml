@@ -69,7 +69,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 420
             title: "My Clutter"
-            options: root.tabs.map(tab => ({ text: tab }))
+            options: root.tabs.map(tab => ({ text: tab })) // qmllint disable type
             currentIndex: root.selectedTab
             onActivated: index => root.selectedTab = index
         }

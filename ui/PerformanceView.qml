@@ -8,7 +8,7 @@ import Nuvrel
 // on top of the start-up timer that never stops.
 Item {
     id: root
-    readonly property QtObject monitor: AppState.monitors.performance
+    readonly property PerformanceMonitor monitor: AppState.monitors.performance
     readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer

@@ -109,7 +109,7 @@ Item {
             collapsedCategories: root.collapsedCategories
             tickedCount: root.tickedCount
             marks: AppState.protection.changes.marks ?? ({}) // qmllint disable type
-            markChanges: AppState.protection.changes.markChanges ?? ({})
+            markChanges: AppState.protection.changes.markChanges ?? ({}) // qmllint disable type
             firstReviewNote: AppState.protection.changes.firstReviewNote ?? "" // qmllint disable type
             nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? "" // qmllint disable type
             removedHeading: AppState.protection.changes.removedHeading ?? "" // qmllint disable type

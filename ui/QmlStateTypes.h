@@ -1,13 +1,19 @@
 #pragma once
 
+#include "app/Appearance.h"
 #include "app/ApplicationsState.h"
 #include "app/BatteryState.h"
 #include "app/CleaningState.h"
 #include "app/CleanupState.h"
+#include "app/DiskSpace.h"
 #include "app/ClutterState.h"
 #include "app/DuplicateRulesState.h"
 #include "app/DuplicatesState.h"
+#include "app/Exclusions.h"
 #include "app/FindingList.h"
+#include "app/Monitors.h"
+#include "app/ProtectionActions.h"
+#include "app/ProtectionIgnores.h"
 #include "app/ProtectionState.h"
 #include "app/RecentlyRemovedState.h"
 #include "app/SmartCareState.h"
@@ -20,6 +26,14 @@
 // The feature objects and monitors QML reaches through AppState, described
 // to the type registrar (and so to qmllint) by name; QML never builds one.
 namespace nuvrel {
+
+struct QmlAppearance
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::Appearance)
+    QML_NAMED_ELEMENT(Appearance)
+    QML_UNCREATABLE("Provided by AppState")
+};
 
 struct QmlApplicationsState
 {
@@ -61,6 +75,14 @@ struct QmlClutterState
     QML_UNCREATABLE("Provided by AppState")
 };
 
+struct QmlDiskSpace
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::DiskSpace)
+    QML_NAMED_ELEMENT(DiskSpace)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
 struct QmlDuplicateRulesState
 {
     Q_GADGET
@@ -77,11 +99,43 @@ struct QmlDuplicatesState
     QML_UNCREATABLE("Provided by AppState")
 };
 
+struct QmlExclusions
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::Exclusions)
+    QML_NAMED_ELEMENT(Exclusions)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
 struct QmlFindingList
 {
     Q_GADGET
     QML_FOREIGN(nuvrel::FindingList)
     QML_NAMED_ELEMENT(FindingList)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
+struct QmlMonitors
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::Monitors)
+    QML_NAMED_ELEMENT(Monitors)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
+struct QmlProtectionActions
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::ProtectionActions)
+    QML_NAMED_ELEMENT(ProtectionActions)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
+struct QmlProtectionIgnores
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::ProtectionIgnores)
+    QML_NAMED_ELEMENT(ProtectionIgnores)
     QML_UNCREATABLE("Provided by AppState")
 };
 

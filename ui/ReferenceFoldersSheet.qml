@@ -113,7 +113,7 @@ SheetDialog {
                     id: ruleChoice
                     objectName: "keepRuleChoice"
                     Layout.preferredWidth: 220
-                    model: root.unusedRules.map(unused => root.ruleTitles[unused])
+                    model: root.unusedRules.map(unused => root.ruleTitles[unused]) // qmllint disable type
                 }
                 Button {
                     objectName: "addKeepRule"

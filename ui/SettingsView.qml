@@ -12,26 +12,12 @@ ColumnLayout {
 
     spacing: 0
 
-    Row {
+    SettingsTabBar {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: Theme.spacingRegular
         Layout.bottomMargin: Theme.spacingRegular
-        spacing: Theme.spacingSmall
-        Repeater {
-            model: [
-                { tab: SettingsView.Tab.General, name: "general", title: "General", symbol: "gearshape" },
-                { tab: SettingsView.Tab.Notifications, name: "notifications", title: "Notifications", symbol: "bell" },
-                { tab: SettingsView.Tab.Exclusions, name: "exclusions", title: "Exclusions", symbol: "nosign" }
-            ]
-            delegate: SettingsTabButton {
-                required property var modelData
-                objectName: modelData.name + "Tab"
-                title: modelData.title
-                symbol: modelData.symbol
-                selected: root.selectedTab === modelData.tab
-                onClicked: root.selectedTab = modelData.tab
-            }
-        }
+        selectedTab: root.selectedTab
+        onChosen: tab => root.selectedTab = tab
     }
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
 

@@ -6,9 +6,9 @@ import Nuvrel
 // monitors the screen hands in.
 ColumnLayout {
     id: root
-    required property QtObject disk
-    required property QtObject battery
-    required property QtObject performance
+    required property DiskSpace disk
+    required property BatteryState battery
+    required property PerformanceMonitor performance
     readonly property bool hasBattery: root.battery.level >= 0
 
     spacing: Theme.spacingRegular
