@@ -14,6 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 echo "== Source format (clang-format --dry-run)" >&2
 cmake --build "$root/build" --target format-check || status=1
+echo "== QML lint (qmllint)" >&2
+cmake --build "$root/build" --target nuvrel_ui_qmllint || status=1
 echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" || status=1

@@ -58,6 +58,11 @@ Item {
         module: root.module
 
         header: ColumnLayout {
+            id: summary
+            // The list creates its header outside this file's scope: the
+            // screen and the findings are reached through the list.
+            readonly property CleanupView screen: ListView.view.parent as CleanupView
+            readonly property ScanStateView scan: (ListView.view as FindingsList).view
             width: ListView.view.width
             spacing: Theme.spacingLarge
 
@@ -66,20 +71,20 @@ Item {
                 spacing: Theme.spacingXXSmall
                 Text {
                     Layout.fillWidth: true
-                    text: Words.count(scan.itemCount, "item", "items") + " found"
+                    text: Words.count(summary.scan.itemCount, "item", "items") + " found"
                     wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
                 CleaningStatus {
                     Layout.fillWidth: true
-                    cleaning: root.cleaning
+                    cleaning: summary.screen.cleaning
                     caption: AppState.cleaning.caption
-                    message: scan.message
-                    cleaned: scan.messageKind === ScanMessage.Cleaned
+                    message: summary.scan.message
+                    cleaned: summary.scan.messageKind === ScanMessage.Cleaned
                 }
                 Text {
-                    text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type
+                    text: summary.scan.selectedCount + " selected — " + Status.fileBytes(summary.scan.selectedSize) // qmllint disable type
                     font: Theme.captionFont
                     color: Theme.secondaryText
                 }
@@ -92,11 +97,11 @@ Item {
                 opacity: enabled ? 1 : 0.5
                 title: "Clean"
                 icon: "trash.fill"
-                gradientStart: Modules.gradientStart(root.module)
-                gradientEnd: Modules.gradientEnd(root.module)
+                gradientStart: Modules.gradientStart(summary.screen.module)
+                gradientEnd: Modules.gradientEnd(summary.screen.module)
                 onClicked: {
-                    if (scan.selectedCount > 0)
-                        root.showConfirmation = true
+                    if (summary.scan.selectedCount > 0)
+                        summary.screen.showConfirmation = true
                 }
             }
         }

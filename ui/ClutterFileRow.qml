@@ -115,44 +115,49 @@ Rectangle {
     LazyMenu {
         id: menu
         sourceComponent: Menu {
+            id: rowMenu
+            // The loader builds the menu outside this file's scope; its
+            // parent, the loader, sits in the row.
+            readonly property ClutterFileRow row: parent ? parent.parent as ClutterFileRow : null
             // The whole path, which the row shortens.
             MenuItem {
                 objectName: "pathMenuItem"
-                visible: root.path.length > 0
+                visible: rowMenu.row !== null && rowMenu.row.path.length > 0
                 height: visible ? implicitHeight : 0
                 enabled: false
-                text: root.path
+                text: rowMenu.row ? rowMenu.row.path : ""
             }
             SymbolMenuItem {
+                objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")
                 symbol: "arrow.up.forward.app"
-                onTriggered: root.revealRequested()
+                onTriggered: rowMenu.row.revealRequested()
             }
             SymbolMenuItem {
                 objectName: "neverShowMenuItem"
                 text: "Never Show This Again"
                 symbol: "eye.slash"
-                onTriggered: root.excludeRequested(false)
+                onTriggered: rowMenu.row.excludeRequested(false)
             }
             SymbolMenuItem {
                 objectName: "excludeFolderMenuItem"
                 text: "Exclude Folder"
                 symbol: "nosign"
-                onTriggered: root.excludeRequested(true)
+                onTriggered: rowMenu.row.excludeRequested(true)
             }
             SymbolMenuItem {
                 objectName: "useAsReferenceMenuItem"
-                visible: root.canUseAsReference
+                visible: rowMenu.row !== null && rowMenu.row.canUseAsReference
                 height: visible ? implicitHeight : 0
                 text: "Use Folder as Reference"
                 symbol: "archivebox.fill"
-                onTriggered: root.referenceRequested()
+                onTriggered: rowMenu.row.referenceRequested()
             }
             SymbolMenuItem {
                 text: "Move to Trash"
                 symbol: "trash"
                 destructive: true
-                onTriggered: root.trashRequested()
+                onTriggered: rowMenu.row.trashRequested()
             }
         }
     }

@@ -100,22 +100,27 @@ Rectangle {
     LazyMenu {
         id: menu
         sourceComponent: Menu {
+            id: rowMenu
+            // The loader builds the menu outside this file's scope; its
+            // parent, the loader, sits in the row.
+            readonly property FindingRow row: parent ? parent.parent as FindingRow : null
             MenuItem {
+                objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")
                 icon.name: "arrow.up.forward.app"
-                onTriggered: root.revealRequested()
+                onTriggered: rowMenu.row.revealRequested()
             }
             MenuItem {
                 objectName: "neverShowMenuItem"
                 text: "Never Show This Again"
                 icon.name: "eye.slash"
-                onTriggered: root.excludeRequested(false)
+                onTriggered: rowMenu.row.excludeRequested(false)
             }
             MenuItem {
                 objectName: "excludeFolderMenuItem"
                 text: "Exclude Folder"
                 icon.name: "nosign"
-                onTriggered: root.excludeRequested(true)
+                onTriggered: rowMenu.row.excludeRequested(true)
             }
         }
     }

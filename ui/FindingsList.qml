@@ -31,7 +31,9 @@ ListView {
     section.delegate: Item {
         id: header
         required property string section
-        readonly property var group: root.group(section)
+        // Created by the list outside this file's scope: reached through it.
+        readonly property FindingsList list: ListView.view as FindingsList
+        readonly property var group: list.group(section)
         width: ListView.view.width
         implicitHeight: headerRow.implicitHeight + Theme.spacingSmall + Theme.spacingHairline
 
@@ -46,7 +48,7 @@ ListView {
             spacing: Theme.spacingSmall
             SymbolText {
                 symbol: header.group ? header.group.icon : ""
-                color: Modules.color(root.module)
+                color: Modules.color(header.list.module)
             }
             Text {
                 text: header.group ? header.group.name : ""
@@ -68,11 +70,11 @@ ListView {
                 readonly property bool allSelected: header.group ? header.group.allSelected : false
                 function toggle() {
                     if (header.group)
-                        root.view.setSelected(header.group.ids, !allSelected)
+                        header.list.view.setSelected(header.group.ids, !allSelected)
                 }
                 text: allSelected ? "Deselect All" : "Select All"
                 font: Theme.captionFont
-                color: Modules.color(root.module)
+                color: Modules.color(header.list.module)
                 activeFocusOnTab: true
                 Keys.onSpacePressed: toggle()
                 Keys.onReturnPressed: toggle()
@@ -96,12 +98,13 @@ ListView {
     }
 
     delegate: FindingRow {
+        readonly property FindingsList list: ListView.view as FindingsList
         objectName: "findingRow"
-        width: ListView.view.width
-        module: root.module
-        showUnusedTag: root.showUnusedTag
-        onToggled: root.view.toggle(itemId)
-        onRevealRequested: root.view.reveal(itemId)
-        onExcludeRequested: (folder) => root.view.findingList.exclude(itemId, folder)
+        width: list.width
+        module: list.module
+        showUnusedTag: list.showUnusedTag
+        onToggled: list.view.toggle(itemId)
+        onRevealRequested: list.view.reveal(itemId)
+        onExcludeRequested: (folder) => list.view.findingList.exclude(itemId, folder)
     }
 }

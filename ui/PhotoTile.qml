@@ -102,21 +102,26 @@ Item {
     LazyMenu {
         id: menu
         sourceComponent: Menu {
+            id: rowMenu
+            // The loader builds the menu outside this file's scope; its
+            // parent, the loader, sits in the row.
+            readonly property PhotoTile row: parent ? parent.parent as PhotoTile : null
             SymbolMenuItem {
+                objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")
                 symbol: "arrow.up.forward.app"
-                onTriggered: root.revealRequested()
+                onTriggered: rowMenu.row.revealRequested()
             }
             SymbolMenuItem {
                 text: Words.text("Quick Look")
                 symbol: "photo"
-                onTriggered: root.openRequested()
+                onTriggered: rowMenu.row.openRequested()
             }
             SymbolMenuItem {
                 text: "Move to Trash"
                 symbol: "trash"
                 destructive: true
-                onTriggered: root.trashRequested()
+                onTriggered: rowMenu.row.trashRequested()
             }
         }
     }

@@ -180,42 +180,50 @@ ColumnLayout {
         clip: true
         model: root.review.findings
         section.property: "categoryName"
+        // The list creates its sections, rows and footer outside this
+        // file's scope: they reach the results through the list.
         section.delegate: ProtectionSectionHeader {
+            id: sectionHeader
             required property string section
+            readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
             width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.
-            readonly property bool shown: root.shownCount(section) > 0
+            readonly property bool shown: sectionHeader.results.shownCount(section) > 0
             height: shown ? implicitHeight : 0
             opacity: shown ? 1 : 0
             enabled: shown
             category: section
-            group: root.group(section)
-            count: root.shownCount(section)
-            collapsed: !!root.collapsedCategories[section]
-            removable: root.removableCategories.includes(section)
-            tooltip: root.categoryTooltips[section] ?? ""
-            onToggleCollapsed: root.toggleCollapsed(section)
-            onSelectAll: (ids, selected) => root.review.setSelected(ids, selected)
+            group: sectionHeader.results.group(section)
+            count: sectionHeader.results.shownCount(section)
+            collapsed: !!sectionHeader.results.collapsedCategories[section]
+            removable: sectionHeader.results.removableCategories.includes(section)
+            tooltip: sectionHeader.results.categoryTooltips[section] ?? ""
+            onToggleCollapsed: sectionHeader.results.toggleCollapsed(section)
+            onSelectAll: (ids, selected) => sectionHeader.results.review.setSelected(ids, selected)
         }
         delegate: ProtectionRow {
+            id: row
+            readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
             width: ListView.view.width
-            review: root.review
-            removable: root.removableCategories.includes(categoryName)
-            collapsed: !!root.collapsedCategories[categoryName]
-            mark: root.marks[itemId] ?? ""
-            change: root.markChanges[itemId] ?? ReviewChange.Unchanged
-            filteredOut: root.changedOnly && mark.length === 0
-            canOpenSoftwareUpdate: root.canOpenSoftwareUpdate
-            onTrashRequested: root.trashItem(itemId)
-            onIgnoreRequested: root.ignoreItem(itemId)
-            onBrowserSettingsRequested: (browser) => root.openBrowserExtensionSettings(browser)
-            onSoftwareUpdateRequested: root.openSoftwareUpdate()
+            review: row.results.review
+            removable: row.results.removableCategories.includes(categoryName)
+            collapsed: !!row.results.collapsedCategories[categoryName]
+            mark: row.results.marks[itemId] ?? ""
+            change: row.results.markChanges[itemId] ?? ReviewChange.Unchanged
+            filteredOut: row.results.changedOnly && mark.length === 0
+            canOpenSoftwareUpdate: row.results.canOpenSoftwareUpdate
+            onTrashRequested: row.results.trashItem(itemId)
+            onIgnoreRequested: row.results.ignoreItem(itemId)
+            onBrowserSettingsRequested: (browser) => row.results.openBrowserExtensionSettings(browser)
+            onSoftwareUpdateRequested: row.results.openSoftwareUpdate()
         }
         footer: ProtectionRemovedList {
+            id: removed
+            readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
             width: ListView.view.width
-            heading: root.removedHeading
-            entries: root.removedEntries
+            heading: removed.results.removedHeading
+            entries: removed.results.removedEntries
         }
     }
 

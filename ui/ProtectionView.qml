@@ -37,6 +37,8 @@ Item {
         collapsedCategories = folded
     }
 
+    // What the pages read: the loader makes them outside this file's scope.
+    readonly property ScanStateView review: reviewState
     ScanStateView {
         id: reviewState
         findingList: AppState.protection.findings
@@ -61,19 +63,23 @@ Item {
     Component {
         id: idlePage
         ProtectionIdlePage {
-            shieldScale: root.shieldScale
+            id: idle
+            readonly property ProtectionView screen: parent.parent as ProtectionView
+            shieldScale: idle.screen.shieldScale
             onScan: AppState.protection.startScan()
         }
     }
     Component {
         id: scanningPage
         Item {
+            id: scanning
+            readonly property ProtectionView screen: parent.parent as ProtectionView
             Column {
                 anchors.centerIn: parent
                 spacing: Theme.spacingLarge
                 ProgressRing {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    progress: reviewState.progress
+                    progress: scanning.screen.review.progress
                     gradientStart: Modules.gradientStart(AppModule.Protection)
                     gradientEnd: Modules.gradientEnd(AppModule.Protection)
                 }
@@ -103,23 +109,25 @@ Item {
     Component {
         id: resultsPage
         ProtectionResults {
-            review: reviewState
-            removableCategories: root.removableCategories
-            categoryTooltips: root.categoryTooltips
-            collapsedCategories: root.collapsedCategories
-            tickedCount: root.tickedCount
+            id: results
+            readonly property ProtectionView screen: parent.parent as ProtectionView
+            review: results.screen.review
+            removableCategories: results.screen.removableCategories
+            categoryTooltips: results.screen.categoryTooltips
+            collapsedCategories: results.screen.collapsedCategories
+            tickedCount: results.screen.tickedCount
             marks: AppState.protection.changes.marks ?? ({}) // qmllint disable type
             markChanges: AppState.protection.changes.markChanges ?? ({}) // qmllint disable type
             firstReviewNote: AppState.protection.changes.firstReviewNote ?? "" // qmllint disable type
             nothingChangedNote: AppState.protection.changes.nothingChangedNote ?? "" // qmllint disable type
             removedHeading: AppState.protection.changes.removedHeading ?? "" // qmllint disable type
             removedEntries: AppState.protection.changes.removed ?? [] // qmllint disable type
-            changedOnly: root.showChangedOnly
-            onChangedOnlyToggled: (changedOnly) => root.showChangedOnly = changedOnly
-            onToggleCollapsed: (category) => root.toggleCollapsed(category)
-            onShowIgnored: root.showIgnoredItems = true
-            onExportReport: root.openExport()
-            onRemoveSelected: root.showRemovalConfirmation = true
+            changedOnly: results.screen.showChangedOnly
+            onChangedOnlyToggled: (changedOnly) => results.screen.showChangedOnly = changedOnly
+            onToggleCollapsed: (category) => results.screen.toggleCollapsed(category)
+            onShowIgnored: results.screen.showIgnoredItems = true
+            onExportReport: results.screen.openExport()
+            onRemoveSelected: results.screen.showRemovalConfirmation = true
             highPriority: AppState.protection.highPriorityCount
             toReview: AppState.protection.toReviewCount
             ignoredCount: AppState.protection.ignores.paths.length

@@ -60,6 +60,11 @@ Item {
         showUnusedTag: true
 
         header: ColumnLayout {
+            id: summary
+            // The list creates its header outside this file's scope: the
+            // screen and the findings are reached through the list.
+            readonly property SmartCareView screen: ListView.view.parent as SmartCareView
+            readonly property ScanStateView scan: (ListView.view as FindingsList).view
             width: ListView.view.width
             spacing: Theme.spacingLarge
 
@@ -68,28 +73,28 @@ Item {
                 spacing: Theme.spacingXXSmall
                 Text {
                     Layout.fillWidth: true
-                    text: Words.count(scan.itemCount, "item", "items") + " found — " + Status.fileBytes(scan.totalSize)
+                    text: Words.count(summary.scan.itemCount, "item", "items") + " found — " + Status.fileBytes(summary.scan.totalSize)
                     wrapMode: Text.Wrap
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
                 CleaningStatus {
                     Layout.fillWidth: true
-                    cleaning: root.cleaning
+                    cleaning: summary.screen.cleaning
                     caption: AppState.cleaning.caption
-                    message: scan.message
-                    cleaned: scan.messageKind === ScanMessage.Cleaned
+                    message: summary.scan.message
+                    cleaned: summary.scan.messageKind === ScanMessage.Cleaned
                 }
                 Flow {
                     Layout.fillWidth: true
                     spacing: Theme.spacingRegular
                     Text {
-                        text: scan.selectedCount + " selected — " + Status.fileBytes(scan.selectedSize) // qmllint disable type
+                        text: summary.scan.selectedCount + " selected — " + Status.fileBytes(summary.scan.selectedSize) // qmllint disable type
                         font: Theme.captionFont
                         color: Theme.secondaryText
                     }
                     Repeater {
-                        model: scan.safetyCounts
+                        model: summary.scan.safetyCounts
                         delegate: RowLayout {
                             id: safetyCount
                             required property var modelData
@@ -119,39 +124,40 @@ Item {
                     title: "Select Individually"
                     symbol: "hand.tap.fill"
                     onClicked: {
-                        scan.setAllSelected(false)
-                        root.pickingByHand = true
+                        summary.scan.setAllSelected(false)
+                        summary.screen.pickingByHand = true
                     }
                 }
                 SecondaryButton {
                     objectName: "protectedCleanButton"
                     title: "Protected Clean (" + Status.fileBytes(protectedSize) + ")"
                     // Read again whenever the findings change.
-                    readonly property real protectedSize: (scan.count, scan.totalSize, AppState.smartCare.protectedCleanSize()) // qmllint disable type
+                    readonly property real protectedSize: (summary.scan.count, summary.scan.totalSize, AppState.smartCare.protectedCleanSize()) // qmllint disable type
                     symbol: "shield.checkered"
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
-                        root.pickingByHand = false
+                        summary.screen.pickingByHand = false
                         AppState.smartCare.selectProtectedCleanItems()
-                        if (scan.selectedCount > 0)
-                            root.showConfirmation = true
+                        if (summary.scan.selectedCount > 0)
+                            summary.screen.showConfirmation = true
                     }
                 }
                 // Acts on the hand-made selection while there is one, else on everything.
                 GradientButton {
                     objectName: "fullCleanButton"
-                    title: root.handPicked ? "Clean Selected (" + Status.fileBytes(scan.selectedSize) + ")" // qmllint disable type
-                                           : "Full Clean (" + Status.fileBytes(scan.totalSize) + ")"
+                    title: summary.screen.handPicked
+                           ? "Clean Selected (" + Status.fileBytes(summary.scan.selectedSize) + ")" // qmllint disable type
+                           : "Full Clean (" + Status.fileBytes(summary.scan.totalSize) + ")"
                     icon: "sparkles"
-                    gradientStart: Modules.gradientStart(root.module)
-                    gradientEnd: Modules.gradientEnd(root.module)
+                    gradientStart: Modules.gradientStart(summary.screen.module)
+                    gradientEnd: Modules.gradientEnd(summary.screen.module)
                     onClicked: {
-                        if (root.handPicked) {
-                            root.showConfirmation = true
+                        if (summary.screen.handPicked) {
+                            summary.screen.showConfirmation = true
                         } else {
-                            scan.setAllSelected(true)
-                            if (scan.count > 0)
-                                root.showConfirmation = true
+                            summary.scan.setAllSelected(true)
+                            if (summary.scan.count > 0)
+                                summary.screen.showConfirmation = true
                         }
                     }
                 }

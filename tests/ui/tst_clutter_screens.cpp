@@ -39,6 +39,8 @@ private slots:
     void selectAllLabel_data();
     void selectAllLabel();
     void photoSourceChips();
+    void rowMenuActsOnItsRow_data();
+    void rowMenuActsOnItsRow();
     void largestBadge_data();
     void largestBadge();
     void confirmationTexts_data();
@@ -487,6 +489,46 @@ void ClutterScreensTest::photoSourceChips()
     QCOMPARE(shown->property("sources").toStringList(), (QStringList{"All", "Downloads"}));
     QCOMPARE(screen->property("photoSourceFilter").toString(), QStringLiteral("All"));
     QCOMPARE(shown->property("count").toInt(), 1);
+}
+
+void ClutterScreensTest::rowMenuActsOnItsRow_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addRow("large files") << int(Tab::largeFiles);
+    QTest::addRow("photos") << int(Tab::photos);
+}
+
+// A row's menu is built when first asked for, by a loader outside the row's
+// scope: it must still show and act on its own row, not the first one.
+void ClutterScreensTest::rowMenuActsOnItsRow()
+{
+    QFETCH(int, tab);
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    const QList<CleanableItem> items{item("first.jpg", 90'000'000, false, "Pictures"),
+                                     item("second.jpg", 80'000'000, false, "Pictures")};
+    if (tab == int(Tab::largeFiles))
+        state.clutter()->largeFiles()->setScanState(ScanState::results(resultsOf(items)));
+    else
+        state.clutter()->photos()->setScanState(ScanState::results(resultsOf(items)));
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", tab);
+    QVERIFY(waitForFrames(main));
+    QQuickItem *row = findItem(screen, (tab == int(Tab::largeFiles) ? "file-" : "photo-") + QString("second.jpg"));
+    QVERIFY(row);
+    const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_COMPARE(visibleItems(main->contentItem(), "revealMenuItem").size(), 1);
+    if (tab == int(Tab::largeFiles)) {
+        const QList<QQuickItem *> path = visibleItems(main->contentItem(), "pathMenuItem");
+        QCOMPARE(path.size(), 1);
+        QCOMPARE(path.first()->property("text").toString(), QStringLiteral("/fixture/second.jpg"));
+    }
+    click(visibleItems(main->contentItem(), "revealMenuItem").first());
+    QTRY_COMPARE(fixture.desktop().revealed(), QList<QByteArray>{"/fixture/second.jpg"});
 }
 
 void ClutterScreensTest::largestBadge_data()

@@ -21,6 +21,7 @@ public:
 
     bool isValid() const { return m_platform.isValid(); }
     PreferencesStore &preferences() { return m_platform.preferences(); }
+    RecordingDesktopServices &desktop() { return m_platform.desktop(); }
     QByteArray home() const { return m_platform.home(); }
     QByteArray systemRoot() const { return m_platform.systemRoot(); }
     // Builds the app (AppState included) on the fixture services.
