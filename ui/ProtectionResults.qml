@@ -8,7 +8,7 @@ import Nuvrel
 ColumnLayout {
     id: root
     required property ScanStateView review
-    required property list<string> removableCategories
+    required property list<int> removableCategories
     required property var categoryTooltips
     required property var collapsedCategories
     required property int tickedCount
@@ -31,7 +31,7 @@ ColumnLayout {
     // Whether the desktop has a software updater to open.
     required property bool canOpenSoftwareUpdate
 
-    signal toggleCollapsed(string category)
+    signal toggleCollapsed(int category)
     signal showIgnored()
     signal exportReport()
     signal removeSelected()
@@ -45,7 +45,7 @@ ColumnLayout {
     readonly property bool hasIssues: highPriority + toReview > 0
 
     function group(category) {
-        return review.groups.find(g => g.name === category) // qmllint disable type
+        return review.groups.find(g => g.category === category) // qmllint disable type
     }
     // The rows a section shows: under the filter only the marked ones.
     function shownCount(category) {
@@ -179,27 +179,28 @@ ColumnLayout {
         Layout.rightMargin: Theme.spacingXXLarge
         clip: true
         model: root.review.findings
-        section.property: "categoryName"
+        section.property: "category"
         // The list creates its sections, rows and footer outside this
         // file's scope: they reach the results through the list.
         section.delegate: ProtectionSectionHeader {
             id: sectionHeader
             required property string section
             readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
+            // The section's Category value, which the list gives as text.
+            readonly property int sectionCategory: Number(section)
             width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.
-            readonly property bool shown: sectionHeader.results.shownCount(section) > 0
+            readonly property bool shown: sectionHeader.results.shownCount(sectionCategory) > 0
             height: shown ? implicitHeight : 0
             opacity: shown ? 1 : 0
             enabled: shown
-            category: section
-            group: sectionHeader.results.group(section)
-            count: sectionHeader.results.shownCount(section)
-            collapsed: !!sectionHeader.results.collapsedCategories[section]
-            removable: sectionHeader.results.removableCategories.includes(section)
-            tooltip: sectionHeader.results.categoryTooltips[section] ?? ""
-            onToggleCollapsed: sectionHeader.results.toggleCollapsed(section)
+            group: sectionHeader.results.group(sectionCategory)
+            count: sectionHeader.results.shownCount(sectionCategory)
+            collapsed: !!sectionHeader.results.collapsedCategories[sectionCategory]
+            removable: sectionHeader.results.removableCategories.includes(sectionCategory) // qmllint disable type
+            tooltip: sectionHeader.results.categoryTooltips[sectionCategory] ?? ""
+            onToggleCollapsed: sectionHeader.results.toggleCollapsed(sectionCategory)
             onSelectAll: (ids, selected) => sectionHeader.results.review.setSelected(ids, selected)
         }
         delegate: ProtectionRow {
@@ -207,8 +208,8 @@ ColumnLayout {
             readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
             width: ListView.view.width
             review: row.results.review
-            removable: row.results.removableCategories.includes(categoryName)
-            collapsed: !!row.results.collapsedCategories[categoryName]
+            removable: row.results.removableCategories.includes(category) // qmllint disable type
+            collapsed: !!row.results.collapsedCategories[category]
             mark: row.results.marks[itemId] ?? ""
             change: row.results.markChanges[itemId] ?? ReviewChange.Unchanged
             filteredOut: row.results.changedOnly && mark.length === 0

@@ -16,7 +16,6 @@ Item {
     required property string name
     required property string detail
     required property string path
-    required property string categoryName
     required property int category
     required property int safetyLevel
     required property bool isSelected

@@ -6,9 +6,9 @@ import Nuvrel
 // The header of one category's findings; clicking it folds the section.
 AbstractButton {
     id: root
-    required property string category
     // The category's entry of ScanStateView.groups.
     required property var group
+    readonly property string title: group ? group.name : ""
     // The rows the section shows.
     required property int count
     required property bool collapsed
@@ -25,7 +25,7 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
-    Accessible.name: category
+    Accessible.name: title
     Accessible.description: (collapsed ? "Folded, " : "") + (group ? group.count : 0) + " findings"
     background: Item {
         FocusRing {
@@ -47,7 +47,7 @@ AbstractButton {
             color: Modules.color(AppModule.Protection)
         }
         Text {
-            text: root.category
+            text: root.title
             font.pixelSize: Theme.fontSizeSubheadline
             font.weight: Font.DemiBold
             color: Theme.primaryText
@@ -66,7 +66,7 @@ AbstractButton {
             flat: true
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            Accessible.name: text + " " + root.category
+            Accessible.name: text + " " + root.title
             text: root.group && root.group.allSelected ? "Deselect All" : "Select All"
             onClicked: root.selectAll(root.group.ids, !root.group.allSelected)
         }

@@ -11,20 +11,20 @@ Item {
 
     property real shieldScale
     NumberAnimation on shieldScale { from: 0.85; to: 1.0; duration: 500; easing.type: Easing.OutBack }
-    // Category display names of the sections shown folded.
+    // The categories (Category values) whose sections are shown folded.
     property var collapsedCategories: ({})
     property bool showRemovalConfirmation: false
     property bool showIgnoredItems: false
     // The findings filter: only what is new or changed since the last review.
     property bool showChangedOnly: false
-    readonly property list<string> removableCategories: ["Launch Agents", "Unsigned Apps", "Browser Extensions",
-        "Quarantine Check"]
+    readonly property list<int> removableCategories: [Category.LaunchAgent, Category.UnsignedApp,
+        Category.BrowserExtension, Category.Quarantine]
     readonly property var categoryTooltips: ({
-        "Launch Agents": "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
-        "Unsigned Apps": Words.text("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize."),
-        "Browser Extensions": "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
-        [Words.text("XProtect Status")]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
-        "Quarantine Check": Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
+        [Category.LaunchAgent]: "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
+        [Category.UnsignedApp]: Words.text("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize."),
+        [Category.BrowserExtension]: "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
+        [Category.Xprotect]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
+        [Category.Quarantine]: Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
     })
     readonly property int tickedCount: AppState.protection.tickedRemovableCount
 

@@ -411,7 +411,7 @@ void UiTest::componentShows_data()
                                      << "Remove junk files";
     const QString extension = "Item { ProtectionRow { objectName: 'row'; review: null; removable: false; "
                               "collapsed: false; itemId: ''; name: 'Notes'; detail: '%1'; path: ''; "
-                              "categoryName: 'Browser Extensions'; category: Category.BrowserExtension; "
+                              "category: Category.BrowserExtension; "
                               "safetyLevel: SafetyLevel.Moderate; isSelected: false } }";
     QTest::newRow("Chrome extension") << extension.arg("Chrome extension \u2014 abcd") << "row"
                                       << "browserName"
