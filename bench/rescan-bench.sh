@@ -3,7 +3,9 @@
 # with the cache it left, jdupes and rdfind, side by side in one run: wall
 # time, processor time (user + system, which other work on a busy machine
 # does not inflate) and peak memory, each the median of RUNS runs, and the
-# start-up of each tool on an empty home.
+# start-up of each tool on an empty home. The walk alone (find reading every
+# file's size, inode and times, which a rescan must look at to see a change)
+# bounds what any rescan can gain.
 #
 # usage: bench/rescan-bench.sh [BUILD_DIR [CORPUS_DIR]]
 #   BUILD_DIR   holds nuvrel-cli (default: build)
@@ -55,6 +57,7 @@ for ((run = 0; run < runs; ++run)); do
     measure "rescan" "$cli" duplicates --home "$corpus"
     measure "jdupes" jdupes -r -q -A "${folders[@]}"
     measure "rdfind" rdfind -dryrun true -makeresultsfile false "${folders[@]}"
+    measure "walk:find" find "${folders[@]}" -type f -printf '%s %i %T@ %C@\n'
 done
 echo "== Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -72,6 +75,9 @@ first, again, jd, rd = median["first-scan"], median["rescan"], median["jdupes"],
 ratio = lambda a, b: a / b if b else float("inf")
 print(f"rescan faster than the first scan: wall {ratio(first[0], again[0]):.1f}x, cpu {ratio(first[1], again[1]):.1f}x"
       " (at least 10 wanted)")
+floor = [median["start-up:nuvrel-cli"][i] + median["walk:find"][i] for i in range(2)]
+print(f"the most a rescan that looks at every file can gain (first scan / (start-up + walk)):"
+      f" wall {ratio(first[0], floor[0]):.1f}x, cpu {ratio(first[1], floor[1]):.1f}x")
 print(f"first scan / jdupes: wall {ratio(first[0], jd[0]):.2f}, cpu {ratio(first[1], jd[1]):.2f} (0.5 wanted)")
 print(f"first scan peak / rdfind peak: {first[2] / rd[2]:.2f} (at most 1 wanted);"
       f" start-up {median['start-up:nuvrel-cli'][2] / 1024:.1f} MiB against rdfind's"
