@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nuvrel
 
 // The one settings window; opening it again raises this same window.
