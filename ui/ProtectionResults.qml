@@ -191,7 +191,7 @@ ColumnLayout {
             width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.
-            readonly property bool shown: sectionHeader.results.shownCount(sectionCategory) > 0
+            readonly property bool shown: count > 0
             height: shown ? implicitHeight : 0
             opacity: shown ? 1 : 0
             enabled: shown
