@@ -124,35 +124,53 @@ Item {
             onKeepBestRequested: root.similar.keepBest()
         }
 
-        GridView {
+        // The photos in rows of adaptive columns. Only the tiles in view
+        // exist, one per slot of the window, and scrolling rebinds the slots
+        // whose photo left the view: no tile is made while scrolling, and
+        // the photos still in view keep their tiles and pictures.
+        Flickable {
             id: grid
             objectName: "photoGrid"
+            readonly property int count: shownPhotos.count
             // Adaptive columns of 140 to 180, 10 apart.
             readonly property int spacing: Theme.spacingMedium
             readonly property int columns: Math.max(1, Math.floor(width / (140 + spacing)))
             // A cell holds a tile and the gap after it, and the cells fit
-            // the width (a grid shows only whole cells).
+            // the width.
             readonly property real columnWidth: Math.min(180, Math.floor(width / columns) - spacing)
+            readonly property real cellWidth: columnWidth + spacing
+            readonly property real cellHeight: 140 + 26 + spacing
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.showsSimilar
             clip: true
-            // Rows leaving the view are refilled for the rows coming in.
-            reuseItems: true
-            cellWidth: columnWidth + spacing
-            cellHeight: 140 + 26 + spacing
-            model: shownPhotos
+            contentWidth: width
+            contentHeight: Math.ceil(count / columns) * cellHeight
             ScrollBar.vertical: ScrollBar {}
-            delegate: PhotoTile {
-                required property string itemId
-                required name
-                objectName: "photo-" + name
-                width: grid.columnWidth
-                module: root.module
-                onToggled: root.scan.findingList.toggle(itemId)
-                onRevealRequested: root.scan.reveal(itemId)
-                onOpenRequested: root.scan.findingList.open(itemId)
-                onTrashRequested: AppState.clutter.trashPhoto(itemId)
+
+            SlotWindowModel {
+                id: inView
+                model: shownPhotos
+                // A view of any offset cuts at most one row more than fits.
+                capacity: grid.columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
+                first: Math.floor(Math.max(0, grid.contentY) / grid.cellHeight) * grid.columns
+            }
+            Repeater {
+                model: inView
+                delegate: PhotoTile {
+                    required property string itemId
+                    required property int sourceRow
+                    required name
+                    objectName: "photo-" + name
+                    x: (sourceRow % grid.columns) * grid.cellWidth
+                    y: Math.floor(sourceRow / grid.columns) * grid.cellHeight
+                    width: grid.columnWidth
+                    module: root.module
+                    onToggled: root.scan.findingList.toggle(itemId)
+                    onRevealRequested: root.scan.reveal(itemId)
+                    onOpenRequested: root.scan.findingList.open(itemId)
+                    onTrashRequested: AppState.clutter.trashPhoto(itemId)
+                }
             }
         }
     }

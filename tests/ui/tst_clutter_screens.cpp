@@ -39,6 +39,7 @@ private slots:
     void selectAllLabel_data();
     void selectAllLabel();
     void photoSourceChips();
+    void photoGridShowsTheRowsInView();
     void rowMenuActsOnItsRow_data();
     void rowMenuActsOnItsRow();
     void largestBadge_data();
@@ -489,6 +490,77 @@ void ClutterScreensTest::photoSourceChips()
     QCOMPARE(shown->property("sources").toStringList(), (QStringList{"All", "Downloads"}));
     QCOMPARE(screen->property("photoSourceFilter").toString(), QStringLiteral("All"));
     QCOMPARE(shown->property("count").toInt(), 1);
+}
+
+// The photo grid's tiles, by photo name.
+QMap<QString, QQuickItem *> photoTiles(QQuickItem *grid)
+{
+    QMap<QString, QQuickItem *> tiles;
+    for (QQuickItem *child : grid->property("contentItem").value<QQuickItem *>()->childItems()) {
+        if (child->isVisible() && child->objectName().startsWith("photo-"))
+            tiles.insert(child->objectName().mid(6), child);
+    }
+    return tiles;
+}
+
+// The grid keeps a tile only for the photos in view: wherever it is
+// scrolled, every photo of the rows in view has its tile in its cell, the
+// tiles are no more than those rows and one more hold, and a click ticks the
+// photo shown. A photo that stays in view keeps its tile.
+void ClutterScreensTest::photoGridShowsTheRowsInView()
+{
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QList<CleanableItem> items;
+    for (int i = 0; i < 203; ++i)
+        items.append(item(QStringLiteral("p%1.jpg").arg(i), 90'000'000 - i, false, "Pictures"));
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf(items)));
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", int(Tab::photos));
+    QQuickItem *grid = findItem(screen, "photoGrid");
+    QVERIFY(grid);
+    QVERIFY(waitForFrames(main));
+    const int columns = grid->property("columns").toInt();
+    const double cellWidth = grid->property("cellWidth").toDouble();
+    const double cellHeight = grid->property("cellHeight").toDouble();
+    QVERIFY(columns > 1);
+
+    const auto verifyView = [&] {
+        const double top = grid->property("contentY").toDouble();
+        const int firstRow = int(top / cellHeight);
+        const int endRow = int(std::ceil((top + grid->height()) / cellHeight));
+        const QMap<QString, QQuickItem *> tiles = photoTiles(grid);
+        for (int i = firstRow * columns; i < std::min<int>(endRow * columns, items.size()); ++i) {
+            QQuickItem *tile = tiles.value(items[i].name);
+            QVERIFY2(tile, qPrintable(items[i].name + " has no tile"));
+            QCOMPARE(tile->position(), QPointF((i % columns) * cellWidth, (i / columns) * cellHeight));
+        }
+        QVERIFY(tiles.size() <= (endRow - firstRow + 1) * columns);
+    };
+    verifyView();
+    // Half a row down: the photos still in view keep their tiles.
+    const QMap<QString, QQuickItem *> before = photoTiles(grid);
+    grid->setProperty("contentY", cellHeight / 2);
+    QVERIFY(waitForFrames(main));
+    verifyView();
+    QCOMPARE(photoTiles(grid).value(items[columns].name), before.value(items[columns].name));
+    // A jump to the middle and to the end, then a click on a tile there.
+    for (const double y : {cellHeight * 20.3, grid->property("contentHeight").toDouble() - grid->height()}) {
+        grid->setProperty("contentY", y);
+        QVERIFY(waitForFrames(main));
+        verifyView();
+    }
+    QQuickItem *last = photoTiles(grid).value(items.last().name);
+    QVERIFY(last);
+    click(last);
+    QTRY_VERIFY(state.clutter()->photos()->results()->items.last().isSelected);
+    QCOMPARE(std::count_if(state.clutter()->photos()->results()->items.cbegin(),
+                           state.clutter()->photos()->results()->items.cend(),
+                           [](const auto &i) { return i.isSelected; }),
+             1);
 }
 
 void ClutterScreensTest::rowMenuActsOnItsRow_data()

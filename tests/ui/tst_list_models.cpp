@@ -1,10 +1,12 @@
 #include "ApplicationListModel.h"
 #include "DuplicateGroupsModel.h"
 #include "FindingsModel.h"
+#include "SlotWindowModel.h"
 #include "app/AppState.h"
 #include "support/FixturePlatform.h"
 
 #include <QAbstractItemModelTester>
+#include <QStringListModel>
 #include <QtTest>
 
 using namespace nuvrel;
@@ -45,6 +47,44 @@ struct Announcements
     }
 };
 
+// The slots that any dataChanged announced, each once.
+QSet<int> announcedSlots(const QSignalSpy &changes)
+{
+    QSet<int> found;
+    for (const QList<QVariant> &arguments : changes) {
+        for (int row = arguments.at(0).value<QModelIndex>().row(); row <= arguments.at(1).value<QModelIndex>().row();
+             ++row)
+            found.insert(row);
+    }
+    return found;
+}
+
+QStringList numbered(int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(QString::number(i));
+    return texts;
+}
+
+// The window shows exactly the source rows [first, first + slots), each slot
+// the text of the row it claims.
+void verifyWindow(const SlotWindowModel &window, const QStringListModel &source, int first, int slotCount)
+{
+    QCOMPARE(window.rowCount(), slotCount);
+    QCOMPARE(window.first(), first);
+    QSet<int> rows;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const QModelIndex index = window.index(slot);
+        const int row = index.data(SlotWindowModel::SourceRowRole).toInt();
+        QVERIFY2(row >= first && row < first + slotCount,
+                 qPrintable(QString("slot %1 shows row %2").arg(slot).arg(row)));
+        QCOMPARE(index.data(Qt::DisplayRole), source.index(row).data(Qt::DisplayRole));
+        rows.insert(row);
+    }
+    QCOMPARE(rows.size(), slotCount);
+}
+
 } // namespace
 
 // Every list model under QAbstractItemModelTester: a tick updates its own row
@@ -56,6 +96,8 @@ private slots:
     void findingsUpdateTickedRowInPlace();
     void duplicateGroupsUpdateTickedGroupInPlace();
     void applicationsResetOnlyWhenTheShownListChanges();
+    void slotWindowRebindsOnlyTheSlotsThatLeft();
+    void slotWindowFollowsTheSourceRows();
 };
 
 void ListModelsTest::findingsUpdateTickedRowInPlace()
@@ -143,6 +185,79 @@ void ListModelsTest::applicationsResetOnlyWhenTheShownListChanges()
     applications.setList({item("/apps/Mail.app", 100)});
     QCOMPARE(reloaded.resets.count(), 1);
     QCOMPARE(model.rowCount(), 1);
+}
+
+void ListModelsTest::slotWindowRebindsOnlyTheSlotsThatLeft()
+{
+    QStringListModel source(numbered(100));
+    SlotWindowModel window;
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    window.setCapacity(12);
+    window.setModel(&source);
+    verifyWindow(window, source, 0, 12);
+
+    // Steps down and up, by less than the window and by more, past both ends.
+    const QList<std::pair<int, int>> moves{{3, 3}, {5, 5},   {16, 16}, {15, 15}, {4, 4},
+                                           {0, 0}, {95, 88}, {87, 87}, {-5, 0}};
+    for (const auto &[wanted, shown] : moves) {
+        QMap<int, int> before;
+        for (int slot = 0; slot < window.rowCount(); ++slot)
+            before[slot] = window.index(slot).data(SlotWindowModel::SourceRowRole).toInt();
+        const int moved = std::abs(shown - window.first());
+        Announcements announced(window);
+        window.setFirst(wanted);
+        verifyWindow(window, source, shown, 12);
+        QCOMPARE(announced.resets.size(), 0);
+        // A slot is announced if and only if its row changed, and a window
+        // moved by less than its size leaves the other slots alone.
+        QSet<int> changed;
+        for (int slot = 0; slot < window.rowCount(); ++slot) {
+            if (window.index(slot).data(SlotWindowModel::SourceRowRole).toInt() != before[slot])
+                changed.insert(slot);
+        }
+        QCOMPARE(announcedSlots(announced.changes), changed);
+        QCOMPARE(changed.size(), std::min(moved, 12));
+    }
+}
+
+void ListModelsTest::slotWindowFollowsTheSourceRows()
+{
+    QStringListModel source(numbered(20));
+    SlotWindowModel window;
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    window.setModel(&source);
+    window.setCapacity(8);
+    window.setFirst(10);
+    verifyWindow(window, source, 10, 8);
+
+    // A change of a row in view reaches its slot with its roles; one out of
+    // view is not announced.
+    {
+        Announcements announced(window);
+        source.setData(source.index(13), "changed");
+        source.setData(source.index(2), "unseen");
+        QCOMPARE(announced.changes.size(), 1);
+        const QModelIndex slot = announced.changes.at(0).at(0).value<QModelIndex>();
+        QCOMPARE(slot.data(SlotWindowModel::SourceRowRole).toInt(), 13);
+        QCOMPARE(slot.data(Qt::DisplayRole).toString(), QString("changed"));
+    }
+    // Rows removed before the window: it shows what now stands at its rows.
+    source.removeRows(0, 2);
+    verifyWindow(window, source, 10, 8);
+    // Too few rows left: the window moves up and then shrinks; rows coming
+    // back fill it again where it was wanted.
+    source.removeRows(0, 8);
+    verifyWindow(window, source, 2, 8);
+    source.removeRows(0, 7);
+    verifyWindow(window, source, 0, 3);
+    source.insertRows(0, 20);
+    verifyWindow(window, source, 10, 8);
+    // Another source: the window starts over on it.
+    QStringListModel other(numbered(5));
+    window.setModel(&other);
+    verifyWindow(window, other, 0, 5);
+    window.setModel(nullptr);
+    QCOMPARE(window.rowCount(), 0);
 }
 
 QTEST_MAIN(ListModelsTest)
