@@ -38,20 +38,40 @@ QFuture<QImage> ThumbnailCache::thumbnail(const QByteArray &path, int size)
         m_accessOrder.splice(m_accessOrder.end(), m_accessOrder, entry->position);
         return QtFuture::makeReadyFuture(entry->image);
     }
-    if (const auto pending = m_pending.constFind(entryKey); pending != m_pending.cend())
-        return *pending;
+    if (const auto pending = m_pending.find(entryKey); pending != m_pending.end()) {
+        ++pending->waiters;
+        return pending->future;
+    }
 
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> future = promise->future();
     promise->start();
-    m_pending.insert(entryKey, future);
-    m_pool.start([this, path, side, entryKey, promise] {
+    QRunnable *decode = QRunnable::create([this, path, side, entryKey, promise] {
         const QImage image = makeThumbnail(path, side);
         store(entryKey, image);
         promise->addResult(image);
         promise->finish();
     });
+    m_pending.insert(entryKey, Pending{future, decode, 1});
+    m_pool.start(decode);
     return future;
+}
+
+void ThumbnailCache::withdraw(const QByteArray &path, int size)
+{
+    const QByteArray entryKey = key(path, size > 0 ? size : m_defaultSize);
+    const QMutexLocker lock(&m_mutex);
+    const auto pending = m_pending.find(entryKey);
+    if (pending == m_pending.end() || --pending->waiters > 0)
+        return;
+    // A decode that has started runs on and is kept; its entry is still
+    // here until it stores, so the pointer is still the pool's.
+    if (!m_pool.tryTake(pending->decode))
+        return;
+    // Deleting the decode releases its promise unfinished, which ends the
+    // future cancelled.
+    delete pending->decode;
+    m_pending.erase(pending);
 }
 
 QList<QByteArray> ThumbnailCache::accessOrder() const

@@ -33,6 +33,12 @@ public:
     // a key that is being made share its result. A request still waiting when
     // the cache is destroyed ends cancelled, without a result.
     QFuture<QImage> thumbnail(const QByteArray &path, int size = 0);
+    // One request for that thumbnail is no longer wanted (a tile scrolled
+    // away). When no other request waits for it and its decode has not
+    // started, the decode is dropped and its future ends cancelled, so that
+    // a fast scroll through many photos leaves no queue of stale decodes
+    // ahead of the photos now in view.
+    void withdraw(const QByteArray &path, int size = 0);
 
     // path + ":" + size
     static QByteArray key(const QByteArray &path, int size);
@@ -46,6 +52,13 @@ private:
         std::list<QByteArray>::iterator position;
     };
 
+    struct Pending
+    {
+        QFuture<QImage> future;
+        QRunnable *decode; // the pool's until it has run
+        int waiters;
+    };
+
     void store(const QByteArray &key, const QImage &image);
 
     const int m_maxEntries;
@@ -53,7 +66,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QByteArray, Entry> m_entries;
     std::list<QByteArray> m_accessOrder; // least recently used first
-    QHash<QByteArray, QFuture<QImage>> m_pending;
+    QHash<QByteArray, Pending> m_pending;
     QThreadPool m_pool;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFutureWatcher>
 #include <QQuickTextureFactory>
+#include <functional>
 
 namespace nuvrel {
 namespace {
@@ -15,7 +16,9 @@ constexpr auto idEncoding = QByteArray::Base64UrlEncoding | QByteArray::OmitTrai
 class ThumbnailResponse : public QQuickImageResponse
 {
 public:
-    explicit ThumbnailResponse(QFuture<QImage> future)
+    // withdraw, when given, tells the cache that this request is dropped.
+    explicit ThumbnailResponse(QFuture<QImage> future, std::function<void()> withdraw = {})
+        : m_withdraw(std::move(withdraw))
     {
         connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
             if (m_watcher.future().resultCount() > 0)
@@ -36,12 +39,14 @@ public:
     }
     QString errorString() const override { return m_error; }
 
-    // The future is shared with other requests for the same thumbnail, so it
-    // is left to run; only this response stops waiting. The loader still
-    // needs finished to let the response go.
+    // The future may be shared with other requests for the same thumbnail:
+    // the cache drops the decode only when no request waits for it. The
+    // loader still needs finished to let the response go.
     void cancel() override
     {
         m_watcher.disconnect(this);
+        if (!m_finished && !m_watcher.future().isFinished() && m_withdraw)
+            m_withdraw();
         finish(QStringLiteral("Cancelled"));
     }
 
@@ -55,6 +60,7 @@ private:
         emit finished();
     }
 
+    std::function<void()> m_withdraw;
     QFutureWatcher<QImage> m_watcher;
     QImage m_image;
     QString m_error;
@@ -91,7 +97,7 @@ QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, 
     if (path.isEmpty())
         return ThumbnailResponse::failed();
     const int side = std::max(requestedSize.width(), requestedSize.height());
-    return new ThumbnailResponse(m_cache.thumbnail(path, side));
+    return new ThumbnailResponse(m_cache.thumbnail(path, side), [this, path, side] { m_cache.withdraw(path, side); });
 }
 
 } // namespace nuvrel

@@ -166,6 +166,7 @@ private slots:
     void fullCacheEvictsLeastRecentlyUsed();
     void failureIsNotRemembered();
     void concurrentRequestsShareOneDecode();
+    void withdrawnRequestsAreNotDecoded();
 };
 
 void ThumbnailTest::thumbnailFitsWithinSize_data()
@@ -363,6 +364,41 @@ void ThumbnailTest::concurrentRequestsShareOneDecode()
     for (QFuture<QImage> &request : requests)
         QCOMPARE(waitFor(request).size(), QSize(100, 75));
     QCOMPARE(cache.accessOrder(), QList<QByteArray>{path + ":100"});
+}
+
+// Requests withdrawn before their decode starts are dropped and end
+// cancelled; one still wanted by another request is decoded for it.
+void ThumbnailTest::withdrawnRequestsAreNotDecoded()
+{
+    QTemporaryDir dir;
+    QList<QByteArray> paths;
+    for (int i = 0; i < 24; ++i) {
+        paths << QFile::encodeName(dir.filePath(QStringLiteral("%1.jpg").arg(i)));
+        QVERIFY(testPicture(2000, 1500).save(QFile::decodeName(paths.last())));
+    }
+    ThumbnailCache cache;
+    QList<QFuture<QImage>> requests;
+    for (const QByteArray &path : paths)
+        requests << cache.thumbnail(path, 100);
+    const QFuture<QImage> shared = cache.thumbnail(paths[12], 100);
+    for (const QByteArray &path : paths)
+        cache.withdraw(path, 100);
+    cache.withdraw(paths[20], 100); // more withdrawals than requests change nothing
+
+    QCOMPARE(waitFor(shared).size(), QSize(100, 75));
+    for (QFuture<QImage> &request : requests)
+        request.waitForFinished();
+    // Each request was either dropped or decoded and kept, never both.
+    const QList<QByteArray> cached = cache.accessOrder();
+    int dropped = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const bool kept = cached.contains(paths[i] + ":100");
+        QVERIFY2(requests[i].isCanceled() != kept, paths[i].constData());
+        dropped += requests[i].isCanceled() ? 1 : 0;
+    }
+    QVERIFY(!requests[12].isCanceled());
+    // Only the decodes already running when withdrawn went on.
+    QVERIFY2(dropped >= 24 - 1 - 2 * ThumbnailCache::maxConcurrentDecodes, qPrintable(QString::number(dropped)));
 }
 
 QTEST_GUILESS_MAIN(ThumbnailTest)
