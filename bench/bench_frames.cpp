@@ -17,8 +17,10 @@
 #include "support/UiFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <time.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
 
@@ -132,7 +135,38 @@ QList<DuplicateGroup> duplicateGroups(int fileCount)
     return groups;
 }
 
-void load(AppState &state, const Case &which, int count)
+// The photos as files of the fixture home, so that every tile loads a real
+// thumbnail: hard links to a few dozen pictures of camera-like sizes, one
+// path per photo (thumbnails are made and kept per path).
+QList<CleanableItem> photosOnDisk(int count, const QByteArray &home)
+{
+    QList<QByteArray> originals;
+    for (int i = 0; i < 48; ++i) {
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, picture.width(), picture.height());
+        gradient.setColorAt(0, QColor::fromHsv(i * 7 % 360, 200, 230));
+        gradient.setColorAt(1, QColor::fromHsv((i * 7 + 150) % 360, 160, 120));
+        painter.fillRect(picture.rect(), gradient);
+        painter.end();
+        originals.append(home + "/.originals/" + QByteArray::number(i) + ".jpg");
+        if (!QDir().mkpath(QFile::decodeName(home + "/.originals"))
+            || !picture.save(QFile::decodeName(originals.last())))
+            return {};
+    }
+    QList<CleanableItem> photos = files(count, Category::photo, "jpg");
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        CleanableItem &photo = photos[i];
+        photo.path.replace("/home/user", home);
+        const QByteArray folder = photo.path.left(photo.path.lastIndexOf('/'));
+        if (!QDir().mkpath(QFile::decodeName(folder))
+            || ::link(originals.at(i % originals.size()).constData(), photo.path.constData()) != 0)
+            return {};
+    }
+    return photos;
+}
+
+void load(AppState &state, const Case &which, int count, const QList<CleanableItem> &photos)
 {
     const QDateTime now = state.services().clock->now();
     if (which.name == "smart-care")
@@ -143,7 +177,7 @@ void load(AppState &state, const Case &which, int count)
         state.clutter()->largeFiles()->setScanState(
             ScanState::results(resultsOf(files(count, Category::largeFile, "mkv"))));
     else if (which.name == "photos")
-        state.clutter()->photos()->setScanState(ScanState::results(resultsOf(files(count, Category::photo, "jpg"))));
+        state.clutter()->photos()->setScanState(ScanState::results(resultsOf(photos)));
     else
         state.clutter()->duplicates()->setScanState(DuplicateScanState::results(duplicateGroups(count)));
 }
@@ -206,8 +240,7 @@ double percentile(const QList<double> &sorted, double share)
     return sorted.at(std::clamp<qsizetype>(rank - 1, 0, sorted.size() - 1));
 }
 
-// The fixture's photos are not on disk, so each tile warns that it has no
-// thumbnail; counted, not printed, so that the terminal is not timed.
+// Messages are counted, not printed, so that the terminal is not timed.
 int g_messages = 0;
 void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
@@ -268,7 +301,13 @@ int main(int argc, char **argv)
     QTest::qWait(400);
     const qint64 peakBefore = peakResidentKiB();
 
-    const double loadMs = timedFrame(window, [&] { load(state, *which, count); }).wall;
+    const QList<CleanableItem> photos = which->name == "photos" ? photosOnDisk(count, fixture.home())
+                                                                : QList<CleanableItem>{};
+    if (which->name == "photos" && photos.isEmpty()) {
+        std::fputs("could not write the photos\n", stderr);
+        return 1;
+    }
+    const double loadMs = timedFrame(window, [&] { load(state, *which, count, photos); }).wall;
     QQuickItem *list = findVisible(window->contentItem(), which->listName);
     if (!list) {
         std::fprintf(stderr, "no visible %s\n", qPrintable(which->listName));
