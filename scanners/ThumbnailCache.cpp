@@ -7,7 +7,8 @@
 
 namespace nuvrel {
 
-ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize) : m_maxEntries(maxEntries), m_defaultSize(defaultSize)
+ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize, qsizetype maxBytes)
+    : m_maxEntries(maxEntries), m_defaultSize(defaultSize), m_maxBytes(maxBytes)
 {
     // Decoding must not slow down what the user is doing, nor take much of
     // its memory: each decode may hold a few hundred megabytes at its peak
@@ -80,18 +81,25 @@ QList<QByteArray> ThumbnailCache::accessOrder() const
     return QList<QByteArray>(m_accessOrder.begin(), m_accessOrder.end());
 }
 
+qsizetype ThumbnailCache::cachedBytes() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_bytes;
+}
+
 void ThumbnailCache::store(const QByteArray &entryKey, const QImage &image)
 {
     const QMutexLocker lock(&m_mutex);
     m_pending.remove(entryKey);
     if (image.isNull())
         return;
-    if (m_entries.size() >= m_maxEntries && !m_accessOrder.empty()) {
-        m_entries.remove(m_accessOrder.front());
+    while (!m_accessOrder.empty() && (m_entries.size() >= m_maxEntries || m_bytes + image.sizeInBytes() > m_maxBytes)) {
+        m_bytes -= m_entries.take(m_accessOrder.front()).image.sizeInBytes();
         m_accessOrder.pop_front();
     }
     m_accessOrder.push_back(entryKey);
     m_entries.insert(entryKey, Entry{image, std::prev(m_accessOrder.end())});
+    m_bytes += image.sizeInBytes();
 }
 
 } // namespace nuvrel

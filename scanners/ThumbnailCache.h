@@ -18,12 +18,15 @@ class ThumbnailCache
 public:
     static constexpr int maxConcurrentDecodes = 2;
 
-    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200);
+    // The most recently used thumbnails are kept up to maxEntries of them
+    // and maxBytes of pixels, whichever comes first.
+    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200, qsizetype maxBytes = 64 << 20);
     ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache &) = delete;
     ThumbnailCache &operator=(const ThumbnailCache &) = delete;
 
     int maxEntries() const { return m_maxEntries; }
+    qsizetype cachedBytes() const;
     int defaultSize() const { return m_defaultSize; }
 
     // The thumbnail of path whose longer side is at most size pixels
@@ -63,6 +66,8 @@ private:
 
     const int m_maxEntries;
     const int m_defaultSize;
+    const qsizetype m_maxBytes;
+    qsizetype m_bytes = 0;
     mutable QMutex m_mutex;
     QHash<QByteArray, Entry> m_entries;
     std::list<QByteArray> m_accessOrder; // least recently used first

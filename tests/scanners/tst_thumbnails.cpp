@@ -164,6 +164,7 @@ private slots:
     void secondRequestComesFromCacheAndBecomesMostRecent();
     void eachSizeIsItsOwnEntry();
     void fullCacheEvictsLeastRecentlyUsed();
+    void byteBudgetEvictsLeastRecentlyUsed();
     void failureIsNotRemembered();
     void concurrentRequestsShareOneDecode();
     void withdrawnRequestsAreNotDecoded();
@@ -339,6 +340,22 @@ void ThumbnailTest::fullCacheEvictsLeastRecentlyUsed()
     waitFor(cache.thumbnail(paths[0])); // a becomes the most recent
     waitFor(cache.thumbnail(paths[3])); // b, the least recent, goes
     QCOMPARE(cache.accessOrder(), (QList<QByteArray>{paths[2] + ":200", paths[0] + ":200", paths[3] + ":200"}));
+}
+
+void ThumbnailTest::byteBudgetEvictsLeastRecentlyUsed()
+{
+    QTemporaryDir dir;
+    QList<QByteArray> paths;
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+        paths << QFile::encodeName(dir.filePath(name));
+        QVERIFY(testPicture(40, 40).save(QFile::decodeName(paths.last())));
+    }
+    const qsizetype each = waitFor(ThumbnailCache().thumbnail(paths[0])).sizeInBytes();
+    ThumbnailCache cache(500, 200, 2 * each + each / 2);
+    for (const QByteArray &path : paths)
+        waitFor(cache.thumbnail(path));
+    QCOMPARE(cache.accessOrder(), (QList<QByteArray>{paths[1] + ":200", paths[2] + ":200"}));
+    QCOMPARE(cache.cachedBytes(), 2 * each);
 }
 
 void ThumbnailTest::failureIsNotRemembered()
