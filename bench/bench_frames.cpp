@@ -2,7 +2,8 @@
 //   bench_frames CASE [COUNT] [--size WIDTHxHEIGHT] [--frames MAX]
 // CASE is smart-care, cleanup (COUNT findings in seven categories, default
 // 10,000), large-files, photos or duplicates (COUNT files, default 100,000;
-// the duplicates in groups of two). The real screen loads the fixture through
+// the duplicates in groups of two; the photos real pictures, so that the
+// tiles load thumbnails as they pass). The real screen loads the fixture through
 // AppState, as a scan would leave it, then the list scrolls from top to end,
 // a page per frame (more when the list would need over MAX frames, default
 // 5,000). Each frame is timed from the scroll to the rendered image: polish

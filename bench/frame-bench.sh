@@ -4,8 +4,8 @@
 # duplicate groups (100,000 files each), each scrolled from top to end on the
 # real screen. Prints, per case, the median, 95th percentile and maximum
 # frame time (wall clock, and the interface thread's processor time) and the
-# peak resident memory. Target: 95th percentile under
-# 16 ms with 10,000 findings.
+# peak resident memory. Target: 95th percentile under 16 ms, with 10,000
+# findings and with 100,000 files.
 #
 # Usage: bench/frame-bench.sh [BUILD_DIR] [WIDTHxHEIGHT]
 # (after building bench_frames). Fixture services keep the user's own
