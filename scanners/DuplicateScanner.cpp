@@ -273,10 +273,13 @@ DuplicateGroup DuplicateFindings::group(qsizetype i) const
 {
     const Group &found = m_groups[size_t(i)];
     const quint32 begin = i == 0 ? 0 : m_groups[size_t(i) - 1].membersEnd;
-    // Ids are spelt out only here: 70 characters per group add up.
-    const QString id = found.matchType == DuplicateMatchType::exact
-        ? QStringLiteral("hash:") + QString::fromLatin1(Sha256::toHex(found.digest))
-        : QStringLiteral("name:") + found.key;
+    // Ids are spelt out only here: 70 characters per group add up, so each
+    // is allocated at its length (an appended string keeps room to grow).
+    const QString key = found.matchType == DuplicateMatchType::exact ? QString::fromLatin1(Sha256::toHex(found.digest))
+                                                                     : found.key;
+    QString id;
+    id.reserve(5 + key.size());
+    id.append(found.matchType == DuplicateMatchType::exact ? u"hash:" : u"name:").append(key);
     DuplicateGroup group{id, {}, found.matchType};
     group.items.reserve(found.membersEnd - begin);
     for (quint32 k = begin; k < found.membersEnd; ++k) {
