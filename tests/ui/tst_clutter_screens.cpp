@@ -506,7 +506,8 @@ QMap<QString, QQuickItem *> photoTiles(QQuickItem *grid)
 // The grid keeps a tile only for the photos in view: wherever it is
 // scrolled, every photo of the rows in view has its tile in its cell, the
 // tiles are no more than those rows and one more hold, and a click ticks the
-// photo shown. A photo that stays in view keeps its tile.
+// photo shown. A photo that stays in view keeps its tile, and fewer photos
+// bring the view back to them.
 void ClutterScreensTest::photoGridShowsTheRowsInView()
 {
     UiFixture fixture;
@@ -561,6 +562,13 @@ void ClutterScreensTest::photoGridShowsTheRowsInView()
                            state.clutter()->photos()->results()->items.cend(),
                            [](const auto &i) { return i.isSelected; }),
              1);
+    // Far fewer photos: the view comes back up to show them.
+    items = items.mid(0, 5);
+    state.clutter()->photos()->setScanState(ScanState::results(resultsOf(items)));
+    QVERIFY(waitForFrames(main));
+    QCOMPARE(grid->property("contentY").toDouble(), 0.0);
+    verifyView();
+    QCOMPARE(photoTiles(grid).size(), 5);
 }
 
 void ClutterScreensTest::rowMenuActsOnItsRow_data()
