@@ -13,9 +13,13 @@
 namespace nuvrel {
 namespace {
 
-constexpr int kSchemaVersion = 2;
-// The first layout lacked the perceptual hashes; it gains their column.
-constexpr int kSchemaWithoutPerceptualHashes = 1;
+constexpr int kSchemaVersion = 3;
+// Columns added since the first layout, by the version that added them: an
+// older database gains the ones it lacks and keeps what it knew.
+const std::pair<int, const char *> kAddedColumns[] = {
+    {2, "perceptual_hash INTEGER"},
+    {3, "undecodable_at INTEGER"},
+};
 // Long enough for another scan's commit to finish; a cache held longer is
 // done without.
 constexpr int kBusyTimeoutMs = 2000;
@@ -32,6 +36,7 @@ CREATE TABLE files(
     fingerprint INTEGER,
     sha256 BLOB,
     perceptual_hash INTEGER,
+    undecodable_at INTEGER,
     PRIMARY KEY(volume, inode)) WITHOUT ROWID;
 CREATE TABLE settings(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;
 )";
@@ -149,10 +154,13 @@ bool HashCache::prepareSchema()
     }
     const qint64 found = version.integer(0);
     version.reset();
-    if (found == kSchemaWithoutPerceptualHashes) {
-        const QByteArray script = "BEGIN IMMEDIATE; ALTER TABLE files ADD COLUMN perceptual_hash INTEGER;"
-                                  "PRAGMA user_version="
-            + QByteArray::number(kSchemaVersion) + "; COMMIT;";
+    if (found >= 1 && found < kSchemaVersion) {
+        QByteArray script = "BEGIN IMMEDIATE;";
+        for (const auto &[version, column] : kAddedColumns) {
+            if (version > found)
+                script += "ALTER TABLE files ADD COLUMN " + QByteArray(column) + ';';
+        }
+        script += "PRAGMA user_version=" + QByteArray::number(kSchemaVersion) + "; COMMIT;";
         if (const int code = sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr); code != SQLITE_OK) {
             fail(code);
             return false;
@@ -250,6 +258,24 @@ std::optional<qint64> HashCache::volumeId(dev_t device, bool create)
     return id;
 }
 
+// The known facts in the row's columns from first on: fingerprint, digest,
+// perceptual hash, side found undecodable.
+CachedContent HashCache::contentOf(const Statement &row, int first)
+{
+    CachedContent content;
+    if (!row.isNull(first))
+        content.fingerprint = quint64(row.integer(first));
+    if (const QByteArrayView digest = row.blob(first + 1); digest.size() == 32) {
+        content.sha256.emplace();
+        std::copy_n(reinterpret_cast<const uchar *>(digest.data()), 32, content.sha256->begin());
+    }
+    if (!row.isNull(first + 2))
+        content.perceptualHash = quint64(row.integer(first + 2));
+    if (!row.isNull(first + 3))
+        content.undecodableAt = int(row.integer(first + 3));
+    return content;
+}
+
 void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)> &stampOf,
                        const std::function<void(qsizetype, const CachedContent &)> &found)
 {
@@ -277,7 +303,8 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
     });
     Statement rows(
         m_db,
-        "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256, perceptual_hash FROM files "
+        "SELECT inode, size, modified_ns, changed_ns, seen_day, fingerprint, sha256, perceptual_hash, undecodable_at "
+        "FROM files "
         "WHERE volume = ?1 AND inode >= ?2 ORDER BY inode");
     if (rows.prepared() != SQLITE_OK) {
         fail(rows.prepared());
@@ -303,18 +330,9 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
             const FileStamp stamp = stampOf(wanted[k].index);
             if (rows.integer(1) == stamp.size && rows.integer(2) == stamp.modifiedNs
                 && rows.integer(3) == stamp.changedNs) {
-                CachedContent content;
-                if (!rows.isNull(5))
-                    content.fingerprint = quint64(rows.integer(5));
-                if (const QByteArrayView digest = rows.blob(6); digest.size() == 32) {
-                    content.sha256.emplace();
-                    std::copy_n(reinterpret_cast<const uchar *>(digest.data()), 32, content.sha256->begin());
-                }
-                if (!rows.isNull(7))
-                    content.perceptualHash = quint64(rows.integer(7));
                 if (rows.integer(4) < m_today)
                     m_seen.emplace_back(volume, inode);
-                found(wanted[k].index, content);
+                found(wanted[k].index, contentOf(rows, 5));
             }
             ++k;
         }
@@ -324,6 +342,34 @@ void HashCache::lookup(qsizetype count, const std::function<FileStamp(qsizetype)
         }
         begin = end;
     }
+}
+
+std::optional<CachedContent> HashCache::find(const FileStamp &stamp)
+{
+    if (!m_db)
+        return std::nullopt;
+    const std::optional<qint64> volume = volumeId(stamp.device, false);
+    if (!volume)
+        return std::nullopt;
+    Statement row(
+        m_db,
+        "SELECT fingerprint, sha256, perceptual_hash, undecodable_at FROM files WHERE volume = ?1 AND inode = "
+        "?2 AND size = ?3 AND modified_ns = ?4 AND changed_ns = ?5");
+    if (row.prepared() != SQLITE_OK) {
+        fail(row.prepared());
+        return std::nullopt;
+    }
+    row.bind(1, *volume);
+    row.bind(2, qint64(stamp.inode));
+    row.bind(3, stamp.size);
+    row.bind(4, stamp.modifiedNs);
+    row.bind(5, stamp.changedNs);
+    const int code = row.step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        fail(code);
+    if (code != SQLITE_ROW)
+        return std::nullopt;
+    return contentOf(row, 0);
 }
 
 void HashCache::record(const FileStamp &stamp, const CachedContent &content)
@@ -347,6 +393,8 @@ void HashCache::record(const FileStamp &stamp, const CachedContent &content)
         write.bind(8, QByteArrayView(reinterpret_cast<const char *>(content.sha256->data()), 32));
     if (content.perceptualHash)
         write.bind(9, qint64(*content.perceptualHash));
+    if (content.undecodableAt)
+        write.bind(10, qint64(*content.undecodableAt));
     if (const int code = write.step(); code != SQLITE_DONE)
         fail(code);
 }
@@ -371,9 +419,9 @@ bool HashCache::beginWriting()
             + ") ELSE excluded." + column + " END, ";
     };
     const QByteArray sql = "INSERT INTO files(volume, inode, size, modified_ns, changed_ns, seen_day, fingerprint, "
-                           "sha256, perceptual_hash) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                           "sha256, perceptual_hash, undecodable_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
                            "ON CONFLICT(volume, inode) DO UPDATE SET "
-        + kept("fingerprint") + kept("sha256") + kept("perceptual_hash")
+        + kept("fingerprint") + kept("sha256") + kept("perceptual_hash") + kept("undecodable_at")
         + "size = excluded.size, modified_ns = excluded.modified_ns, changed_ns = excluded.changed_ns, "
           "seen_day = excluded.seen_day";
     m_write = std::make_unique<Statement>(m_db, sql.constData());

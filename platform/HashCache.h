@@ -25,8 +25,13 @@ struct CachedContent
     std::optional<std::array<uchar, 32>> sha256;
     // What the picture looks like (PerceptualHash.h), for image files.
     std::optional<quint64> perceptualHash;
+    // The smallest side (in pixels) at which no picture could be decoded
+    // from this version: not a picture, damaged, or over the decoders'
+    // limits at that size (and so at any larger one). Thumbnails and the
+    // similar-photo scan do not read it again for that side or a larger one.
+    std::optional<int> undecodableAt;
 
-    bool isEmpty() const { return !fingerprint && !sha256 && !perceptualHash; }
+    bool isEmpty() const { return !fingerprint && !sha256 && !perceptualHash && !undecodableAt; }
     friend bool operator==(const CachedContent &, const CachedContent &) = default;
 };
 
@@ -66,6 +71,9 @@ public:
     // version (stampOf(i)) something is known.
     void lookup(qsizetype count, const std::function<FileStamp(qsizetype)> &stampOf,
                 const std::function<void(qsizetype, const CachedContent &)> &found);
+    // What is known of one file's version, for a question between scans: the
+    // entry is not marked as seen, and nothing is written.
+    std::optional<CachedContent> find(const FileStamp &stamp);
     // Remembers what was learnt of a file; kept once commit() is called. An
     // entry of the same version keeps what it knew and content leaves out;
     // one of an older version of the inode is replaced.
@@ -76,6 +84,7 @@ public:
 
 private:
     class Statement;
+    static CachedContent contentOf(const Statement &row, int first);
 
     void open(const QByteArray &path);
     bool prepareSchema();

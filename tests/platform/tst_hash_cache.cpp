@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <mutex>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -117,6 +118,7 @@ private slots:
     void anyChangeOfStampIsSeen_data();
     void anyChangeOfStampIsSeen();
     void eachScanKeepsWhatTheOthersLearnt();
+    void olderLayoutKeepsItsEntries();
     void corruptDatabaseIsSetAsideAndRebuilt_data();
     void corruptDatabaseIsSetAsideAndRebuilt();
     void readOnlyCacheFolderLeavesScanWhole();
@@ -223,6 +225,39 @@ void HashCacheTest::eachScanKeepsWhatTheOthersLearnt()
     recordLook(0x5678);
     QVERIFY(!known().sha256);
     QCOMPARE(known().perceptualHash, 0x5678u);
+}
+
+// A cache written before a fact had its column keeps every entry, and the
+// new fact is kept beside the old ones.
+void HashCacheTest::olderLayoutKeepsItsEntries()
+{
+    CachedFolder folder;
+    folder.hash();
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open((folder.cacheFolder + '/' + HashCache::kFileName).constData(), &db), SQLITE_OK);
+    const int code = sqlite3_exec(db, "ALTER TABLE files DROP COLUMN undecodable_at; PRAGMA user_version=2", nullptr,
+                                  nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(code, SQLITE_OK);
+
+    const auto [digests, opened] = folder.hash();
+    QVERIFY2(opened.isEmpty(), qPrintable(QStringList(opened.cbegin(), opened.cend()).join(' ')));
+    const FileStamp c = *regularFileStamp(folder.path("c"));
+    {
+        HashCache cache(folder.cacheFolder, "/", ContentHasher::fingerprintKind());
+        CachedContent content;
+        content.undecodableAt = 64;
+        cache.record(c, content);
+        cache.commit();
+    }
+    HashCache cache(folder.cacheFolder, "/", ContentHasher::fingerprintKind());
+    const std::optional<CachedContent> known = cache.find(c);
+    QVERIFY(known);
+    QCOMPARE(known->undecodableAt, 64);
+    QVERIFY(known->fingerprint);
+    FileStamp changed = c;
+    changed.changedNs += 1;
+    QVERIFY(!cache.find(changed));
 }
 
 void HashCacheTest::corruptDatabaseIsSetAsideAndRebuilt_data()
