@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/ProgressRelay.h"
 #include "app/RemovalJournal.h"
+#include "platform/HashCache.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -14,7 +15,9 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     m_appearance = new Appearance(m_services.preferences, this);
     m_exclusions = new Exclusions(m_services.preferences, this);
     m_monitors = new Monitors(m_services, this);
-    m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200);
+    m_undecodablePictures = std::make_unique<UndecodablePictures>(HashCache::folderFor(m_services.locations),
+                                                                  m_services.locations.systemRoot);
+    m_thumbnailCache = std::make_unique<ThumbnailCache>(500, 200, 64 << 20, m_undecodablePictures.get());
     m_cleaning = new CleaningState(this);
     m_recentlyRemoved = new RecentlyRemovedState(m_services.locations, this);
     m_recentlyRemoved->refresh();

@@ -14,6 +14,7 @@
 #include "app/model/AppModule.h"
 #include "platform/PlatformServices.h"
 #include "scanners/ThumbnailCache.h"
+#include "scanners/UndecodablePictures.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -107,6 +108,8 @@ private:
     AppModule m_selectedModule = AppModule::smartCare;
     bool m_isScanning = false;
 
+    // Before the thumbnail cache, whose decodes use it until they end.
+    std::unique_ptr<UndecodablePictures> m_undecodablePictures;
     std::unique_ptr<ThumbnailCache> m_thumbnailCache;
     QPointer<Appearance> m_appearance;
     QPointer<Exclusions> m_exclusions;

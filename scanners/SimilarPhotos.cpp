@@ -19,11 +19,6 @@ namespace {
 constexpr int kThumbnailSide = 64;
 constexpr int kMaxThreads = 8;
 
-std::optional<quint64> hashOfFile(const QByteArray &path)
-{
-    return perceptualHash(makeThumbnail(path, kThumbnailSide));
-}
-
 } // namespace
 
 int maxDistance(SimilarityLevel level)
@@ -122,31 +117,44 @@ SimilarPhotos SimilarPhotos::find(const QList<CleanableItem> &photos, const Loca
     for (qsizetype i = 0; i < count; ++i)
         stamps[size_t(i)] = regularFileStamp(photos[i].path);
     std::vector<std::optional<quint64>> hashes(static_cast<size_t>(count));
-    std::vector<uchar> learnt(static_cast<size_t>(count), 0); // written from several threads
+    // Known to give no picture at this side (here or by the thumbnails).
+    std::vector<uchar> undecodable(static_cast<size_t>(count), 0);
+    enum Learnt : uchar { nothing, look, noPicture };
+    std::vector<uchar> learnt(static_cast<size_t>(count), nothing); // written from several threads
     // Opened as the duplicate scan opens it, so that its fingerprints stay.
     HashCache cache(HashCache::folderFor(locations), locations.systemRoot, ContentHasher::fingerprintKind());
     // Files that cannot be stamped are looked up under an impossible stamp.
     cache.lookup(
         count, [&](qsizetype i) { return stamps[size_t(i)].value_or(FileStamp{}); },
         [&](qsizetype i, const CachedContent &content) {
-            if (stamps[size_t(i)])
-                hashes[size_t(i)] = content.perceptualHash;
+            if (!stamps[size_t(i)])
+                return;
+            hashes[size_t(i)] = content.perceptualHash;
+            undecodable[size_t(i)] = content.undecodableAt && *content.undecodableAt <= kThumbnailSide;
         });
     std::atomic<qsizetype> settled = 0;
     forEachInParallel(
         count, kMaxThreads, [] { return 0; },
         [&](qsizetype i, int) {
-            if (stamps[size_t(i)] && !hashes[size_t(i)]) {
-                hashes[size_t(i)] = hashOfFile(photos[i].path);
-                learnt[size_t(i)] = hashes[size_t(i)].has_value();
+            if (stamps[size_t(i)] && !hashes[size_t(i)] && !undecodable[size_t(i)]) {
+                const QImage thumbnail = makeThumbnail(photos[i].path, kThumbnailSide);
+                hashes[size_t(i)] = perceptualHash(thumbnail);
+                // A failure is kept only for the version stamped before the read.
+                if (hashes[size_t(i)])
+                    learnt[size_t(i)] = look;
+                else if (thumbnail.isNull() && regularFileStamp(photos[i].path) == stamps[size_t(i)])
+                    learnt[size_t(i)] = noPicture;
             }
             if (const qsizetype done = ++settled; done % 50 == 0)
                 report(0.9 * double(done) / double(count));
         });
     for (qsizetype i = 0; i < count; ++i) {
-        if (learnt[size_t(i)]) {
+        if (learnt[size_t(i)] != nothing) {
             CachedContent content;
-            content.perceptualHash = hashes[size_t(i)];
+            if (learnt[size_t(i)] == look)
+                content.perceptualHash = hashes[size_t(i)];
+            else
+                content.undecodableAt = kThumbnailSide;
             cache.record(*stamps[size_t(i)], content);
         }
     }

@@ -1,14 +1,15 @@
 #include "scanners/ThumbnailCache.h"
 
 #include "scanners/ImageThumbnail.h"
+#include "scanners/UndecodablePictures.h"
 
 #include <QPromise>
 #include <memory>
 
 namespace nuvrel {
 
-ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize, qsizetype maxBytes)
-    : m_maxEntries(maxEntries), m_defaultSize(defaultSize), m_maxBytes(maxBytes)
+ThumbnailCache::ThumbnailCache(int maxEntries, int defaultSize, qsizetype maxBytes, UndecodablePictures *undecodable)
+    : m_maxEntries(maxEntries), m_defaultSize(defaultSize), m_maxBytes(maxBytes), m_undecodable(undecodable)
 {
     // Decoding must not slow down what the user is doing, nor take much of
     // its memory: each decode may hold a few hundred megabytes at its peak
@@ -47,14 +48,14 @@ QFuture<QImage> ThumbnailCache::thumbnail(const QByteArray &path, int size)
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> future = promise->future();
     promise->start();
-    QRunnable *decode = QRunnable::create([this, path, side, entryKey, promise] {
-        const QImage image = makeThumbnail(path, side);
+    QRunnable *task = QRunnable::create([this, path, side, entryKey, promise] {
+        const QImage image = decode(path, side);
         store(entryKey, image);
         promise->addResult(image);
         promise->finish();
     });
-    m_pending.insert(entryKey, Pending{future, decode, 1});
-    m_pool.start(decode);
+    m_pending.insert(entryKey, Pending{future, task, 1});
+    m_pool.start(task);
     return future;
 }
 
@@ -67,11 +68,11 @@ void ThumbnailCache::withdraw(const QByteArray &path, int size)
         return;
     // A decode that has started runs on and is kept; its entry is still
     // here until it stores, so the pointer is still the pool's.
-    if (!m_pool.tryTake(pending->decode))
+    if (!m_pool.tryTake(pending->task))
         return;
-    // Deleting the decode releases its promise unfinished, which ends the
+    // Deleting the task releases its promise unfinished, which ends the
     // future cancelled.
-    delete pending->decode;
+    delete pending->task;
     m_pending.erase(pending);
 }
 
@@ -79,6 +80,21 @@ QList<QByteArray> ThumbnailCache::accessOrder() const
 {
     const QMutexLocker lock(&m_mutex);
     return QList<QByteArray>(m_accessOrder.begin(), m_accessOrder.end());
+}
+
+QImage ThumbnailCache::decode(const QByteArray &path, int side) const
+{
+    if (!m_undecodable)
+        return makeThumbnail(path, side);
+    const std::optional<FileStamp> before = regularFileStamp(path);
+    if (before && m_undecodable->isKnown(*before, side))
+        return {};
+    QImage image = makeThumbnail(path, side);
+    // Only a failure of one whole version is kept: a file that changed
+    // while read is tried again next time.
+    if (image.isNull() && before && regularFileStamp(path) == before)
+        m_undecodable->remember(*before, side);
+    return image;
 }
 
 qsizetype ThumbnailCache::cachedBytes() const

@@ -10,6 +10,8 @@
 
 namespace nuvrel {
 
+class UndecodablePictures;
+
 // Thumbnails of image files, made on low-priority background threads and the
 // most recently used kept in memory. Every member may be called from any
 // thread; the cached state is touched by one call at a time.
@@ -20,7 +22,10 @@ public:
 
     // The most recently used thumbnails are kept up to maxEntries of them
     // and maxBytes of pixels, whichever comes first.
-    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200, qsizetype maxBytes = 64 << 20);
+    // With undecodable, files that gave no picture are remembered there and
+    // not read again until they change.
+    explicit ThumbnailCache(int maxEntries = 500, int defaultSize = 200, qsizetype maxBytes = 64 << 20,
+                            UndecodablePictures *undecodable = nullptr);
     ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache &) = delete;
     ThumbnailCache &operator=(const ThumbnailCache &) = delete;
@@ -58,15 +63,17 @@ private:
     struct Pending
     {
         QFuture<QImage> future;
-        QRunnable *decode; // the pool's until it has run
+        QRunnable *task; // the pool's until it has run
         int waiters;
     };
 
+    QImage decode(const QByteArray &path, int side) const;
     void store(const QByteArray &key, const QImage &image);
 
     const int m_maxEntries;
     const int m_defaultSize;
     const qsizetype m_maxBytes;
+    UndecodablePictures *const m_undecodable;
     qsizetype m_bytes = 0;
     mutable QMutex m_mutex;
     QHash<QByteArray, Entry> m_entries;

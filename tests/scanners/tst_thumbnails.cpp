@@ -1,6 +1,9 @@
 #include "scanners/HeifImage.h"
 #include "scanners/ImageThumbnail.h"
+#include "scanners/SimilarPhotos.h"
 #include "scanners/ThumbnailCache.h"
+#include "scanners/UndecodablePictures.h"
+#include "platform/HashCache.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nuvrel;
 
@@ -141,6 +146,34 @@ bool convertTo(const QString &source, const QString &target)
     return !convert.isEmpty() && QProcess::execute(convert, {source, target}) == 0 && QFile::exists(target);
 }
 
+// Counts the times a file is opened while it exists.
+class OpenCounter
+{
+public:
+    explicit OpenCounter(const QByteArray &path) : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_fd, path.constData(), IN_OPEN);
+    }
+    ~OpenCounter() { ::close(m_fd); }
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+
+    int opens()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;
+                 at += qsizetype(sizeof(inotify_event)) + reinterpret_cast<inotify_event *>(buffer + at)->len)
+                m_opens += (reinterpret_cast<inotify_event *>(buffer + at)->mask & IN_OPEN) ? 1 : 0;
+        }
+        return m_opens;
+    }
+
+private:
+    int m_fd;
+    int m_opens = 0;
+};
+
 QImage waitFor(QFuture<QImage> future)
 {
     future.waitForFinished();
@@ -168,6 +201,7 @@ private slots:
     void failureIsNotRemembered();
     void concurrentRequestsShareOneDecode();
     void withdrawnRequestsAreNotDecoded();
+    void undecodableFileIsNotReadAgainUntilItChanges();
 };
 
 void ThumbnailTest::thumbnailFitsWithinSize_data()
@@ -416,6 +450,55 @@ void ThumbnailTest::withdrawnRequestsAreNotDecoded()
     QVERIFY(!requests[12].isCanceled());
     // Only the decodes already running when withdrawn went on.
     QVERIFY2(dropped >= 24 - 1 - 2 * ThumbnailCache::maxConcurrentDecodes, qPrintable(QString::number(dropped)));
+}
+
+// A file that gave no picture is remembered per version, across sessions and
+// between the thumbnails and the similar-photo scan: it is not opened again
+// for that side or a larger one, but is for a smaller side, and once it
+// changes.
+void ThumbnailTest::undecodableFileIsNotReadAgainUntilItChanges()
+{
+    QTemporaryDir dir;
+    const QByteArray cacheFolder = QFile::encodeName(dir.filePath("Nuvrel"));
+    const QByteArray path = QFile::encodeName(dir.filePath("broken.jpg"));
+    writeFile(QFile::decodeName(path), QByteArray("\xff\xd8\xff\xe0 not really a picture").repeated(100));
+    OpenCounter counter(path);
+    const auto session = [&](int side) {
+        UndecodablePictures undecodable(cacheFolder, "/");
+        ThumbnailCache cache(500, 200, 64 << 20, &undecodable);
+        return waitFor(cache.thumbnail(path, side));
+    };
+    QVERIFY(session(100).isNull());
+    const int firstOpens = counter.opens();
+    QVERIFY(firstOpens > 0);
+    QVERIFY(session(100).isNull());
+    QVERIFY(session(280).isNull());
+    QCOMPARE(counter.opens(), firstOpens);
+    QVERIFY(session(50).isNull());
+    QVERIFY(counter.opens() > firstOpens);
+
+    // Made a real picture: a new version, decoded.
+    QVERIFY(testPicture(80, 40).save(QFile::decodeName(path), "PNG"));
+    QCOMPARE(session(100).size(), QSize(80, 40));
+
+    // What the similar-photo scan finds undecodable, the thumbnails of that
+    // side or larger do not read again, nor does the scan itself.
+    const QByteArray other = QFile::encodeName(dir.filePath("other.jpg"));
+    writeFile(QFile::decodeName(other), QByteArray("GIF89a and nothing more").repeated(100));
+    OpenCounter otherCounter(other);
+    Locations locations;
+    locations.cacheHome = QFile::encodeName(dir.path());
+    QCOMPARE(HashCache::folderFor(locations), QFile::encodeName(dir.filePath("Nuvrel")));
+    CleanableItem photo;
+    photo.path = other;
+    QVERIFY(SimilarPhotos::find({photo}, locations).groups(SimilarityLevel::looselySimilar).isEmpty());
+    const int scanOpens = otherCounter.opens();
+    QVERIFY(scanOpens > 0);
+    SimilarPhotos::find({photo}, locations);
+    UndecodablePictures undecodable(HashCache::folderFor(locations), "/");
+    ThumbnailCache cache(500, 200, 64 << 20, &undecodable);
+    QVERIFY(waitFor(cache.thumbnail(other, 280)).isNull());
+    QCOMPARE(otherCounter.opens(), scanOpens);
 }
 
 QTEST_GUILESS_MAIN(ThumbnailTest)
