@@ -97,7 +97,9 @@ QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, 
     if (path.isEmpty())
         return ThumbnailResponse::failed();
     const int side = std::max(requestedSize.width(), requestedSize.height());
-    return new ThumbnailResponse(m_cache.thumbnail(path, side), [this, path, side] { m_cache.withdraw(path, side); });
+    // The cache, not the provider, outlives every response the loader holds.
+    return new ThumbnailResponse(m_cache.thumbnail(path, side),
+                                 [&cache = m_cache, path, side] { cache.withdraw(path, side); });
 }
 
 } // namespace nuvrel
