@@ -148,6 +148,37 @@ Item {
             contentHeight: Math.ceil(count / columns) * cellHeight
             ScrollBar.vertical: ScrollBar {}
 
+            // Moves the keyboard focus to the photo at row, scrolling it into
+            // view; false past either end.
+            function focusPhoto(row: int): bool {
+                if (row < 0 || row >= count)
+                    return false
+                const top = Math.floor(row / columns) * cellHeight
+                if (top < contentY)
+                    contentY = top
+                else if (top + cellHeight - spacing > contentY + height)
+                    contentY = Math.max(0, top + cellHeight - spacing - height)
+                const tile = tiles.itemAt(inView.slotOf(row))
+                if (!tile)
+                    return false
+                tile.forceActiveFocus(Qt.TabFocusReason)
+                return true
+            }
+            // The photo one row down, or the last photo from the row above an
+            // unfilled end; row itself on the last row.
+            function photoBelow(row: int): int {
+                return Math.floor(row / columns) < Math.floor((count - 1) / columns) ? Math.min(row + columns, count - 1)
+                                                                                     : row
+            }
+            // Past the first or last photo, Tab leaves the grid for what
+            // comes before or after all of its tiles.
+            function leave(forward: bool) {
+                const edge = tiles.itemAt(forward ? tiles.count - 1 : 0)
+                const next = edge ? edge.nextItemInFocusChain(forward) : null
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            }
+
             SlotWindowModel {
                 id: inView
                 model: shownPhotos
@@ -156,7 +187,10 @@ Item {
                 first: Math.floor(Math.max(0, grid.contentY) / grid.cellHeight) * grid.columns
             }
             Repeater {
+                id: tiles
                 model: inView
+                // The tiles sit in slot order, not in the photos' order, so
+                // the keys move between photos by their place in the grid.
                 delegate: PhotoTile {
                     required property string itemId
                     required property int sourceRow
@@ -170,6 +204,18 @@ Item {
                     onRevealRequested: root.scan.reveal(itemId)
                     onOpenRequested: root.scan.findingList.open(itemId)
                     onTrashRequested: AppState.clutter.trashPhoto(itemId)
+                    Keys.onTabPressed: {
+                        if (!grid.focusPhoto(sourceRow + 1))
+                            grid.leave(true)
+                    }
+                    Keys.onBacktabPressed: {
+                        if (!grid.focusPhoto(sourceRow - 1))
+                            grid.leave(false)
+                    }
+                    Keys.onRightPressed: grid.focusPhoto(sourceRow + 1)
+                    Keys.onLeftPressed: grid.focusPhoto(sourceRow - 1)
+                    Keys.onDownPressed: grid.focusPhoto(grid.photoBelow(sourceRow))
+                    Keys.onUpPressed: grid.focusPhoto(sourceRow - grid.columns)
                 }
             }
         }

@@ -74,6 +74,13 @@ int SlotWindowModel::sourceRow(int slot) const
     return m_first + ((slot - m_first) % m_slots + m_slots) % m_slots;
 }
 
+int SlotWindowModel::slotOf(int row) const
+{
+    if (row < m_first || row >= m_first + m_slots)
+        return -1;
+    return row % m_slots;
+}
+
 int SlotWindowModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_slots;

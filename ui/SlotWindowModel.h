@@ -36,6 +36,8 @@ public:
 
     // The source row a slot shows.
     int sourceRow(int slot) const;
+    // The slot showing a source row; -1 when the row is outside the window.
+    Q_INVOKABLE int slotOf(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

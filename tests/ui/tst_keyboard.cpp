@@ -28,6 +28,7 @@ private slots:
     void mainActionByKeyboard();
     void sidebarByKeyboard();
     void tabsByKeyboard();
+    void photoGridByKeyboard();
     void findingRowsByKeyboard_data();
     void findingRowsByKeyboard();
     void dialogTakesFocusAndEscapeCancels_data();
@@ -150,6 +151,74 @@ void KeyboardTest::sidebarByKeyboard()
     QVERIFY(tabTo(main, row));
     QTest::keyClick(main, Qt::Key_Return);
     QTRY_COMPARE(state.selectedModuleIndex(), int(AppModule::performance));
+}
+
+// The photo grid's keys follow the photos' places, whichever tile shows
+// them: arrows and Tab move photo by photo, scrolling it into view; Space
+// ticks the focused photo; Tab past the last photo leaves the grid.
+void KeyboardTest::photoGridByKeyboard()
+{
+    UiFixture fixture;
+    QQuickWindow *main = startFocused(fixture);
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QList<CleanableItem> photos;
+    for (int i = 0; i < 203; ++i) {
+        CleanableItem photo;
+        photo.name = QStringLiteral("p%1.jpg").arg(i);
+        photo.path = "/fixture/" + photo.name.toUtf8();
+        photo.size = 90'000'000 - i;
+        photo.category = Category::photo;
+        photos.append(photo);
+    }
+    state.clutter()->photos()->setScanState(ScanState::results({totalSize(photos), int(photos.size()), photos, {}}));
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", 1);
+    QQuickItem *grid = findItem(screen, "photoGrid");
+    QVERIFY(grid);
+    QVERIFY(waitForFrames(main));
+    const int columns = grid->property("columns").toInt();
+    const auto focused = [main] {
+        const QQuickItem *item = main->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    const auto inView = [grid](const QQuickItem *tile) {
+        const QRectF shown = grid->mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height()));
+        return shown.top() >= 0 && shown.bottom() <= grid->height();
+    };
+
+    findItem(screen, "photo-p0.jpg")->forceActiveFocus();
+    QTest::keyClick(main, Qt::Key_Right);
+    QCOMPARE(focused(), QString("photo-p1.jpg"));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(main, Qt::Key_Down);
+    QCOMPARE(focused(), QStringLiteral("photo-p%1.jpg").arg(1 + 10 * columns));
+    QVERIFY(grid->property("contentY").toDouble() > 0);
+    QVERIFY(inView(main->activeFocusItem()));
+    QTest::keyClick(main, Qt::Key_Up);
+    QTest::keyClick(main, Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("photo-p%1.jpg").arg(2 + 9 * columns));
+    QTest::keyClick(main, Qt::Key_Backtab);
+    QTest::keyClick(main, Qt::Key_Left);
+    QCOMPARE(focused(), QStringLiteral("photo-p%1.jpg").arg(9 * columns));
+    QVERIFY(inView(main->activeFocusItem()));
+    QTest::keyClick(main, Qt::Key_Space);
+    QTRY_VERIFY(state.clutter()->photos()->results()->items.at(9 * columns).isSelected);
+
+    // From the last row, Down stays; Tab past the last photo leaves the grid.
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(main, Qt::Key_Down);
+    const QString last = focused();
+    QTest::keyClick(main, Qt::Key_Down);
+    QCOMPARE(focused(), last);
+    QVERIFY(inView(main->activeFocusItem()));
+    QVERIFY(last.startsWith("photo-p"));
+    for (int i = last.mid(7).chopped(4).toInt(); i < 202; ++i)
+        QTest::keyClick(main, Qt::Key_Tab);
+    QCOMPARE(focused(), QString("photo-p202.jpg"));
+    QTest::keyClick(main, Qt::Key_Tab);
+    QVERIFY(!focused().startsWith("photo-"));
 }
 
 void KeyboardTest::tabsByKeyboard()
