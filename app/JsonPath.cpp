@@ -6,10 +6,18 @@ namespace nuvrel {
 
 void insertPath(QJsonObject &object, const QString &key, const QByteArray &path)
 {
-    const QString text = QString::fromUtf8(path);
+    const auto [text, bytes] = pathTexts(path);
     object.insert(key, text);
-    if (text.toUtf8() != path)
-        object.insert(key + QStringLiteral("Bytes"), QString::fromLatin1(path.toBase64()));
+    if (bytes)
+        object.insert(key + QStringLiteral("Bytes"), *bytes);
+}
+
+std::pair<QString, std::optional<QString>> pathTexts(const QByteArray &path)
+{
+    QString text = QString::fromUtf8(path);
+    if (text.toUtf8() == path)
+        return {std::move(text), std::nullopt};
+    return {std::move(text), QString::fromLatin1(path.toBase64())};
 }
 
 std::optional<QByteArray> readPath(const QJsonObject &object, const QString &key)

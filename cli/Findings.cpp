@@ -7,21 +7,66 @@
 
 namespace nuvrel::cli {
 
+namespace {
+
+// A finding's members in the order a QJsonObject keeps its keys (sorted),
+// so that the document and the stream write the same text.
+template<typename Members>
+void addFinding(Members &members, const CleanableItem &item)
+{
+    members.add("category", caseName(item.category));
+    members.add("detail", item.detail);
+    members.add("id", item.id.toString(QUuid::WithoutBraces));
+    members.add("isSelected", item.isSelected);
+    if (item.lastAccessed && item.lastAccessed->isValid())
+        members.add("lastAccessed", item.lastAccessed->toUTC().toString(Qt::ISODate));
+    else
+        members.addNull("lastAccessed");
+    members.add("name", item.name);
+    const auto [path, bytes] = pathTexts(item.path);
+    members.add("path", path);
+    if (bytes)
+        members.add("pathBytes", *bytes);
+    members.add("safetyLevel", caseName(item.safetyLevel));
+    members.add("size", qint64(item.size));
+}
+
+struct ObjectMembers
+{
+    QJsonObject &object;
+
+    template<typename Value>
+    void add(const char *key, const Value &value)
+    {
+        object.insert(QLatin1StringView(key), value);
+    }
+    void addNull(const char *key) { object.insert(QLatin1StringView(key), QJsonValue::Null); }
+};
+
+struct StreamMembers
+{
+    JsonStream &json;
+
+    template<typename Value>
+    void add(const char *key, const Value &value)
+    {
+        json.key(QLatin1StringView(key));
+        json.value(value);
+    }
+    void addNull(const char *key)
+    {
+        json.key(QLatin1StringView(key));
+        json.null();
+    }
+};
+
+} // namespace
+
 QJsonObject findingToJson(const CleanableItem &item)
 {
     QJsonObject object;
-    object.insert(QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces));
-    insertPath(object, QStringLiteral("path"), item.path);
-    object.insert(QStringLiteral("name"), item.name);
-    object.insert(QStringLiteral("size"), item.size);
-    object.insert(QStringLiteral("category"), caseName(item.category));
-    object.insert(QStringLiteral("safetyLevel"), caseName(item.safetyLevel));
-    object.insert(QStringLiteral("detail"), item.detail);
-    object.insert(QStringLiteral("isSelected"), item.isSelected);
-    object.insert(QStringLiteral("lastAccessed"),
-                  item.lastAccessed && item.lastAccessed->isValid()
-                      ? QJsonValue(item.lastAccessed->toUTC().toString(Qt::ISODate))
-                      : QJsonValue(QJsonValue::Null));
+    ObjectMembers members{object};
+    addFinding(members, item);
     return object;
 }
 
@@ -36,8 +81,12 @@ QJsonArray findingsToJson(const QList<CleanableItem> &items)
 void writeFindings(JsonStream &json, const QList<CleanableItem> &items)
 {
     json.beginArray();
-    for (const CleanableItem &item : items)
-        json.value(findingToJson(item));
+    for (const CleanableItem &item : items) {
+        json.beginObject();
+        StreamMembers members{json};
+        addFinding(members, item);
+        json.end();
+    }
     json.end();
 }
 

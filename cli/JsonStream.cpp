@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace nuvrel::cli {
 
@@ -64,6 +65,39 @@ void JsonStream::value(const QJsonValue &value)
     if (m_levels.size() > 1)
         text.replace("\n    ", "\n" + indent(m_levels.size()));
     m_out << text;
+}
+
+void JsonStream::value(const QString &text)
+{
+    // Printable ASCII other than the quote and backslash is written as it
+    // is; anything else goes through Qt, whose escapes stay the reference.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
+    });
+    if (!plain) {
+        value(QJsonValue(text));
+        return;
+    }
+    startValue();
+    m_out << '"' << text << '"';
+}
+
+void JsonStream::value(qint64 number)
+{
+    startValue();
+    m_out << QString::number(number);
+}
+
+void JsonStream::value(bool flag)
+{
+    startValue();
+    m_out << (flag ? "true" : "false");
+}
+
+void JsonStream::null()
+{
+    startValue();
+    m_out << "null";
 }
 
 } // namespace nuvrel::cli

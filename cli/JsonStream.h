@@ -25,6 +25,15 @@ public:
     // A whole value: an element of an array, or the value of the last key.
     void value(const QJsonValue &value);
     void value(const QJsonObject &object) { value(QJsonValue(object)); }
+    // Scalars, written as Qt writes them without building a document for
+    // each: most of a long listing is plain text and numbers.
+    void value(const QString &text);
+    void value(qint64 number);
+    void value(int number) { value(qint64(number)); }
+    void value(bool flag);
+    // A pointer would otherwise pass for a flag.
+    void value(const char *) = delete;
+    void null();
 
 private:
     void startValue();

@@ -2,6 +2,7 @@
 #include "app/model/PreferenceKeys.h"
 #include "cli/CommandLine.h"
 #include "cli/Findings.h"
+#include "cli/JsonStream.h"
 #include "cli/ProgressBar.h"
 #include "cli/TextTable.h"
 #include "support/CliRun.h"
@@ -49,6 +50,7 @@ private slots:
     void folderOption();
     void findingAsJson();
     void nonUtf8PathSurvivesJson();
+    void streamedFindingsAreTheDocument();
     void progressBar();
     void textTable();
     void terminalText_data();
@@ -194,6 +196,55 @@ void CliTest::nonUtf8PathSurvivesJson()
         QJsonDocument::fromJson(QJsonDocument(findingsToJson({item})).toJson()).array().first().toObject();
     QVERIFY(json.value("path").toString().endsWith(QStringLiteral("\uFFFD\uFFFD.bin")));
     QCOMPARE(QByteArray::fromBase64(json.value("pathBytes").toString().toLatin1()), item.path);
+}
+
+// The stream writes plain text and numbers itself and everything else
+// through Qt: the text must be the document Qt writes, byte for byte, at the
+// top and nested, whatever the names hold.
+void CliTest::streamedFindingsAreTheDocument()
+{
+    QList<CleanableItem> items;
+    const QStringList names{"plain.txt",
+                            "a \"quote\"",
+                            "back\\slash",
+                            "tab\tnew\nline",
+                            "control \x01 del \x7f",
+                            "accent é, emoji 😀",
+                            QString(QChar(0xd800)) + "lone surrogate",
+                            "slash / ok",
+                            ""};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        CleanableItem item;
+        item.name = names[i];
+        item.path = "/home/u/" + names[i].toUtf8();
+        item.size = i == 0 ? 0 : (qint64(1) << (7 * i)) + 3;
+        item.isSelected = i % 2 == 1;
+        item.detail = i % 3 == 0 ? QString() : names[i];
+        item.safetyLevel = SafetyLevel(i % 3);
+        if (i % 2 == 0)
+            item.lastAccessed = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        items.append(item);
+    }
+    items[1].path = "/home/u/\xff\xfe.bin";
+    items[2].size = -1;
+
+    const auto streamed = [&](bool nested) {
+        QString text;
+        QTextStream out(&text);
+        JsonStream json(out);
+        if (nested) {
+            json.beginObject();
+            json.key(QLatin1StringView("items"));
+        }
+        writeFindings(json, items);
+        if (nested)
+            json.end();
+        out.flush();
+        return text.toUtf8();
+    };
+    QCOMPARE(streamed(false), QJsonDocument(findingsToJson(items)).toJson(QJsonDocument::Indented));
+    QCOMPARE(streamed(true),
+             QJsonDocument(QJsonObject{{"items", findingsToJson(items)}}).toJson(QJsonDocument::Indented));
 }
 
 void CliTest::progressBar()
