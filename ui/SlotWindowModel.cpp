@@ -27,8 +27,7 @@ void SlotWindowModel::setModel(QAbstractItemModel *source)
         };
     }
     const int old = m_first;
-    m_slots = std::min(m_capacity, sourceCount());
-    m_first = clampedFirst(m_wantedFirst);
+    fit();
     endResetModel();
     emit modelChanged();
     if (m_first != old)
@@ -59,8 +58,7 @@ void SlotWindowModel::setCapacity(int capacity)
     beginResetModel();
     const int old = m_first;
     m_capacity = capacity;
-    m_slots = std::min(m_capacity, sourceCount());
-    m_first = clampedFirst(m_wantedFirst);
+    fit();
     endResetModel();
     emit capacityChanged();
     if (m_first != old)
@@ -108,6 +106,12 @@ int SlotWindowModel::sourceCount() const
     return m_source ? m_source->rowCount() : 0;
 }
 
+void SlotWindowModel::fit()
+{
+    m_slots = std::min(m_capacity, sourceCount());
+    m_first = clampedFirst(m_wantedFirst);
+}
+
 int SlotWindowModel::clampedFirst(int wanted) const
 {
     return std::clamp(wanted, 0, std::max(0, sourceCount() - m_slots));
@@ -140,16 +144,15 @@ void SlotWindowModel::refit()
     const int wanted = std::min(m_capacity, sourceCount());
     if (wanted < m_slots) {
         beginRemoveRows({}, wanted, m_slots - 1);
-        m_slots = wanted;
-        m_first = clampedFirst(m_wantedFirst);
+        fit();
         endRemoveRows();
     } else if (wanted > m_slots) {
         beginInsertRows({}, m_slots, wanted - 1);
-        m_slots = wanted;
-        m_first = clampedFirst(m_wantedFirst);
+        fit();
         endInsertRows();
+    } else {
+        fit();
     }
-    m_first = clampedFirst(m_wantedFirst);
     if (m_slots > 0)
         emit dataChanged(index(0), index(m_slots - 1));
     if (m_first != old)

@@ -51,6 +51,8 @@ signals:
 private:
     int sourceCount() const;
     int clampedFirst(int wanted) const;
+    // The slot count and first row for the source, capacity and wanted row.
+    void fit();
     // Tells the view that the slots of the source rows [from, to) changed;
     // at most a window's worth of rows.
     void announceSlotsOf(int from, int to, const QList<int> &roles = {});
