@@ -107,8 +107,10 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     // responsive while large caches go.
     // Quitting stops it after the current item; the rest stays untouched.
     const std::shared_ptr<std::atomic_bool> stop = m_removalStop;
-    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations, progress,
-                                                 stop] { return executePlan(plan, locations, progress, stop.get()); });
+    QFuture<PlanReport> run = QtConcurrent::run(
+        [plan = std::move(plan), locations = m_services.locations,
+         limits = RemovalLimits::inForce(m_services.preferences.get()), progress,
+         stop] { return executePlan(plan, locations, limits, progress, stop.get()); });
     PlanReport report = co_await run;
     relay.close();
     if (self) {
@@ -124,7 +126,8 @@ bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
     const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
     if (!entry)
         return false;
-    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations);
+    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations,
+                                          RemovalLimits::inForce(m_services.preferences.get()));
     moved.outcomes += report.outcomes;
     return report.count(PlanOutcome::Kind::trashed) == 1;
 }

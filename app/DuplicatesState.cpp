@@ -168,7 +168,8 @@ void DuplicatesState::trashSelected()
     QList<DuplicateGroup> groups = m_scanState.payload();
     const QList<QByteArray> references = m_rules->referenceFolderPaths();
     const PlanReport moved = executePlan(duplicatesPlan(groups, m_rules->chosen(), references),
-                                         m_app.services().locations);
+                                         m_app.services().locations,
+                                         RemovalLimits::inForce(m_app.services().preferences.get()));
     for (DuplicateGroup &group : groups) {
         // A copy whose move fails (or is refused) stays on disk; it leaves
         // the group all the same, as it was ticked (a reference copy never is).

@@ -2,6 +2,7 @@
 
 #include "app/StoredPathList.h"
 #include "app/model/PreferenceKeys.h"
+#include "platform/IdentifiedPaths.h"
 
 namespace nuvrel::ExclusionList {
 
@@ -34,32 +35,38 @@ void remove(PreferencesStore &store, const QString &text)
 
 bool excludes(const QList<QByteArray> &excluded, const QByteArray &path)
 {
-    for (const QByteArray &entry : excluded) {
-        if (isWithin(path, entry) || isWithin(entry, path))
-            return true;
-    }
-    return false;
+    return IdentifiedPaths(excluded).coversOrHolds(path);
 }
+
+namespace {
+
+QList<CleanableItem> without(const QList<CleanableItem> &items, const IdentifiedPaths &excluded)
+{
+    QList<CleanableItem> kept;
+    for (const CleanableItem &item : items) {
+        if (!excluded.coversOrHolds(item.path))
+            kept.append(item);
+    }
+    return kept;
+}
+
+} // namespace
 
 QList<CleanableItem> without(const QList<CleanableItem> &items, const QList<QByteArray> &excluded)
 {
     if (excluded.isEmpty())
         return items;
-    QList<CleanableItem> kept;
-    for (const CleanableItem &item : items) {
-        if (!excludes(excluded, item.path))
-            kept.append(item);
-    }
-    return kept;
+    return without(items, IdentifiedPaths(excluded));
 }
 
 QList<DuplicateGroup> without(const QList<DuplicateGroup> &groups, const QList<QByteArray> &excluded)
 {
     if (excluded.isEmpty())
         return groups;
+    const IdentifiedPaths identified(excluded);
     QList<DuplicateGroup> kept;
     for (DuplicateGroup group : groups) {
-        group.items = without(group.items, excluded);
+        group.items = without(group.items, identified);
         if (group.items.size() >= 2)
             kept.append(group);
     }

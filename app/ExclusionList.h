@@ -24,7 +24,8 @@ void remove(PreferencesStore &store, const QString &text);
 bool isWithin(const QByteArray &inner, const QByteArray &outer);
 
 // Whether a finding at path is left out: it is an excluded path, lies
-// below one, or holds one (removing it would remove the excluded path).
+// below one, or holds one (removing it would remove the excluded path),
+// each known by identity (IdentifiedPaths.h), however it was spelled.
 bool excludes(const QList<QByteArray> &excluded, const QByteArray &path);
 
 // The findings that are not left out, in their order.

@@ -8,7 +8,7 @@ namespace {
 QString freedMessage(const PlanReport &report, bool junkToTrash)
 {
     QString message = QStringLiteral("Freed ") + formatByteCount(report.released(), ByteCountStyle::file);
-    message += notRemovedNote(report);
+    message += notRemovedNote(report) + heldOpenNote(report);
     if (junkToTrash)
         message += QStringLiteral(" (junk moved to the Trash: it can be put back)");
     return message;

@@ -1,9 +1,13 @@
 #include "app/PlanExecutor.h"
 
 #include "app/PlanGuard.h"
+#include "app/model/ByteCount.h"
 #include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
+#include "platform/IdentifiedPaths.h"
 #include "platform/ItemPath.h"
+#include "platform/PathsInUse.h"
+#include "platform/SameContent.h"
 #include "platform/TempEntryCheck.h"
 
 #include <QSet>
@@ -35,17 +39,55 @@ std::optional<QByteArray> sharedTempFolderOf(const QByteArray &root, const Locat
 }
 
 // A duplicate goes only while the copy that stays is still there as
-// scanned, and is a file of its own rather than another name of this one.
-std::optional<QString> keptCopyProblem(const PlanEntry &entry)
+// scanned, is a file of its own rather than another name of this one, and
+// holds, byte for byte, what this one holds now: neither a file rewritten in
+// place with its size and time put back, nor a digest the cache was given,
+// may send the only copy of some content to the Trash.
+std::optional<QString> keptCopyProblem(const PlanEntry &entry, const Locations &locations)
 {
     if (!entry.keptCopy)
         return std::nullopt;
-    const std::optional<FileIdentity> now = FileIdentity::ofPath(*entry.keptCopy);
-    if (!now || !entry.keptCopyIdentity || !entry.keptCopyIdentity->matches(*now))
+    const RegularFile kept(*entry.keptCopy);
+    if (!kept.isOpen() || !entry.keptCopyIdentity || !entry.keptCopyIdentity->matches(kept.identity()))
         return QStringLiteral("the copy that stays changed since the scan");
-    if (now->device == entry.identity.device && now->inode == entry.identity.inode)
+    if (kept.identity().device == entry.identity.device && kept.identity().inode == entry.identity.inode)
         return QStringLiteral("the copy that stays is the same file");
-    return std::nullopt;
+    // Opened as the removal will open it, but judged here: a copy that
+    // changed in any way is no longer known to be a copy.
+    const ConfinedItem item = openConfinedItem(entry.scanRoot, entry.path, std::nullopt, locations);
+    if (!item.isOpen())
+        return std::nullopt; // the removal finds it as it is and says so
+    const RegularFile copy(item.folder.get(), item.name);
+    if (!copy.isOpen())
+        return std::nullopt; // not a file any more: the removal says it changed
+    if (!entry.identity.matches(copy.identity()))
+        return QStringLiteral("no longer the same as the copy that stays");
+    switch (compareContents(copy, kept)) {
+    case ContentComparison::same:
+        return std::nullopt;
+    case ContentComparison::different:
+        return QStringLiteral("no longer the same as the copy that stays");
+    case ContentComparison::unreadable:
+        break;
+    }
+    return QStringLiteral("could not be compared with the copy that stays");
+}
+
+// The bytes of the files at or below path that a running program holds
+// open: unlinking them frees nothing until it closes them.
+qint64 bytesHeldOpen(const QByteArray &path, const PathsInUse &inUse)
+{
+    const std::optional<ItemPath> item = splitItemPath(path);
+    if (!item)
+        return 0;
+    const QByteArray folder = resolvedPath(item->folder);
+    qint64 held = 0;
+    for (const QByteArray &open : inUse.inUseAt((folder == "/" ? QByteArray() : folder) + '/' + item->name)) {
+        const std::optional<FileInfo> info = fileInfo(open);
+        if (info && info->isRegular())
+            held += info->size;
+    }
+    return held;
 }
 
 PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
@@ -60,7 +102,7 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
                                                                      QDateTime::currentDateTimeUtc()))
             return outcome(entry, PlanOutcome::Kind::skipped, *why);
     }
-    if (const std::optional<QString> problem = keptCopyProblem(entry))
+    if (const std::optional<QString> problem = keptCopyProblem(entry, locations))
         return outcome(entry, PlanOutcome::Kind::skipped, *problem);
 
     const RemovalTarget target{entry.path, entry.scanRoot, entry.identity};
@@ -70,6 +112,7 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     case RemovalStatus::done: {
         PlanOutcome done = outcome(entry, toTrash ? PlanOutcome::Kind::trashed : PlanOutcome::Kind::removed);
         done.freed = result.bytesRemoved;
+        done.size = result.itemSize;
         done.trashFolder = result.trashFolder;
         done.trashName = result.trashName;
         return done;
@@ -84,6 +127,7 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     }
     PlanOutcome failed = outcome(entry, PlanOutcome::Kind::failed, result.error);
     failed.freed = result.bytesRemoved; // a folder emptied in part still freed that much
+    failed.size = result.itemSize;
     return failed;
 }
 
@@ -122,8 +166,16 @@ qint64 PlanReport::released() const
     qint64 total = freed;
     for (const PlanOutcome &outcome : outcomes) {
         if (outcome.kind == PlanOutcome::Kind::trashed)
-            total += outcome.entry.size;
+            total += outcome.size;
     }
+    return total;
+}
+
+qint64 PlanReport::heldOpen() const
+{
+    qint64 total = 0;
+    for (const PlanOutcome &outcome : outcomes)
+        total += outcome.heldOpen;
     return total;
 }
 
@@ -149,6 +201,15 @@ QString notRemovedNote(const PlanReport &report)
     return firstReason.isEmpty() ? note : note + QStringLiteral(": ") + firstReason;
 }
 
+QString heldOpenNote(const PlanReport &report)
+{
+    const qint64 held = report.heldOpen();
+    if (held == 0)
+        return QString();
+    return QStringLiteral(" \u2014 %1 more is freed when the programs using it end")
+        .arg(formatByteCount(held, ByteCountStyle::file));
+}
+
 QString outcomeName(PlanOutcome::Kind kind)
 {
     switch (kind) {
@@ -166,11 +227,19 @@ QString outcomeName(PlanOutcome::Kind kind)
     return QStringLiteral("failed");
 }
 
-PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress,
-                       const std::atomic_bool *stop)
+QString heldOpenText()
+{
+    return QStringLiteral("freed when the program using it ends");
+}
+
+PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
+                       const PlanProgress &progress, const std::atomic_bool *stop)
 {
     PlanReport report;
-    const QHash<qsizetype, QString> refused = refusedEntries(plan);
+    const QHash<qsizetype, QString> refused = refusedEntries(plan, limits, locations);
+    const IdentifiedPaths excluded(limits.excluded);
+    // What programs hold open, read once when the first entry is deleted.
+    std::optional<PathsInUse> inUse;
     const QList<qsizetype> ordered = innermostFirst(plan.entries);
     const int total = int(ordered.size());
     for (int i = 0; i < total; ++i) {
@@ -181,8 +250,27 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
         }
         const PlanEntry &entry = plan.entries[ordered[i]];
         const auto why = refused.constFind(ordered[i]);
-        PlanOutcome done = why != refused.cend() ? outcome(entry, PlanOutcome::Kind::skipped, *why)
-                                                 : carryOut(entry, locations);
+        // The folders on the way are looked at afresh for every entry.
+        excluded.forgetFolders();
+        qint64 held = 0;
+        PlanOutcome done;
+        if (why != refused.cend()) {
+            done = outcome(entry, PlanOutcome::Kind::skipped, *why);
+        } else if (excluded.coversOrHolds(entry.path)) {
+            done = outcome(entry, PlanOutcome::Kind::skipped, QStringLiteral("excluded"));
+        } else {
+            if (entry.action == PlanEntry::Action::remove) {
+                if (!inUse)
+                    inUse = PathsInUse::read(locations);
+                held = bytesHeldOpen(entry.path, *inUse);
+            }
+            done = carryOut(entry, locations);
+        }
+        if (held > 0 && done.kind == PlanOutcome::Kind::removed) {
+            done.heldOpen = std::min(held, done.freed);
+            done.freed -= done.heldOpen;
+            done.reason = heldOpenText();
+        }
         report.freed += done.freed;
         report.outcomes.append(std::move(done));
         if (progress)

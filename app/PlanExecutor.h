@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RemovalLimits.h"
 #include "app/RemovalPlan.h"
 #include "platform/Locations.h"
 
@@ -16,6 +17,12 @@ struct PlanOutcome
     Kind kind = Kind::failed;
     QString reason; // why skipped or failed
     qint64 freed = 0; // bytes whose last link went
+    // The item's size as it went, measured then: what was moved to the
+    // Trash or unlinked, whatever the plan said.
+    qint64 size = 0;
+    // Bytes unlinked that a running program still holds open: they are
+    // freed when it ends, and are not in freed.
+    qint64 heldOpen = 0;
     // Where a trashed item went: the Trash folder and its name in files/.
     QByteArray trashFolder;
     QByteArray trashName;
@@ -32,6 +39,8 @@ struct PlanReport
     // What left the user's folders: bytes unlinked, plus the sizes of the
     // items moved to the Trash, as a screen's "Freed" counts them.
     qint64 released() const;
+    // Bytes removed that running programs still hold open.
+    qint64 heldOpen() const;
     // Nothing skipped, nothing failed, nothing left out.
     bool succeeded() const;
 };
@@ -47,13 +56,22 @@ QString outcomeName(PlanOutcome::Kind kind);
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
 
+// What a report says of bytes that a running program still holds.
+QString heldOpenText();
+// Appended to a result message when removed files are still held open
+// (" — 24 MB more is freed when the programs using it end"); empty otherwise.
+QString heldOpenNote(const PlanReport &report);
+
 // Carries out exactly the plan, one entry at a time: each is reached from
 // its scan root without links or mounts and must still be what was scanned;
 // an entry inside another entry goes first, so that its bytes and outcome
 // are its own. Entries of the shared temporary folders must still be the
 // user's own. Entries the plan must not carry out (PlanGuard.h) are skipped
-// with the reason. A stop lets the current entry finish and leaves the rest.
-PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress = {},
-                       const std::atomic_bool *stop = nullptr);
+// with the reason, and so is, just before it would go, an entry that the
+// exclusions in limits cover or that holds one of them. A duplicate goes
+// only while it is byte for byte the copy that stays. A stop lets the
+// current entry finish and leaves the rest.
+PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
+                       const PlanProgress &progress = {}, const std::atomic_bool *stop = nullptr);
 
 } // namespace nuvrel

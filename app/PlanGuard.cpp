@@ -1,6 +1,8 @@
 #include "app/PlanGuard.h"
 
-#include "app/ExclusionList.h"
+#include "app/ScannedRoots.h"
+#include "platform/FileInfo.h"
+#include "platform/IdentifiedPaths.h"
 
 #include <QSet>
 
@@ -34,9 +36,12 @@ QString groupKey(const PlanEntry &entry)
 
 } // namespace
 
-QHash<qsizetype, QString> refusedEntries(const RemovalPlan &plan)
+QHash<qsizetype, QString> refusedEntries(const RemovalPlan &plan, const RemovalLimits &limits,
+                                         const Locations &locations)
 {
     QHash<qsizetype, QString> refused;
+    const QList<QByteArray> roots = scannedRoots(locations);
+    const IdentifiedPaths references(plan.referenceFolders + limits.referenceFolders);
     QSet<QByteArray> entryPaths;
     QSet<Inode> removedFiles;
     QHash<QString, QList<qsizetype>> groups;
@@ -46,12 +51,10 @@ QHash<qsizetype, QString> refusedEntries(const RemovalPlan &plan)
         removedFiles.insert({entry.identity.device, entry.identity.inode});
         if (const QString key = groupKey(entry); !key.isEmpty())
             groups[key].append(i);
-        for (const QByteArray &folder : plan.referenceFolders) {
-            if (ExclusionList::isWithin(entry.path, folder) || ExclusionList::isWithin(folder, entry.path)) {
-                refused.insert(i, QStringLiteral("in a reference folder"));
-                break;
-            }
-        }
+        if (const std::optional<QString> why = planRootRefusal(entry.scanRoot, roots))
+            refused.insert(i, *why);
+        else if (references.coversOrHolds(entry.path))
+            refused.insert(i, QStringLiteral("in a reference folder"));
     }
     for (const QList<qsizetype> &members : std::as_const(groups)) {
         bool keeps = false;
@@ -77,6 +80,17 @@ QHash<qsizetype, QString> refusedEntries(const RemovalPlan &plan)
         }
     }
     return refused;
+}
+
+std::optional<QString> foreignScanRoot(const RemovalPlan &plan, const Locations &locations)
+{
+    const QList<QByteArray> roots = scannedRoots(locations);
+    for (const PlanEntry &entry : plan.entries) {
+        if (const std::optional<QString> why = planRootRefusal(entry.scanRoot, roots))
+            return QStringLiteral("%1: its scan root %2 is %3")
+                .arg(displayName(entry.path), displayName(entry.scanRoot), *why);
+    }
+    return std::nullopt;
 }
 
 } // namespace nuvrel

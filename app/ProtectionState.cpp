@@ -46,6 +46,7 @@ void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResu
     outcome.entry.path = item.path;
     outcome.entry.size = item.size;
     outcome.kind = PlanOutcome::Kind::trashed;
+    outcome.size = moved.itemSize;
     outcome.trashFolder = moved.trashFolder;
     outcome.trashName = moved.trashName;
     report.outcomes.append(outcome);

@@ -3,6 +3,8 @@
 #include "app/ExclusionList.h"
 #include "app/StoredPathList.h"
 #include "app/model/PreferenceKeys.h"
+#include "platform/IdentifiedPaths.h"
+#include "platform/ItemPath.h"
 
 #include <algorithm>
 
@@ -15,7 +17,18 @@ QStringList texts(const PreferencesStore &store)
 
 QList<QByteArray> paths(const PreferencesStore &store)
 {
-    return StoredPathList::paths(store, PreferenceKeys::referenceFolders);
+    return withRealPaths(StoredPathList::paths(store, PreferenceKeys::referenceFolders));
+}
+
+QList<QByteArray> withRealPaths(const QList<QByteArray> &folders)
+{
+    QList<QByteArray> all = folders;
+    for (const QByteArray &folder : folders) {
+        const QByteArray real = resolvedPath(folder);
+        if (!all.contains(real))
+            all.append(real);
+    }
+    return all;
 }
 
 void add(PreferencesStore &store, const QByteArray &folder)
@@ -38,11 +51,12 @@ QList<DuplicateGroup> shown(const QList<DuplicateGroup> &groups, const QList<QBy
 {
     if (folders.isEmpty())
         return groups;
+    const IdentifiedPaths references(folders);
     QList<DuplicateGroup> kept;
     for (DuplicateGroup group : groups) {
         bool outside = false;
         for (CleanableItem &item : group.items) {
-            if (holds(folders, item.path))
+            if (references.covers(item.path))
                 item.isSelected = false;
             else
                 outside = true;

@@ -14,8 +14,12 @@ namespace ReferenceFolders {
 
 // The stored texts, in stored order.
 QStringList texts(const PreferencesStore &store);
-// The distinct folders, as bytes.
+// The distinct folders, as bytes: as stored, and each one's real path
+// when a link or ".." made it differ, so that a copy is recognised however
+// the folder was spelled.
 QList<QByteArray> paths(const PreferencesStore &store);
+// folders, then the real path of each that differs from it.
+QList<QByteArray> withRealPaths(const QList<QByteArray> &folders);
 // Adds folder (without a trailing slash) unless it is already there.
 void add(PreferencesStore &store, const QByteArray &folder);
 // Removes every stored text that stands for the same folder as text.
@@ -25,7 +29,7 @@ void remove(PreferencesStore &store, const QString &text);
 bool holds(const QList<QByteArray> &folders, const QByteArray &path);
 
 // The groups that hold a copy outside the folders, in their order, with the
-// copies inside them unticked.
+// copies inside them (known by identity) unticked.
 QList<DuplicateGroup> shown(const QList<DuplicateGroup> &groups, const QList<QByteArray> &folders);
 
 } // namespace ReferenceFolders

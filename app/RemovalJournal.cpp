@@ -100,7 +100,7 @@ JournalSession sessionFor(const PlanReport &report, const QString &source, const
             continue;
         JournalItem item;
         item.path = outcome.entry.path;
-        item.size = outcome.entry.size;
+        item.size = outcome.size;
         item.trashed = outcome.kind == PlanOutcome::Kind::trashed;
         item.trashFolder = outcome.trashFolder;
         item.trashName = outcome.trashName;

@@ -64,6 +64,8 @@ QJsonObject identityToJson(const FileIdentity &identity)
     object.insert(QStringLiteral("owner"), exact(identity.owner));
     object.insert(QStringLiteral("size"), exact(identity.size));
     object.insert(QStringLiteral("modifiedNs"), exact(identity.modifiedNs));
+    if (identity.changedNs != 0)
+        object.insert(QStringLiteral("changedNs"), exact(identity.changedNs));
     return object;
 }
 
@@ -78,9 +80,12 @@ std::optional<FileIdentity> identityFromJson(const QJsonValue &value)
     const auto size = readExact(object, QStringLiteral("size"));
     const auto modified = readExact(object, QStringLiteral("modifiedNs"));
     const auto type = typeFromName(object.value(QStringLiteral("type")).toString());
-    if (!device || !inode || !owner || !size || !modified || !type)
+    // Plans written before the change time was kept have none.
+    const auto changed = object.contains(QStringLiteral("changedNs")) ? readExact(object, QStringLiteral("changedNs"))
+                                                                      : std::optional<qint64>(0);
+    if (!device || !inode || !owner || !size || !modified || !type || !changed)
         return std::nullopt;
-    return FileIdentity{dev_t(*device), ino_t(*inode), *type, uid_t(*owner), *size, *modified};
+    return FileIdentity{dev_t(*device), ino_t(*inode), *type, uid_t(*owner), *size, *modified, *changed};
 }
 
 std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)

@@ -1,4 +1,4 @@
-#include "app/ReferenceFolders.h"
+#include "app/PlanGuard.h"
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/PlanFiles.h"
@@ -18,11 +18,11 @@ RemovalPlan readPlan(const QByteArray &file)
 {
     const std::optional<QByteArray> content = readRegularFile(file, kPlanFileCap);
     if (!content)
-        throw UsageError(QStringLiteral("cannot read the plan file %1").arg(displayName(file)));
+        throw UsageError(QStringLiteral("cannot read the plan file %1").arg(terminalPath(file)));
     QString error;
     std::optional<RemovalPlan> plan = planFromJson(*content, error);
     if (!plan)
-        throw UsageError(QStringLiteral("%1: %2").arg(displayName(file), error));
+        throw UsageError(QStringLiteral("%1: %2").arg(terminalPath(file), error));
     return *plan;
 }
 
@@ -48,14 +48,13 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 {
     if (arguments.positionals().size() != 1)
         throw UsageError(QStringLiteral("give exactly one plan file"));
-    RemovalPlan plan = readPlan(arguments.positionals().first());
-    // The reference folders in force now are kept too, whatever the plan says.
-    if (context.services.preferences) {
-        for (const QByteArray &folder : ReferenceFolders::paths(*context.services.preferences)) {
-            if (!plan.referenceFolders.contains(folder))
-                plan.referenceFolders.append(folder);
-        }
-    }
+    const RemovalPlan plan = readPlan(arguments.positionals().first());
+    // A plan names where each entry was found, but it may not choose where
+    // Nuvrel acts: a root none of its scans starts from refuses the plan.
+    // (The exclusions and reference folders in force are the executor's.)
+    if (const std::optional<QString> foreign = foreignScanRoot(plan, context.services.locations))
+        throw UsageError(QStringLiteral("%1: refused, nothing was changed: %2")
+                             .arg(terminalPath(arguments.positionals().first()), *foreign));
     if (!arguments.isSet("--yes")) {
         listPlan(context, plan);
         return exitSuccess;

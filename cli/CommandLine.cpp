@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/TextTable.h"
 
 #include "platform/FileInfo.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 QString quoted(const QByteArray &text)
 {
-    return QLatin1Char('\'') + displayName(text) + QLatin1Char('\'');
+    return QLatin1Char('\'') + terminalPath(text) + QLatin1Char('\'');
 }
 
 const OptionSpec *findOption(const QList<OptionSpec> &options, const QByteArray &name)

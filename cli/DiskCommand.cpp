@@ -18,7 +18,7 @@ int run(CommandContext &context, const ParsedArguments &)
     // The analyser reports a failed volume query as (0, 0); a volume with no
     // capacity at all is no answer either.
     if (total <= 0) {
-        context.err << "nuvrel-cli disk: cannot read the volume that holds " << displayName(home) << '\n';
+        context.err << "nuvrel-cli disk: cannot read the volume that holds " << terminalPath(home) << '\n';
         return exitFailure;
     }
 
@@ -38,7 +38,7 @@ int run(CommandContext &context, const ParsedArguments &)
     table.addRow({QStringLiteral("Total"), formatByteCount(total, ByteCountStyle::file), english.toString(total)});
     table.addRow(
         {QStringLiteral("Available"), formatByteCount(available, ByteCountStyle::file), english.toString(available)});
-    context.out << "Volume holding " << displayName(home) << "\n\n" << table.render();
+    context.out << "Volume holding " << terminalPath(home) << "\n\n" << table.render();
     return exitSuccess;
 }
 

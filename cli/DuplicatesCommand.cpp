@@ -1,6 +1,7 @@
 #include "app/DuplicatePlan.h"
 #include "app/ReferenceFolders.h"
 #include "app/model/ByteCount.h"
+#include "cli/TextTable.h"
 #include "cli/Commands.h"
 #include "cli/ExcludedPaths.h"
 #include "cli/Findings.h"
@@ -28,7 +29,7 @@ QList<QByteArray> referenceFolders(const CommandContext &context, const ParsedAr
                                                              : QList<QByteArray>();
     for (QByteArray folder : arguments.values("--reference")) {
         if (folder.isEmpty() || !isDirectoryPath(folder))
-            throw UsageError(QStringLiteral("--reference: no such folder: ") + displayName(folder));
+            throw UsageError(QStringLiteral("--reference: no such folder: ") + terminalPath(folder));
         if (!folder.startsWith('/'))
             folder = QFile::encodeName(QDir::currentPath()) + '/' + folder;
         while (folder.size() > 1 && folder.endsWith('/'))
@@ -36,7 +37,7 @@ QList<QByteArray> referenceFolders(const CommandContext &context, const ParsedAr
         if (!folders.contains(folder))
             folders.append(folder);
     }
-    return folders;
+    return ReferenceFolders::withRealPaths(folders);
 }
 
 // The rules of --keep and --keep-folder; Keep Largest without them.

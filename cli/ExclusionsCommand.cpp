@@ -3,6 +3,7 @@
 #include "app/PathText.h"
 #include "cli/Commands.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -52,6 +53,11 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             ExclusionList::add(store, path);
         else
             ExclusionList::remove(store, pathText(path));
+        if (!store.lastWriteSaved()) {
+            context.err << "nuvrel-cli exclusions: could not save the settings to "
+                        << pathText(QFile::encodeName(store.filePath())) << "; the list is unchanged\n";
+            return exitFailure;
+        }
         return list(context, store);
     }
     throw UsageError(QStringLiteral("give list, add PATH or remove PATH"));

@@ -2,6 +2,7 @@
 #include "app/DiskAnalyzer.h"
 #include "app/model/PlatformWords.h"
 #include "app/MacHealth.h"
+#include "cli/TextTable.h"
 #include "cli/Commands.h"
 #include "cli/QuietServices.h"
 #include "monitors/PerformanceMonitor.h"
@@ -25,7 +26,7 @@ int run(CommandContext &context, const ParsedArguments &)
     // the disk could not be read instead of giving a false verdict.
     if (totalDiskSpace <= 0) {
         context.err << "nuvrel-cli health: cannot read the volume that holds "
-                    << displayName(context.services.locations.home) << '\n';
+                    << terminalPath(context.services.locations.home) << '\n';
         return exitFailure;
     }
     const QString pressure = performance.memoryPressure();

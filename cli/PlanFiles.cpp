@@ -52,11 +52,11 @@ RemovalPlan similarPhotosPlan(const QList<SimilarPhotoGroup> &groups)
 int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteArray &file)
 {
     if (!writeFileAtomically(file, QJsonDocument(planToJson(plan)).toJson(QJsonDocument::Indented))) {
-        context.err << "Could not write the plan to " << displayName(file) << '\n';
+        context.err << "Could not write the plan to " << terminalPath(file) << '\n';
         return exitFailure;
     }
     context.err << "Wrote a plan of " << plan.entries.size() << " items ("
-                << formatByteCount(plan.totalSize(), ByteCountStyle::file) << ") to " << displayName(file)
+                << formatByteCount(plan.totalSize(), ByteCountStyle::file) << ") to " << terminalPath(file)
                 << "; nothing was changed.\n";
     return exitSuccess;
 }
@@ -67,7 +67,8 @@ PlanReport runRecordedPlan(CommandContext &context, const RemovalPlan &plan, con
     PlanReport report;
     {
         const DeferredTermination deferred(stop);
-        report = executePlan(plan, context.services.locations, {}, &stop);
+        report = executePlan(plan, context.services.locations,
+                             RemovalLimits::inForce(context.services.preferences.get()), {}, &stop);
     }
     RemovalJournal::record(context.services.locations,
                            RemovalJournal::sessionFor(report, source, context.services.clock->now()));
@@ -86,6 +87,9 @@ int reportPlanRun(CommandContext &context, const PlanReport &report)
             object.insert(QStringLiteral("action"), actionName(outcome.entry.action));
             object.insert(QStringLiteral("outcome"), outcomeName(outcome.kind));
             object.insert(QStringLiteral("freed"), outcome.freed);
+            object.insert(QStringLiteral("size"), outcome.size);
+            if (outcome.heldOpen > 0)
+                object.insert(QStringLiteral("heldOpen"), outcome.heldOpen);
             if (!outcome.reason.isEmpty())
                 object.insert(QStringLiteral("reason"), outcome.reason);
             if (!outcome.trashName.isEmpty())
@@ -110,8 +114,11 @@ int reportPlanRun(CommandContext &context, const PlanReport &report)
                      QStringLiteral("Path"), QStringLiteral("Reason")},
                     {Align::left, Align::left, Align::right, Align::left, Align::left});
     for (const PlanOutcome &outcome : report.outcomes) {
+        // Only what went has a size, measured as it went.
+        const bool went = outcome.kind == PlanOutcome::Kind::removed || outcome.kind == PlanOutcome::Kind::trashed;
         table.addRow({outcomeName(outcome.kind), actionName(outcome.entry.action),
-                      formatByteCount(outcome.entry.size, ByteCountStyle::file), outcome.entry.path, outcome.reason});
+                      went ? formatByteCount(outcome.size, ByteCountStyle::file) : QString(), outcome.entry.path,
+                      outcome.reason});
     }
     context.out << table.render() << '\n'
                 << "Freed " << formatByteCount(report.freed, ByteCountStyle::file) << ": "
@@ -119,6 +126,8 @@ int reportPlanRun(CommandContext &context, const PlanReport &report)
                 << " moved to the Trash, " << report.count(PlanOutcome::Kind::gone) << " already gone, "
                 << report.count(PlanOutcome::Kind::skipped) << " skipped, " << report.count(PlanOutcome::Kind::failed)
                 << " failed\n";
+    if (const qint64 held = report.heldOpen())
+        context.out << formatByteCount(held, ByteCountStyle::file) << " more is " << heldOpenText() << '\n';
     if (!report.notStarted.isEmpty())
         context.out << report.notStarted.size() << " items were not started and are untouched\n";
     return status;

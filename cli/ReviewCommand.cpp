@@ -115,7 +115,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         withUnlistedChanges(review.findings, review.entries, comparison, ignored), context);
     const QString message = protectionSummaryMessage(findings);
     if (!kept.kept)
-        context.err << "nuvrel-cli review: cannot keep this review for the next one in " << displayName(baselinePath)
+        context.err << "nuvrel-cli review: cannot keep this review for the next one in " << terminalPath(baselinePath)
                     << '\n';
     if (arguments.isSet("--changed")) {
         findings.removeIf([&](const CleanableItem &item) { return !comparison.isNewOrChanged(item.path); });
@@ -124,7 +124,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     if (reportPath) {
         const QString report = systemReviewReportText(findings, ignored.size(), now, &comparison);
         if (!writeFileAtomically(*reportPath, report.toUtf8())) {
-            context.err << "nuvrel-cli review: cannot write the report to " << displayName(*reportPath) << '\n';
+            context.err << "nuvrel-cli review: cannot write the report to " << terminalPath(*reportPath) << '\n';
             return exitFailure;
         }
     }
@@ -153,7 +153,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     if (!ignored.isEmpty())
         context.out << '\n' << ignored.size() << " ignored path(s) left out.\n";
     if (reportPath)
-        context.out << "\nReport written to " << displayName(*reportPath) << '\n';
+        context.out << "\nReport written to " << terminalPath(*reportPath) << '\n';
     return exitSuccess;
 }
 

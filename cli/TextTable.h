@@ -16,6 +16,11 @@ QString terminalText(QStringView text);
 // The same for bytes that should be UTF-8 (a path): a byte that is not shows
 // as \xNN.
 QString terminalText(QByteArrayView bytes);
+// A path in a message line, as terminalText shows its bytes.
+inline QString terminalPath(const QByteArray &path)
+{
+    return terminalText(QByteArrayView(path));
+}
 
 // Columns padded to their widest cell, separated by two spaces; numbers are
 // aligned right. Every cell is passed through terminalText.

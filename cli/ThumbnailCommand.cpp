@@ -1,3 +1,4 @@
+#include "cli/TextTable.h"
 #include "cli/Commands.h"
 #include "cli/Findings.h"
 #include "platform/FileInfo.h"
@@ -26,12 +27,12 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     const QByteArray &path = arguments.positionals().first();
     const QImage thumbnail = makeThumbnail(path, int(size));
     if (thumbnail.isNull()) {
-        context.err << "nuvrel-cli thumbnail: no thumbnail can be made of " << displayName(path) << '\n';
+        context.err << "nuvrel-cli thumbnail: no thumbnail can be made of " << terminalPath(path) << '\n';
         return exitFailure;
     }
     QImageWriter writer(QFile::decodeName(*out), "png");
     if (!writer.write(thumbnail)) {
-        context.err << "nuvrel-cli thumbnail: cannot write " << displayName(*out) << ": " << writer.errorString()
+        context.err << "nuvrel-cli thumbnail: cannot write " << terminalPath(*out) << ": " << writer.errorString()
                     << '\n';
         return exitFailure;
     }
@@ -44,7 +45,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         object.insert(QStringLiteral("height"), thumbnail.height());
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        context.out << thumbnail.width() << " x " << thumbnail.height() << " written to " << displayName(*out) << '\n';
+        context.out << thumbnail.width() << " x " << thumbnail.height() << " written to " << terminalPath(*out) << '\n';
     }
     return exitSuccess;
 }

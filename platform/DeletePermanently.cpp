@@ -137,6 +137,7 @@ public:
     }
 
     qint64 bytesRemoved() const { return m_bytesRemoved; }
+    qint64 bytesUnlinked() const { return m_bytesUnlinked; }
     const QString &firstError() const { return m_firstError; }
 
 private:
@@ -224,10 +225,12 @@ private:
 
     void unlinkCounted(int parentFd, const QByteArray &name, const struct stat &st)
     {
-        if (::unlinkat(parentFd, name.constData(), 0) == 0)
+        if (::unlinkat(parentFd, name.constData(), 0) == 0) {
             m_bytesRemoved += freedByUnlink(st);
-        else if (errno != ENOENT)
+            m_bytesUnlinked += st.st_size;
+        } else if (errno != ENOENT) {
             record(errno);
+        }
     }
 
     void removeEmptyFolder(int parentFd, const Frame &folder)
@@ -260,6 +263,7 @@ private:
     const dev_t m_device;
     std::vector<Frame> m_frames;
     qint64 m_bytesRemoved = 0;
+    qint64 m_bytesUnlinked = 0;
     QString m_firstError;
 };
 
@@ -334,9 +338,10 @@ RemovalResult deletePermanently(const RemovalTarget &target, const Locations &lo
 
     RemovalResult result;
     if (!S_ISDIR(stx.stx_mode)) {
-        if (::unlinkat(parentFd, name, 0) == 0)
+        if (::unlinkat(parentFd, name, 0) == 0) {
             result.bytesRemoved = freedByUnlink(item.now);
-        else if (errno == ENOENT)
+            result.itemSize = item.now.st_size;
+        } else if (errno == ENOENT)
             return removalNotReached(RemovalStatus::gone, errorText(errno));
         else
             return failure(errorText(errno));
@@ -351,6 +356,7 @@ RemovalResult deletePermanently(const RemovalTarget &target, const Locations &lo
     TreeRemover remover(parentFd, (stx.stx_mask & STATX_MNT_ID) ? stx.stx_mnt_id : 0, identity.device);
     remover.removeFolder(item.name, identity);
     result.bytesRemoved = remover.bytesRemoved();
+    result.itemSize = remover.bytesUnlinked();
     struct stat st = {};
     if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         result.ok = true;

@@ -334,6 +334,7 @@ FileIdentity FileCatalog::identity(qsizetype i) const
     identity.owner = m_owners[file.owner];
     identity.size = file.size;
     identity.modifiedNs = file.modifiedNs;
+    identity.changedNs = file.changedNs;
     return identity;
 }
 

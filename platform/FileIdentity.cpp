@@ -14,12 +14,13 @@ FileIdentity FileIdentity::fromStat(const struct stat &st)
     identity.owner = st.st_uid;
     identity.size = st.st_size;
     identity.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    identity.changedNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return identity;
 }
 
 FileIdentity FileIdentity::fromInfo(const FileInfo &info)
 {
-    return {info.device, info.inode, info.type, info.owner, info.size, info.modifiedNs};
+    return {info.device, info.inode, info.type, info.owner, info.size, info.modifiedNs, info.changedNs};
 }
 
 std::optional<FileIdentity> FileIdentity::ofPath(const QByteArray &path)
@@ -35,7 +36,9 @@ bool FileIdentity::matches(const FileIdentity &now) const
     if (device != now.device || inode != now.inode || type != now.type || owner != now.owner)
         return false;
     // A folder's size and time change whenever something inside does.
-    return type != EntryType::regular || (size == now.size && modifiedNs == now.modifiedNs);
+    if (type != EntryType::regular)
+        return true;
+    return size == now.size && modifiedNs == now.modifiedNs && (changedNs == 0 || changedNs == now.changedNs);
 }
 
 } // namespace nuvrel

@@ -21,6 +21,7 @@ struct FileInfo
     // Status change (st_ctime): also set when the entry is renamed, which
     // leaves the modification time alone.
     QDateTime changed;
+    qint64 changedNs = 0; // the same instant to the nanosecond; 0 when not read
     dev_t device = 0;
     ino_t inode = 0;
     uid_t owner = 0;

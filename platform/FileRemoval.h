@@ -25,6 +25,9 @@ struct RemovalResult
     // Bytes really gone (apparent sizes of what was unlinked); a move to the
     // Trash unlinks nothing and leaves it 0.
     qint64 bytesRemoved = 0;
+    // The apparent size of what went, measured as it went: the item moved to
+    // the Trash, or every file unlinked whether or not another name keeps it.
+    qint64 itemSize = 0;
     // Where a move to the Trash put the item: the Trash folder and the
     // entry's name in its files/ folder.
     QByteArray trashFolder;

@@ -21,7 +21,7 @@ std::optional<FileInfo> describe(int dirFd, const char *name)
 {
     struct statx stx
     {};
-    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME | STATX_UID;
+    const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_UID;
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &stx) != 0)
         return std::nullopt;
     FileInfo info;
@@ -33,6 +33,10 @@ std::optional<FileInfo> describe(int dirFd, const char *name)
     if (stx.stx_mask & STATX_MTIME) {
         info.modified = timeFrom(stx.stx_mtime);
         info.modifiedNs = stx.stx_mtime.tv_sec * 1'000'000'000 + stx.stx_mtime.tv_nsec;
+    }
+    if (stx.stx_mask & STATX_CTIME) {
+        info.changed = timeFrom(stx.stx_ctime);
+        info.changedNs = stx.stx_ctime.tv_sec * 1'000'000'000 + stx.stx_ctime.tv_nsec;
     }
     info.owner = stx.stx_uid;
     if (stx.stx_mask & STATX_ATIME)

@@ -1,5 +1,6 @@
 #include "platform/HashCache.h"
 
+#include "platform/DatabasePlace.h"
 #include "platform/Locations.h"
 
 #include <QDateTime>
@@ -119,8 +120,12 @@ QByteArray HashCache::folderFor(const Locations &locations)
 void HashCache::open(const QByteArray &path)
 {
     m_corrupt = false;
-    const int code = sqlite3_open_v2(path.constData(), &m_db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A link in the database's place would have it written into another file.
+    if (!clearDatabasePlace(path))
+        return;
+    const int code = sqlite3_open_v2(
+        path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | noFollowOpenFlags(),
+        nullptr);
     if (code != SQLITE_OK) {
         fail(code);
         return;

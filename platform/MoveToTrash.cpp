@@ -1,4 +1,5 @@
 #include "platform/ConfinedItem.h"
+#include "platform/DirectoryWalk.h"
 #include "platform/FileRemoval.h"
 #include "platform/ItemPath.h"
 #include "platform/StatInfo.h"
@@ -358,6 +359,10 @@ RemovalResult moveToTrash(const RemovalTarget &target, const Locations &location
             result.status = RemovalStatus::done;
             result.trashFolder = trash->location;
             result.trashName = name;
+            // Measured where it now is, so that what a report says moved is
+            // what did, not what the scan once saw.
+            result.itemSize = S_ISDIR(original.st_mode) ? totalApparentSize(trash->location + "/files/" + name)
+                                                        : qint64(original.st_size);
             return result;
         }
         dropInfo();

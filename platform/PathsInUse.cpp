@@ -153,14 +153,22 @@ PathsInUse::PathsInUse(QList<QByteArray> paths, bool complete) : m_paths(std::mo
 
 bool PathsInUse::isInUse(const QByteArray &path) const
 {
+    return !inUseAt(path).isEmpty();
+}
+
+QList<QByteArray> PathsInUse::inUseAt(const QByteArray &path) const
+{
+    QList<QByteArray> found;
     // Everything that starts with path sorts together, right from path on.
     for (auto it = std::lower_bound(m_paths.begin(), m_paths.end(), path); it != m_paths.end() && it->startsWith(path);
          ++it) {
         const QByteArray rest = it->mid(path.size());
-        if (rest.isEmpty() || rest.startsWith('/') || rest == " (deleted)")
-            return true;
+        if (rest.isEmpty() || rest.startsWith('/'))
+            found.append(*it);
+        else if (rest == " (deleted)")
+            found.append(path);
     }
-    return false;
+    return found;
 }
 
 } // namespace nuvrel

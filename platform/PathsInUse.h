@@ -28,6 +28,8 @@ public:
     // Whether a path the kernel reported is path itself or lies below it (a
     // file deleted while open is reported with " (deleted)" after its path).
     bool isInUse(const QByteArray &path) const;
+    // The paths in use that are path itself or lie below it.
+    QList<QByteArray> inUseAt(const QByteArray &path) const;
 
 private:
     QList<QByteArray> m_paths; // sorted

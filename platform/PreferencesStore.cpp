@@ -137,11 +137,19 @@ void PreferencesStore::write(const QString &key, const QVariant &value)
     }
     if (m_detached) {
         m_memory.insert(key, value);
+        m_lastWriteSaved = false;
         return;
     }
     m_settings->setValue(key, value);
     // Written at once: another process (or a crash) must not lose it.
     m_settings->sync();
+    m_lastWriteSaved = m_settings->status() == QSettings::NoError;
+}
+
+bool PreferencesStore::lastWriteSaved() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWriteSaved;
 }
 
 bool PreferencesStore::boolValue(const QString &key) const

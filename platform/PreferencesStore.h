@@ -47,6 +47,10 @@ public:
     void setDate(const QString &key, const QDateTime &value);
     void setStringList(const QString &key, const QStringList &value);
 
+    // Whether the last value set reached the file (a store that keeps its
+    // values in memory, or a file that could not be written, did not).
+    bool lastWriteSaved() const;
+
 private:
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);
@@ -59,6 +63,7 @@ private:
     // write (m_movePending), or could not be moved aside.
     bool m_detached = false;
     bool m_movePending = false;
+    bool m_lastWriteSaved = true;
     QVariantMap m_memory;
 };
 

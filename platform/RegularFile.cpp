@@ -13,19 +13,33 @@ constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLO
 
 // The descriptor and the status flags it was opened with: O_NOATIME is refused
 // (EPERM) for files of other owners, which are opened without it.
-std::pair<int, int> openWithoutTouchingAccessTime(const char *path)
+std::pair<int, int> openWithoutTouchingAccessTime(int folderFd, const char *path)
 {
-    const int fd = ::open(path, kOpenFlags | O_NOATIME);
+    const int fd = ::openat(folderFd, path, kOpenFlags | O_NOATIME);
     if (fd >= 0 || errno != EPERM)
         return {fd, O_NOATIME};
-    return {::open(path, kOpenFlags), 0};
+    return {::openat(folderFd, path, kOpenFlags), 0};
 }
 
 } // namespace
 
 RegularFile::RegularFile(const QByteArray &path)
 {
-    const auto [fd, statusFlags] = openWithoutTouchingAccessTime(path.constData());
+    const auto [fd, statusFlags] = openWithoutTouchingAccessTime(AT_FDCWD, path.constData());
+    adopt(fd, statusFlags);
+}
+
+RegularFile::RegularFile(int folderFd, const QByteArray &name)
+{
+    // A name with a slash would leave the folder.
+    if (name.contains('/'))
+        return;
+    const auto [fd, statusFlags] = openWithoutTouchingAccessTime(folderFd, name.constData());
+    adopt(fd, statusFlags);
+}
+
+void RegularFile::adopt(int fd, int statusFlags)
+{
     if (fd < 0)
         return;
     struct stat st = {};

@@ -16,6 +16,8 @@ class RegularFile
 {
 public:
     explicit RegularFile(const QByteArray &path);
+    // The entry name inside the open folder folderFd.
+    RegularFile(int folderFd, const QByteArray &name);
     ~RegularFile();
     RegularFile(const RegularFile &) = delete;
     RegularFile &operator=(const RegularFile &) = delete;
@@ -40,6 +42,7 @@ public:
     std::optional<qint64> currentSize() const;
 
 private:
+    void adopt(int fd, int statusFlags);
     template<typename Read>
     qint64 retrying(const Read &read) const;
 

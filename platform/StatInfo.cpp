@@ -34,6 +34,7 @@ FileInfo fileInfoFromStat(const struct stat &st)
     info.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     info.accessed = timeFrom(st.st_atim);
     info.changed = timeFrom(st.st_ctim);
+    info.changedNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     info.device = st.st_dev;
     info.inode = st.st_ino;
     info.owner = st.st_uid;

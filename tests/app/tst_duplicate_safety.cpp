@@ -93,7 +93,8 @@ void DuplicateSafetyTest::editedPlansCannotTakeTheLastCopy_data()
     QTest::newRow("the kept copy is in the plan too") << "crossed" << QStringList{none, none};
     QTest::newRow("crossed, in a plan of version 1") << "crossed without groups" << QStringList{none, none};
     QTest::newRow("the kept copy is another name of the removed file") << "hard link" << QStringList{none};
-    QTest::newRow("the kept copy is inside a removed folder") << "folder" << QStringList{none, "trashed"};
+    QTest::newRow("the kept copy is inside a removed folder")
+        << "folder" << QStringList{none, "not a folder Nuvrel scans"};
     QTest::newRow("a copy in a reference folder")
         << "reference" << QStringList{"another copy of its group is refused", "in a reference folder"};
     QTest::newRow("a duplicate without its kept copy")
@@ -135,10 +136,10 @@ void DuplicateSafetyTest::editedPlansCannotTakeTheLastCopy()
     } else if (edit == "no kept copy") {
         plan.entries = {entryFor(downloads, &documents, group), entryFor(documents, nullptr, group)};
     } else if (edit == "reference folder") {
-        plan.entries = {entryFor(folderAt(fixture.inHome("Pictures"), fixture.home), nullptr, {})};
+        plan.entries = {entryFor(folderAt(fixture.inHome("Pictures/Backup"), fixture.inHome("Pictures")), nullptr, {})};
     }
 
-    const PlanReport report = executePlan(plan, fixture.services().locations);
+    const PlanReport report = executePlan(plan, fixture.services().locations, {});
     QStringList got;
     for (const PlanEntry &entry : std::as_const(plan.entries))
         got.append(outcomeOf(report, entry.path));
@@ -261,7 +262,7 @@ void DuplicateSafetyTest::randomPlansNeverTakeTheLastCopyOrAReference()
         }
         plan.referenceFolders = references; // as the window and "apply" add them
 
-        const PlanReport report = executePlan(plan, fixture.services().locations);
+        const PlanReport report = executePlan(plan, fixture.services().locations, {});
         const auto failure = [&] { return qPrintable(QStringLiteral("round %1").arg(round)); };
         for (const DuplicateGroup &group : std::as_const(groups)) {
             QVERIFY2(std::any_of(group.items.cbegin(), group.items.cend(), stillThere), failure());

@@ -186,7 +186,7 @@ void RemovalTrustTest::entryNoLongerOwnedIsSkipped()
     QCOMPARE(::lchown(entry.constData(), 65534, 65534), 0);
     const auto before = wholeFixture(fixture);
 
-    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root));
+    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root), {});
     QCOMPARE(report.count(PlanOutcome::Kind::skipped), 1);
     QVERIFY(testing::entryExists(entry + "/object.o"));
     QCOMPARE(wholeFixture(fixture), before);
@@ -269,7 +269,7 @@ void RemovalTrustTest::applyReportsEveryOutcome()
     testing::removeTree(cache + "/gone");
     QVERIFY(testing::writeFile(cache + "/changed/file", "rewritten, and longer"));
 
-    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root));
+    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root), {});
     QStringList outcomes;
     for (const PlanOutcome &outcome : report.outcomes)
         outcomes << QString::fromUtf8(fileName(outcome.entry.path)) + '=' + outcomeName(outcome.kind);

@@ -75,7 +75,7 @@ void UserControlTest::putBackRestoresTheTreeButNeverOverwrites()
     const RemovalPlan plan{{trashEntry(docs + "/project", docs), trashEntry(docs + "/project/deeper/plan.txt", docs),
                             trashEntry(docs + "/report.pdf", docs), trashEntry(docs + "/taken.txt", docs),
                             trashEntry(docs + "/emptied.txt", docs), trashEntry(docs + "/\xff\xfe.bin", docs)}};
-    const PlanReport report = executePlan(plan, fixture.services().locations);
+    const PlanReport report = executePlan(plan, fixture.services().locations, {});
     QCOMPARE(report.count(PlanOutcome::Kind::trashed), 6);
     const JournalSession session = RemovalJournal::sessionFor(report, "Large Files", fixture.clock().now());
     QVERIFY(RemovalJournal::record(fixture.services().locations, session));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Locations.h"
+
+#include <QList>
+#include <optional>
+
+namespace nuvrel {
+
+// The folders Nuvrel's own scans start from, and so the only scan roots a
+// plan may name: the junk rows' folders, the personal folders, the photo
+// library and the Trash. Built afresh for every call, as the scans do.
+QList<QByteArray> scannedRoots(const Locations &locations);
+
+// Why a plan entry's scan root must not be acted on, or nothing when it is
+// one of roots.
+std::optional<QString> planRootRefusal(const QByteArray &root, const QList<QByteArray> &roots);
+
+} // namespace nuvrel
