@@ -167,14 +167,15 @@ QString outcomeName(PlanOutcome::Kind kind)
 }
 
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress,
-                       const std::atomic_bool *stop)
+                       const std::atomic_bool *stop, const PlanOutcomeSink &recorded)
 {
     PlanReport report;
     const QHash<qsizetype, QString> refused = refusedEntries(plan);
     const QList<qsizetype> ordered = innermostFirst(plan.entries);
     const int total = int(ordered.size());
+    bool recordFailed = false;
     for (int i = 0; i < total; ++i) {
-        if (stop && stop->load()) {
+        if ((stop && stop->load()) || recordFailed) {
             for (qsizetype k = i; k < total; ++k)
                 report.notStarted.append(plan.entries[ordered[k]]);
             break;
@@ -184,6 +185,7 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
         PlanOutcome done = why != refused.cend() ? outcome(entry, PlanOutcome::Kind::skipped, *why)
                                                  : carryOut(entry, locations);
         report.freed += done.freed;
+        recordFailed = recorded && !recorded(done);
         report.outcomes.append(std::move(done));
         if (progress)
             progress(i + 1, total);

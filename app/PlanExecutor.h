@@ -46,6 +46,10 @@ QString outcomeName(PlanOutcome::Kind kind);
 
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
+// Called with each entry's outcome before the next entry starts (the
+// Recently Removed journal records it there); false stops the run, leaving
+// the rest not started.
+using PlanOutcomeSink = std::function<bool(const PlanOutcome &)>;
 
 // Carries out exactly the plan, one entry at a time: each is reached from
 // its scan root without links or mounts and must still be what was scanned;
@@ -54,6 +58,6 @@ using PlanProgress = std::function<void(int done, int total)>;
 // user's own. Entries the plan must not carry out (PlanGuard.h) are skipped
 // with the reason. A stop lets the current entry finish and leaves the rest.
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress = {},
-                       const std::atomic_bool *stop = nullptr);
+                       const std::atomic_bool *stop = nullptr, const PlanOutcomeSink &recorded = {});
 
 } // namespace nuvrel
