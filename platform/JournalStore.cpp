@@ -252,8 +252,9 @@ qint64 JournalStore::insertSession(const QString &id, const QDateTime &time, con
 
 bool JournalStore::insertItem(qint64 session, const JournalItem &item)
 {
-    Statement insert(m_db, "INSERT INTO items(session, path, trashed, size, trash_folder, trash_name, put_back) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement insert(m_db,
+                     "INSERT INTO items(session, path, trashed, size, trash_folder, trash_name, put_back) "
+                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.bind(1, session);
     insert.bind(2, QByteArrayView(item.path));
     insert.bind(3, qint64(item.trashed));
@@ -295,8 +296,9 @@ void JournalStore::endSession()
         return;
     // Whole sessions older than the newest kept ones go, with their items;
     // one still being written by another process is among the newest.
-    Statement prune(m_db, "DELETE FROM sessions WHERE id < (SELECT s.id FROM sessions s WHERE EXISTS(SELECT 1 FROM "
-                          "items WHERE session = s.id) ORDER BY s.id DESC LIMIT 1 OFFSET ?1)");
+    Statement prune(m_db,
+                    "DELETE FROM sessions WHERE id < (SELECT s.id FROM sessions s WHERE EXISTS(SELECT 1 FROM "
+                    "items WHERE session = s.id) ORDER BY s.id DESC LIMIT 1 OFFSET ?1)");
     prune.bind(1, qint64(kMaxSessions - 1));
     step(prune);
 }
@@ -306,9 +308,10 @@ QList<JournalSession> JournalStore::sessions()
     QList<JournalSession> sessions;
     if (!m_db)
         return sessions;
-    Statement rows(m_db, "SELECT s.id, s.name, s.time_ms, s.source, i.id, i.path, i.trashed, i.size, i.trash_folder, "
-                         "i.trash_name, i.put_back FROM sessions s JOIN items i ON i.session = s.id "
-                         "ORDER BY s.id, i.id");
+    Statement rows(m_db,
+                   "SELECT s.id, s.name, s.time_ms, s.source, i.id, i.path, i.trashed, i.size, i.trash_folder, "
+                   "i.trash_name, i.put_back FROM sessions s JOIN items i ON i.session = s.id "
+                   "ORDER BY s.id, i.id");
     qint64 current = 0;
     for (bool hasRow = true; hasRow;) {
         if (!step(rows, &hasRow))
@@ -317,8 +320,8 @@ QList<JournalSession> JournalStore::sessions()
             break;
         if (rows.integer(0) != current) {
             current = rows.integer(0);
-            sessions.append(JournalSession{rows.text(1), QDateTime::fromMSecsSinceEpoch(rows.integer(2), Qt::UTC),
-                                           rows.text(3), {}});
+            sessions.append(JournalSession{
+                rows.text(1), QDateTime::fromMSecsSinceEpoch(rows.integer(2), Qt::UTC), rows.text(3), {}});
         }
         JournalItem item;
         item.record = rows.integer(4);

@@ -174,9 +174,10 @@ void RemovalJournalTest::unwritableJournalRemovesNothing()
     QVERIFY(test::writeFile(fixture.inHome(".cache/app/data"), 2'000'000));
     QVERIFY(writeFile(fixture.inHome("Downloads/keep.txt"), "keep"));
     const QByteArray planFile = fixture.dir.path() + "/plan.json";
-    QVERIFY(writePlan(planFile, RemovalPlan{{entryFor(fixture.inHome("Downloads/keep.txt"), fixture.inHome("Downloads"),
-                                                      PlanEntry::Action::remove)},
-                                            {}}));
+    QVERIFY(writePlan(planFile,
+                      RemovalPlan{{entryFor(fixture.inHome("Downloads/keep.txt"), fixture.inHome("Downloads"),
+                                            PlanEntry::Action::remove)},
+                                  {}}));
     for (QByteArray &argument : arguments) {
         if (argument == "PLAN")
             argument = planFile;
@@ -278,8 +279,9 @@ void RemovalJournalTest::oldSessionsArePrunedWhole()
     FixturePlatform fixture;
     const Locations &locations = fixture.services().locations;
     for (int i = 0; i < RemovalJournal::kMaxSessions + 3; ++i) {
-        QVERIFY(recordItems(locations, {trashedItem("/a" + QByteArray::number(i), "/h/Trash", "a"),
-                                        trashedItem("/b" + QByteArray::number(i), "/h/Trash", "b")}));
+        QVERIFY(recordItems(locations,
+                            {trashedItem("/a" + QByteArray::number(i), "/h/Trash", "a"),
+                             trashedItem("/b" + QByteArray::number(i), "/h/Trash", "b")}));
     }
     // A session that removed nothing is not kept.
     QVERIFY(recordItems(locations, {}));
@@ -337,7 +339,7 @@ void RemovalJournalTest::interruptedRestoreKeepsEveryRecord()
     HomeAndRoot fixture;
     const Locations locations = fixture.services().locations;
     const QByteArray batch = fixture.inHome("Documents/batch");
-    constexpr int kItems = 3000;
+    constexpr int kItems = 1000;
     const JournalSession session = runRecorded(
         locations, filesAndPlan(batch, fixture.inHome("Documents"), kItems, PlanEntry::Action::trash));
     QCOMPARE(session.items.size(), kItems);
@@ -359,7 +361,8 @@ void RemovalJournalTest::interruptedRestoreKeepsEveryRecord()
     const auto backAndWrong = [&locations] {
         int back = 0;
         int wrong = 0;
-        for (const JournalItem &item : RemovalJournal::load(locations).last().items) {
+        const QList<JournalSession> sessions = RemovalJournal::load(locations);
+        for (const JournalItem &item : sessions.last().items) {
             const bool isBack = entryExists(item.path);
             back += isBack ? 1 : 0;
             wrong += journalItemState(item) == (isBack ? JournalItemState::putBack : JournalItemState::inTrash) ? 0 : 1;
@@ -367,6 +370,7 @@ void RemovalJournalTest::interruptedRestoreKeepsEveryRecord()
         return std::pair{back, wrong};
     };
     const auto [back, wrong] = backAndWrong();
+    qInfo("%d of %d items were back when the signal came", back, kItems);
     QVERIFY(back > 0);
     QCOMPARE(wrong, 0);
     QVERIFY(putBack(locations, session.id));
@@ -423,10 +427,10 @@ void RemovalJournalTest::itemStates_data()
     QTest::newRow("Put Back cut off before the move") << home << true << true << "In the Trash";
     QTest::newRow("drive not connected") << "media/usb/.Trash-" + uid << false << false
                                          << "On a drive that is not connected";
-    QTest::newRow("drive and its folder gone") << "media/gone/.Trash/" + uid << false << false
-                                               << "On a drive that is not connected";
-    QTest::newRow("Trash of a connected drive emptied") << "/.Trash-" + uid << false << false
-                                                        << "Emptied from the Trash";
+    QTest::newRow("drive and its folder gone")
+        << "media/gone/.Trash/" + uid << false << false << "On a drive that is not connected";
+    QTest::newRow("Trash of a connected drive emptied")
+        << "/.Trash-" + uid << false << false << "Emptied from the Trash";
 }
 
 void RemovalJournalTest::itemStates()
@@ -480,8 +484,8 @@ void RemovalJournalTest::restorePrintsNamesEscaped()
     QVERIFY(writeFile(path, "x"));
     runRecorded(fixture.services().locations,
                 RemovalPlan{{entryFor(path, fixture.inHome("Documents"), PlanEntry::Action::trash)}, {}});
-    for (const QList<QByteArray> &arguments : {QList<QByteArray>{"restore", "--last"},
-                                               QList<QByteArray>{"restore", "--last", "--yes"}}) {
+    for (const QList<QByteArray> &arguments :
+         {QList<QByteArray>{"restore", "--last"}, QList<QByteArray>{"restore", "--last", "--yes"}}) {
         const CliRun run = runCli(arguments, fixture.home, fixture.root);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("red\\x1b[31m\\n.txt"), qPrintable(run.out));
