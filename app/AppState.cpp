@@ -97,7 +97,23 @@ void AppState::applyExclusions(const QList<QByteArray> &excluded)
     m_applications->applyExclusions(excluded);
 }
 
-QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule module)
+std::shared_ptr<RecordedRemoval> AppState::beginRemoval(const QString &source, QString &refusal) const
+{
+    auto journal = std::make_shared<RecordedRemoval>(m_services.locations, source, m_services.clock->now());
+    if (journal->isOpen())
+        return journal;
+    refusal = RemovalJournal::unwritableMessage(journal->error());
+    return nullptr;
+}
+
+void AppState::removalRecorded()
+{
+    if (m_recentlyRemoved)
+        m_recentlyRemoved->refresh();
+}
+
+QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule module,
+                                                  std::shared_ptr<RecordedRemoval> journal)
 {
     QPointer<AppState> self(this);
     m_cleaning->begin(module, int(plan.entries.size()));
@@ -107,35 +123,31 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     // responsive while large caches go.
     // Quitting stops it after the current item; the rest stays untouched.
     const std::shared_ptr<std::atomic_bool> stop = m_removalStop;
-    QFuture<PlanReport> run = QtConcurrent::run(
-        [plan = std::move(plan), locations = m_services.locations,
-         limits = RemovalLimits::inForce(m_services.preferences.get()), progress,
-         stop] { return executePlan(plan, locations, limits, progress, stop.get()); });
+    // The journal goes with the task: it is written from there, one item at
+    // a time, and closed once the task is done with it.
+    QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations,
+                                                 limits = RemovalLimits::inForce(m_services.preferences.get()),
+                                                 progress, stop, journal = std::move(journal)] {
+        return executePlan(plan, locations, limits, progress, stop.get(), journal->sink());
+    });
     PlanReport report = co_await run;
     relay.close();
     if (self) {
         m_cleaning->finish();
-        recordRemoval(report,
-                      module == AppModule::smartCare ? QStringLiteral("Smart Care") : QStringLiteral("Cleanup"));
+        removalRecorded();
     }
     co_return report;
 }
 
-bool AppState::trashItem(const CleanableItem &item, PlanReport &moved) const
+bool AppState::trashItem(const CleanableItem &item, RecordedRemoval &journal) const
 {
     const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
     if (!entry)
         return false;
     const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations,
-                                          RemovalLimits::inForce(m_services.preferences.get()));
-    moved.outcomes += report.outcomes;
+                                          RemovalLimits::inForce(m_services.preferences.get()), {}, nullptr,
+                                          journal.sink());
     return report.count(PlanOutcome::Kind::trashed) == 1;
-}
-
-void AppState::recordRemoval(const PlanReport &report, const QString &source)
-{
-    if (m_recentlyRemoved)
-        m_recentlyRemoved->record(RemovalJournal::sessionFor(report, source, m_services.clock->now()));
 }
 
 } // namespace nuvrel

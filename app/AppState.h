@@ -82,15 +82,20 @@ public:
     // so far, shown with this message. Destroying the state stops every scan.
     static QString stoppedMessage();
 
+    // Begins a session of the Recently Removed journal under source, before
+    // anything is removed. Nothing, with the reason in refusal, when the
+    // journal cannot be written: then nothing may be removed.
+    std::shared_ptr<RecordedRemoval> beginRemoval(const QString &source, QString &refusal) const;
+    // Shows what a clean or move recorded in the journal.
+    void removalRecorded();
     // Runs a plan on a background task while the cleaning state follows it,
-    // and records what went in the journal.
-    QCoro::Task<PlanReport> executeCleaning(RemovalPlan plan, AppModule module);
-    // Adds what a clean or move removed to the journal under source.
-    void recordRemoval(const PlanReport &report, const QString &source);
+    // recording each item in journal as it goes.
+    QCoro::Task<PlanReport> executeCleaning(RemovalPlan plan, AppModule module,
+                                            std::shared_ptr<RecordedRemoval> journal);
     // Moves one item to the Trash through the executor (confined to its
-    // scan root, only while it is still what the scan saw), adding its
-    // outcome to moved; whether it went.
-    bool trashItem(const CleanableItem &item, PlanReport &moved) const;
+    // scan root, only while it is still what the scan saw) and records it in
+    // journal; whether it went.
+    bool trashItem(const CleanableItem &item, RecordedRemoval &journal) const;
 
 signals:
     void selectedModuleChanged();

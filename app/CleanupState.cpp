@@ -54,8 +54,14 @@ QCoro::Task<> CleanupState::clean()
     QPointer<CleanupState> self(this);
     const PlatformServices &services = m_app.services();
     const bool junkToTrash = services.preferences && services.preferences->boolValue(PreferenceKeys::junkToTrash);
+    QString refusal;
+    std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(QStringLiteral("Cleanup"), refusal);
+    if (!journal) {
+        m_findings->setResults(withMessage(scanState().payload(), refusal));
+        co_return;
+    }
     const PlanReport report = co_await m_app.executeCleaning(cleaningPlan(scanState().payload(), true, junkToTrash),
-                                                             AppModule::cleanup);
+                                                             AppModule::cleanup, std::move(journal));
     if (!self || !scanState().hasResults())
         co_return;
     m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));

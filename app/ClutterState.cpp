@@ -1,6 +1,7 @@
 #include "app/ClutterState.h"
 #include "app/AppState.h"
 #include "app/ExclusionList.h"
+#include "app/JunkCleaning.h"
 #include "app/ProgressRelay.h"
 #include "app/model/ByteCount.h"
 #include "platform/ScanStop.h"
@@ -144,13 +145,18 @@ void ClutterState::trashSelected(FindingList &list, const QString &source)
     if (!current)
         return;
     ScanResults results = *current;
-    PlanReport moved;
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(source, refusal);
+    if (!journal) {
+        list.setResults(withMessage(results, refusal));
+        return;
+    }
     const qint64 freed = results.trashSelectedItems(
-        [this, &moved](const CleanableItem &item) { return m_app.trashItem(item, moved); });
+        [this, &journal](const CleanableItem &item) { return m_app.trashItem(item, *journal); });
     results.message = movedMessage(freed);
     results.messageKind = ScanResults::MessageKind::cleaned;
     list.setResults(results);
-    m_app.recordRemoval(moved, source);
+    m_app.removalRecorded();
     m_app.monitors()->disk()->refresh();
 }
 
@@ -170,10 +176,16 @@ bool ClutterState::trashOne(FindingList &list, const QString &id, const QString 
     if (!current)
         return false;
     const qsizetype index = indexOfItem(current->items, QUuid(id));
-    PlanReport moved;
-    if (index < 0 || !m_app.trashItem(current->items.at(index), moved))
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = index < 0 ? nullptr : m_app.beginRemoval(source, refusal);
+    if (!journal) {
+        if (!refusal.isEmpty())
+            list.setResults(withMessage(*current, refusal));
         return false;
-    m_app.recordRemoval(moved, source);
+    }
+    if (!m_app.trashItem(current->items.at(index), *journal))
+        return false;
+    m_app.removalRecorded();
     ScanResults results = *current;
     results.removeItem(results.items.at(index).id);
     list.setResults(results);

@@ -161,15 +161,28 @@ void DuplicatesState::applyReferenceFolders()
             ReferenceFolders::shown(m_scanState.payload(), m_rules->referenceFolderPaths())));
 }
 
+void DuplicatesState::setMessage(const QString &message)
+{
+    if (m_message == message)
+        return;
+    m_message = message;
+    emit messageChanged();
+}
+
 void DuplicatesState::trashSelected()
 {
     if (!m_scanState.hasResults())
         return;
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(journalSource, refusal);
+    if (!journal) {
+        setMessage(refusal);
+        return;
+    }
     QList<DuplicateGroup> groups = m_scanState.payload();
     const QList<QByteArray> references = m_rules->referenceFolderPaths();
-    const PlanReport moved = executePlan(duplicatesPlan(groups, m_rules->chosen(), references),
-                                         m_app.services().locations,
-                                         RemovalLimits::inForce(m_app.services().preferences.get()));
+    executePlan(duplicatesPlan(groups, m_rules->chosen(), references), m_app.services().locations,
+                RemovalLimits::inForce(m_app.services().preferences.get()), {}, nullptr, journal->sink());
     for (DuplicateGroup &group : groups) {
         // A copy whose move fails (or is refused) stays on disk; it leaves
         // the group all the same, as it was ticked (a reference copy never is).
@@ -179,7 +192,8 @@ void DuplicatesState::trashSelected()
     }
     groups.removeIf([](const DuplicateGroup &group) { return group.items.size() < 2; });
     setScanState(DuplicateScanState::results(groups));
-    m_app.recordRemoval(moved, journalSource);
+    setMessage({});
+    m_app.removalRecorded();
     m_app.monitors()->disk()->refresh();
 }
 
@@ -196,11 +210,18 @@ bool DuplicatesState::trash(const QString &groupId, const QString &itemId)
     if (item < 0)
         return false;
     const CleanableItem moved = items.takeAt(item);
-    PlanReport report;
-    if (ReferenceFolders::holds(m_rules->referenceFolderPaths(), moved.path) || !anotherCopyStays(moved.path, items)
-        || !m_app.trashItem(moved, report))
+    if (ReferenceFolders::holds(m_rules->referenceFolderPaths(), moved.path) || !anotherCopyStays(moved.path, items))
         return false;
-    m_app.recordRemoval(report, journalSource);
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(journalSource, refusal);
+    if (!journal) {
+        setMessage(refusal);
+        return false;
+    }
+    if (!m_app.trashItem(moved, *journal))
+        return false;
+    setMessage({});
+    m_app.removalRecorded();
     if (items.size() < 2)
         groups.removeAt(group);
     setScanState(DuplicateScanState::results(groups));

@@ -19,6 +19,8 @@ class DuplicatesState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(nuvrel::DuplicateRulesState *rules READ rules CONSTANT)
+    // Why the last move removed nothing; empty otherwise.
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
 public:
     explicit DuplicatesState(AppState &app, QObject *parent);
@@ -27,6 +29,7 @@ public:
     void setScanState(const DuplicateScanState &state);
     bool isScanning() const { return m_scanState.isScanning(); }
     DuplicateRulesState *rules() const { return m_rules; }
+    QString message() const { return m_message; }
 
     QCoro::Task<> scan();
     // Starts scan and returns at once.
@@ -57,6 +60,7 @@ public:
 
 signals:
     void scanStateChanged();
+    void messageChanged();
 
 private:
     // Copies the groups out, changes them and stores them back, when there
@@ -66,12 +70,14 @@ private:
     // Unticks the copies in reference folders and drops the groups made
     // only of them.
     void applyReferenceFolders();
+    void setMessage(const QString &message);
 
     AppState &m_app;
     DuplicateRulesState *m_rules;
     DuplicateScanner m_scanner;
     ScanStopFlag m_stop;
     DuplicateScanState m_scanState;
+    QString m_message;
 };
 
 } // namespace nuvrel

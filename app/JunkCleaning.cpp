@@ -35,6 +35,13 @@ ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, 
     return remaining;
 }
 
+ScanResults withMessage(ScanResults results, const QString &message)
+{
+    results.message = message;
+    results.messageKind = ScanResults::MessageKind::stopped;
+    return results;
+}
+
 RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently, bool junkToTrash)
 {
     RemovalPlan plan;

@@ -17,5 +17,8 @@ RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently,
 // The results after a clean: the ticked items leave the list whether or not
 // their removal worked, and the message tells what was freed.
 ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, bool junkToTrash);
+// The results as they are, every item kept, with a message that says why
+// nothing was removed.
+ScanResults withMessage(ScanResults results, const QString &message);
 
 } // namespace nuvrel

@@ -233,7 +233,7 @@ QString heldOpenText()
 }
 
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
-                       const PlanProgress &progress, const std::atomic_bool *stop)
+                       const PlanProgress &progress, const std::atomic_bool *stop, const PlanOutcomeSink &recorded)
 {
     PlanReport report;
     const QHash<qsizetype, QString> refused = refusedEntries(plan, limits, locations);
@@ -242,8 +242,9 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
     std::optional<PathsInUse> inUse;
     const QList<qsizetype> ordered = innermostFirst(plan.entries);
     const int total = int(ordered.size());
+    bool recordFailed = false;
     for (int i = 0; i < total; ++i) {
-        if (stop && stop->load()) {
+        if ((stop && stop->load()) || recordFailed) {
             for (qsizetype k = i; k < total; ++k)
                 report.notStarted.append(plan.entries[ordered[k]]);
             break;
@@ -272,6 +273,7 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
             done.reason = heldOpenText();
         }
         report.freed += done.freed;
+        recordFailed = recorded && !recorded(done);
         report.outcomes.append(std::move(done));
         if (progress)
             progress(i + 1, total);

@@ -55,6 +55,10 @@ QString outcomeName(PlanOutcome::Kind kind);
 
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
+// Called with each entry's outcome before the next entry starts (the
+// Recently Removed journal records it there); false stops the run, leaving
+// the rest not started.
+using PlanOutcomeSink = std::function<bool(const PlanOutcome &)>;
 
 // What a report says of bytes that a running program still holds.
 QString heldOpenText();
@@ -72,6 +76,7 @@ QString heldOpenNote(const PlanReport &report);
 // only while it is byte for byte the copy that stays. A stop lets the
 // current entry finish and leaves the rest.
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
-                       const PlanProgress &progress = {}, const std::atomic_bool *stop = nullptr);
+                       const PlanProgress &progress = {}, const std::atomic_bool *stop = nullptr,
+                       const PlanOutcomeSink &recorded = {});
 
 } // namespace nuvrel

@@ -3,6 +3,7 @@
 #include "app/ProgressRelay.h"
 #include "app/ExclusionList.h"
 #include "app/IgnoreList.h"
+#include "app/JunkCleaning.h"
 #include "app/SystemReview.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRemoval.h"
@@ -39,8 +40,10 @@ bool isRemovable(const CleanableItem &item)
     return item.category != Category::xprotect;
 }
 
+const QString journalSource = QStringLiteral("Protection");
+
 // A finding moved to the Trash, as the journal records it.
-void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResult &moved)
+PlanOutcome trashedOutcome(const CleanableItem &item, const RemovalResult &moved)
 {
     PlanOutcome outcome;
     outcome.entry.path = item.path;
@@ -49,7 +52,7 @@ void addTrashed(PlanReport &report, const CleanableItem &item, const RemovalResu
     outcome.size = moved.itemSize;
     outcome.trashFolder = moved.trashFolder;
     outcome.trashName = moved.trashName;
-    report.outcomes.append(outcome);
+    return outcome;
 }
 
 } // namespace
@@ -132,12 +135,17 @@ void ProtectionState::trashItem(const CleanableItem &finding)
 {
     if (!scanState().hasResults() || !isRemovable(finding))
         return;
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(journalSource, refusal);
+    if (!journal) {
+        m_findings->setResults(withMessage(scanState().payload(), refusal));
+        return;
+    }
     const RemovalResult moved = moveToTrash(finding.path, m_app.services().locations);
     if (!moved)
         return;
-    PlanReport report;
-    addTrashed(report, finding, moved);
-    m_app.recordRemoval(report, QStringLiteral("Protection"));
+    journal->record(trashedOutcome(finding, moved));
+    m_app.removalRecorded();
     const ScanResults &results = scanState().payload();
     m_findings->setResults((withItems(results, withoutId(results.items, finding.id))));
     m_app.monitors()->disk()->refresh();
@@ -148,18 +156,24 @@ void ProtectionState::trashSelectedItems()
     if (!scanState().hasResults())
         return;
     const ScanResults results = scanState().payload();
+    QString refusal;
+    const std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(journalSource, refusal);
+    if (!journal) {
+        m_findings->setResults(withMessage(results, refusal));
+        return;
+    }
     QList<CleanableItem> kept;
-    PlanReport report;
+    bool recording = true;
     for (const CleanableItem &item : results.items) {
-        if (item.isSelected && isRemovable(item)) {
+        if (recording && item.isSelected && isRemovable(item)) {
             // A failure still drops the finding.
             if (const RemovalResult moved = moveToTrash(item.path, m_app.services().locations))
-                addTrashed(report, item, moved);
+                recording = journal->record(trashedOutcome(item, moved));
         } else {
             kept.append(item);
         }
     }
-    m_app.recordRemoval(report, QStringLiteral("Protection"));
+    m_app.removalRecorded();
     m_findings->setResults((withItems(results, kept)));
     m_app.monitors()->disk()->refresh();
 }

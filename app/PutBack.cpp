@@ -1,5 +1,6 @@
 #include "app/PutBack.h"
 
+#include "platform/ItemPath.h"
 #include "platform/TrashRestore.h"
 
 #include <algorithm>
@@ -12,7 +13,12 @@ JournalItemState journalItemState(const JournalItem &item)
         return JournalItemState::deleted;
     if (item.putBack)
         return JournalItemState::putBack;
-    return isStillInTrash(item.trashFolder, item.trashName) ? JournalItemState::inTrash : JournalItemState::emptied;
+    if (isStillInTrash(item.trashFolder, item.trashName))
+        return JournalItemState::inTrash;
+    if (isOnAbsentDrive(item.trashFolder))
+        return JournalItemState::notConnected;
+    // A Put Back cut off after the move: the item left the Trash for its place.
+    return item.puttingBack ? JournalItemState::putBack : JournalItemState::emptied;
 }
 
 QString journalItemStateText(JournalItemState state)
@@ -24,11 +30,75 @@ QString journalItemStateText(JournalItemState state)
         return QStringLiteral("Put back");
     case JournalItemState::emptied:
         return QStringLiteral("Emptied from the Trash");
+    case JournalItemState::notConnected:
+        return QStringLiteral("On a drive that is not connected");
     case JournalItemState::deleted:
         break;
     }
     return QStringLiteral("Deleted permanently \u2014 not restorable");
 }
+
+namespace {
+
+// The folder an original path is reached from without following links: the
+// home (opened by its path, as the user set it up) for what was inside it,
+// the root otherwise.
+QByteArray confiningRoot(const QByteArray &path, const Locations &locations)
+{
+    return isSameOrInside(path, locations.home) && path != locations.home ? locations.home : QByteArray("/");
+}
+
+PutBackOutcome putBackItem(JournalStore &journal, JournalItem &item, const Locations &locations)
+{
+    PutBackOutcome outcome{item, PutBackOutcome::Kind::failed, {}};
+    const JournalItemState state = journalItemState(item);
+    if (state == JournalItemState::deleted) {
+        outcome.kind = PutBackOutcome::Kind::notRestorable;
+        outcome.reason = QStringLiteral("deleted permanently");
+        return outcome;
+    }
+    if (state == JournalItemState::putBack) {
+        outcome.kind = PutBackOutcome::Kind::alreadyBack;
+        return outcome;
+    }
+    if (state == JournalItemState::notConnected) {
+        outcome.reason = journalItemStateText(state);
+        return outcome;
+    }
+    if (!isTrashFolder(item.trashFolder)) {
+        outcome.reason = QStringLiteral("its recorded Trash is not a Trash folder");
+        return outcome;
+    }
+    // Marked first: a kill during the move then still reads as back once
+    // the Trash no longer holds it.
+    if (!journal.markPuttingBack(item.record)) {
+        outcome.reason = QStringLiteral("the Recently Removed journal cannot be written (%1)").arg(journal.error());
+        return outcome;
+    }
+    const PutBackResult result = putBackFromTrash(item.trashFolder, item.trashName, item.path,
+                                                  confiningRoot(item.path, locations));
+    const bool restored = result.status == PutBackStatus::restored;
+    journal.markPutBack(item.record, restored);
+    outcome.reason = result.error;
+    switch (result.status) {
+    case PutBackStatus::restored:
+        outcome.kind = PutBackOutcome::Kind::restored;
+        item.putBack = true;
+        break;
+    case PutBackStatus::taken:
+        outcome.kind = PutBackOutcome::Kind::taken;
+        break;
+    case PutBackStatus::emptied:
+        outcome.kind = PutBackOutcome::Kind::emptied;
+        break;
+    case PutBackStatus::failed:
+        break;
+    }
+    outcome.item = item;
+    return outcome;
+}
+
+} // namespace
 
 QString putBackKindName(PutBackOutcome::Kind kind)
 {
@@ -50,51 +120,24 @@ QString putBackKindName(PutBackOutcome::Kind kind)
 }
 
 std::optional<QList<PutBackOutcome>> putBack(const Locations &locations, const QString &sessionId,
-                                             const std::optional<QByteArray> &onlyPath)
+                                             const std::optional<QByteArray> &onlyPath, const std::atomic_bool *stop)
 {
-    QList<JournalSession> sessions = RemovalJournal::load(locations);
+    const std::unique_ptr<JournalStore> journal = RemovalJournal::open(locations);
+    const QList<JournalSession> sessions = journal->sessions();
     const auto session = std::find_if(sessions.begin(), sessions.end(),
                                       [&sessionId](const JournalSession &s) { return s.id == sessionId; });
     if (session == sessions.end())
         return std::nullopt;
 
     QList<PutBackOutcome> outcomes;
-    bool changed = false;
     // The executor removed inner items first: going backwards puts a folder
     // back before what was inside it.
-    for (qsizetype i = session->items.size() - 1; i >= 0; --i) {
-        JournalItem &item = session->items[i];
+    for (qsizetype i = session->items.size() - 1; i >= 0 && !(stop && stop->load()); --i) {
+        JournalItem item = session->items[i];
         if (onlyPath && item.path != *onlyPath)
             continue;
-        PutBackOutcome outcome{item, PutBackOutcome::Kind::failed, {}};
-        if (!item.trashed) {
-            outcome.kind = PutBackOutcome::Kind::notRestorable;
-            outcome.reason = QStringLiteral("deleted permanently");
-        } else if (item.putBack) {
-            outcome.kind = PutBackOutcome::Kind::alreadyBack;
-        } else {
-            const PutBackResult result = putBackFromTrash(item.trashFolder, item.trashName, item.path);
-            outcome.reason = result.error;
-            switch (result.status) {
-            case PutBackStatus::restored:
-                outcome.kind = PutBackOutcome::Kind::restored;
-                item.putBack = changed = true;
-                break;
-            case PutBackStatus::taken:
-                outcome.kind = PutBackOutcome::Kind::taken;
-                break;
-            case PutBackStatus::emptied:
-                outcome.kind = PutBackOutcome::Kind::emptied;
-                break;
-            case PutBackStatus::failed:
-                break;
-            }
-        }
-        outcome.item = item;
-        outcomes.append(outcome);
+        outcomes.append(putBackItem(*journal, item, locations));
     }
-    if (changed)
-        RemovalJournal::save(locations, sessions);
     return outcomes;
 }
 

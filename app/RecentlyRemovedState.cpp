@@ -49,12 +49,6 @@ RecentlyRemovedState::RecentlyRemovedState(const Locations &locations, QObject *
     : QObject(parent), m_locations(locations)
 {}
 
-void RecentlyRemovedState::record(const JournalSession &session)
-{
-    RemovalJournal::record(m_locations, session);
-    refresh();
-}
-
 void RecentlyRemovedState::refresh()
 {
     QVariantList sessions;

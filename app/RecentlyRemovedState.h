@@ -25,8 +25,6 @@ public:
     QVariantList sessions() const { return m_sessions; }
     QString message() const { return m_message; }
 
-    // Adds a session to the journal and shows it.
-    void record(const JournalSession &session);
     // Reads the journal again (the Trash may have been emptied meanwhile).
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void putBackSession(const QString &sessionId);

@@ -1,47 +1,23 @@
 #include "app/RemovalJournal.h"
 
 #include "app/JsonPath.h"
-#include "platform/AtomicFile.h"
 #include "platform/BoundedFileRead.h"
+#include "platform/SetAside.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace nuvrel {
-
-qint64 JournalSession::totalSize() const
-{
-    qint64 total = 0;
-    for (const JournalItem &item : items)
-        total += item.size;
-    return total;
-}
-
 namespace RemovalJournal {
 namespace {
 
 constexpr int kVersion = 1;
-// Fifty sessions of a few thousand items each stay far below this.
-constexpr qint64 kJournalCap = 64LL * 1024 * 1024;
-
-QJsonObject itemToJson(const JournalItem &item)
-{
-    QJsonObject object;
-    insertPath(object, QStringLiteral("path"), item.path);
-    object.insert(QStringLiteral("action"), item.trashed ? QStringLiteral("trashed") : QStringLiteral("deleted"));
-    object.insert(QStringLiteral("size"), item.size);
-    if (item.trashed) {
-        insertPath(object, QStringLiteral("trashFolder"), item.trashFolder);
-        insertPath(object, QStringLiteral("trashName"), item.trashName);
-        object.insert(QStringLiteral("putBack"), item.putBack);
-    }
-    return object;
-}
+// The JSON journal was refused past 64 MiB; one that grew past that while
+// written anyway is still taken over, up to this.
+constexpr qint64 kLegacyCap = 512LL * 1024 * 1024;
 
 std::optional<JournalItem> itemFromJson(const QJsonValue &value)
 {
@@ -70,63 +46,67 @@ std::optional<JournalItem> itemFromJson(const QJsonValue &value)
     return item;
 }
 
-QByteArray folderOf(const QByteArray &path)
+// Takes over the sessions of the JSON journal once: the database remembers
+// the file (device, inode, size, time) in the same transaction, so a second
+// process, or a kill before the file is renamed, never adds them twice.
+void importLegacy(JournalStore &store, const Locations &locations)
 {
-    return path.left(path.lastIndexOf('/'));
-}
-
-// A journal that cannot be read is kept for the user, not overwritten.
-void setAside(const QByteArray &file)
-{
-    const QByteArray aside = file + ".damaged-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss").toLatin1();
-    std::rename(file.constData(), aside.constData());
+    const QByteArray file = legacyFilePath(locations);
+    struct stat st = {};
+    if (::lstat(file.constData(), &st) != 0)
+        return;
+    const std::optional<QByteArray> content = S_ISREG(st.st_mode) ? readRegularFile(file, kLegacyCap) : std::nullopt;
+    const std::optional<QList<JournalSession>> sessions = content ? fromJson(*content) : std::nullopt;
+    if (!sessions) {
+        setFileAside(file, QDateTime::currentDateTime());
+        return;
+    }
+    const QByteArray marker = QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino))
+        + ':' + QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    if (!store.importOnce(*sessions, marker))
+        return;
+    const QByteArray imported = file + ".imported";
+    if (::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, imported.constData(), RENAME_NOREPLACE) != 0)
+        setFileAside(file, QDateTime::currentDateTime());
 }
 
 } // namespace
 
-QByteArray filePath(const Locations &locations)
+QByteArray folder(const Locations &locations)
 {
-    return locations.dataHome + "/Nuvrel/recently-removed.json";
+    return locations.dataHome + "/Nuvrel";
 }
 
-JournalSession sessionFor(const PlanReport &report, const QString &source, const QDateTime &time)
+QByteArray legacyFilePath(const Locations &locations)
 {
-    JournalSession session;
-    session.id = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    session.time = time;
-    session.source = source;
-    for (const PlanOutcome &outcome : report.outcomes) {
-        if (outcome.kind != PlanOutcome::Kind::trashed && outcome.kind != PlanOutcome::Kind::removed)
-            continue;
-        JournalItem item;
-        item.path = outcome.entry.path;
-        item.size = outcome.size;
-        item.trashed = outcome.kind == PlanOutcome::Kind::trashed;
-        item.trashFolder = outcome.trashFolder;
-        item.trashName = outcome.trashName;
-        session.items.append(item);
-    }
-    return session;
+    return folder(locations) + "/recently-removed.json";
 }
 
-QByteArray toJson(const QList<JournalSession> &sessions)
+std::unique_ptr<JournalStore> open(const Locations &locations)
 {
-    QJsonArray list;
-    for (const JournalSession &session : sessions) {
-        QJsonArray items;
-        for (const JournalItem &item : session.items)
-            items.append(itemToJson(item));
-        QJsonObject object;
-        object.insert(QStringLiteral("id"), session.id);
-        object.insert(QStringLiteral("time"), session.time.toUTC().toString(Qt::ISODateWithMs));
-        object.insert(QStringLiteral("source"), session.source);
-        object.insert(QStringLiteral("items"), items);
-        list.append(object);
-    }
-    QJsonObject root;
-    root.insert(QStringLiteral("version"), kVersion);
-    root.insert(QStringLiteral("sessions"), list);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    auto store = std::make_unique<JournalStore>(folder(locations));
+    if (store->isUsable())
+        importLegacy(*store, locations);
+    return store;
+}
+
+QList<JournalSession> load(const Locations &locations)
+{
+    return open(locations)->sessions();
+}
+
+std::optional<JournalItem> itemFor(const PlanOutcome &outcome)
+{
+    if (outcome.kind != PlanOutcome::Kind::trashed && outcome.kind != PlanOutcome::Kind::removed)
+        return std::nullopt;
+    JournalItem item;
+    item.path = outcome.entry.path;
+    item.size = outcome.size;
+    item.trashed = outcome.kind == PlanOutcome::Kind::trashed;
+    item.trashFolder = outcome.trashFolder;
+    item.trashName = outcome.trashName;
+    return item;
 }
 
 std::optional<QList<JournalSession>> fromJson(const QByteArray &json)
@@ -159,37 +139,33 @@ std::optional<QList<JournalSession>> fromJson(const QByteArray &json)
     return sessions;
 }
 
-QList<JournalSession> load(const Locations &locations)
+QString unwritableMessage(const QString &error)
 {
-    const QByteArray file = filePath(locations);
-    struct stat st = {};
-    if (::lstat(file.constData(), &st) != 0 && errno == ENOENT)
-        return {};
-    const std::optional<QByteArray> content = readRegularFile(file, kJournalCap);
-    std::optional<QList<JournalSession>> sessions = content ? fromJson(*content) : std::nullopt;
-    if (!sessions) {
-        setAside(file);
-        return {};
-    }
-    return *sessions;
-}
-
-bool save(const Locations &locations, QList<JournalSession> sessions)
-{
-    if (sessions.size() > kMaxSessions)
-        sessions = sessions.mid(sessions.size() - kMaxSessions);
-    const QByteArray file = filePath(locations);
-    if (!QDir().mkpath(QFile::decodeName(folderOf(file))))
-        return false;
-    return writeFileAtomically(file, toJson(sessions));
-}
-
-bool record(const Locations &locations, const JournalSession &session)
-{
-    if (session.items.isEmpty())
-        return true;
-    return save(locations, load(locations) << session);
+    return QStringLiteral("Nothing was removed: the Recently Removed journal cannot be written (%1)").arg(error);
 }
 
 } // namespace RemovalJournal
+
+RecordedRemoval::RecordedRemoval(const Locations &locations, const QString &source, const QDateTime &time)
+    : m_store(RemovalJournal::open(locations))
+{
+    m_sessionId = m_store->beginSession(time, source);
+}
+
+RecordedRemoval::~RecordedRemoval()
+{
+    m_store->endSession();
+}
+
+bool RecordedRemoval::record(const PlanOutcome &outcome)
+{
+    const std::optional<JournalItem> item = RemovalJournal::itemFor(outcome);
+    return !item || m_store->add(*item);
+}
+
+PlanOutcomeSink RecordedRemoval::sink()
+{
+    return [this](const PlanOutcome &outcome) { return record(outcome); };
+}
+
 } // namespace nuvrel

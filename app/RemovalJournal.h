@@ -1,61 +1,64 @@
 #pragma once
 
 #include "app/PlanExecutor.h"
+#include "platform/JournalStore.h"
 #include "platform/Locations.h"
 
-#include <QDateTime>
-#include <QList>
-#include <QString>
+#include <memory>
 
 namespace nuvrel {
 
-// One item of a recorded clean or move.
-struct JournalItem
-{
-    QByteArray path; // where it was, byte-exact
-    bool trashed = false; // false: deleted permanently, not restorable
-    qint64 size = 0;
-    QByteArray trashFolder; // the Trash it went to (trashed items only)
-    QByteArray trashName; // its name in that Trash's files/ folder
-    bool putBack = false; // returned to path by Put Back
-
-    friend bool operator==(const JournalItem &, const JournalItem &) = default;
-};
-
-// One clean or move: what it removed and where the trashed items went.
-struct JournalSession
-{
-    QString id;
-    QDateTime time;
-    QString source; // "Smart Care", "Cleanup", "Large Files", "nuvrel-cli clean", …
-    QList<JournalItem> items;
-
-    qint64 totalSize() const;
-    friend bool operator==(const JournalSession &, const JournalSession &) = default;
-};
-
-// The journal of recent cleans and moves, newest last, in
-// dataHome/Nuvrel/recently-removed.json. It keeps the last kMaxSessions.
+// The journal of recent cleans and moves (JournalStore.h), in
+// dataHome/Nuvrel/recently-removed.sqlite.
 namespace RemovalJournal {
 
-constexpr int kMaxSessions = 50;
+constexpr int kMaxSessions = JournalStore::kMaxSessions;
 
-QByteArray filePath(const Locations &locations);
+QByteArray folder(const Locations &locations);
+// The journal of earlier versions, a JSON file in the same folder: its
+// sessions are taken over once, then it is kept as "<file>.imported".
+QByteArray legacyFilePath(const Locations &locations);
 
-// The session a run of a plan makes: what was trashed (with where it went)
-// and what was deleted; nothing else. Its id is new.
-JournalSession sessionFor(const PlanReport &report, const QString &source, const QDateTime &time);
+// The journal, open for reading and writing, with a legacy journal taken
+// over; isUsable() is false (error() says why) when it cannot be written.
+std::unique_ptr<JournalStore> open(const Locations &locations);
 
-// The recorded sessions. A missing journal is empty; a damaged or oversized
-// one is set aside as "<file>.damaged-<time>" and reads as empty.
+// The recorded sessions, oldest first; empty when the journal cannot be read.
 QList<JournalSession> load(const Locations &locations);
-// Writes the sessions in one step, keeping only the newest kMaxSessions.
-bool save(const Locations &locations, QList<JournalSession> sessions);
-// Adds a session that removed anything; false when it could not be written.
-bool record(const Locations &locations, const JournalSession &session);
 
-QByteArray toJson(const QList<JournalSession> &sessions);
+// The journal item for what an entry's run did: what was trashed (with
+// where it went) or deleted; nothing for any other outcome.
+std::optional<JournalItem> itemFor(const PlanOutcome &outcome);
+
 std::optional<QList<JournalSession>> fromJson(const QByteArray &json);
 
+// "Nothing was removed: the Recently Removed journal cannot be written (…)"
+QString unwritableMessage(const QString &error);
+
 } // namespace RemovalJournal
+
+// One clean or move as it is recorded: the session is written before the
+// first item goes, and each item as soon as it went.
+class RecordedRemoval
+{
+public:
+    RecordedRemoval(const Locations &locations, const QString &source, const QDateTime &time);
+    ~RecordedRemoval();
+    RecordedRemoval(const RecordedRemoval &) = delete;
+    RecordedRemoval &operator=(const RecordedRemoval &) = delete;
+
+    // False when the journal cannot be written: then nothing may be removed.
+    bool isOpen() const { return m_sessionId.has_value(); }
+    QString error() const { return m_store->error(); }
+
+    // Records the outcome when it removed anything; false when that could
+    // not be written (executePlan then stops).
+    bool record(const PlanOutcome &outcome);
+    PlanOutcomeSink sink();
+
+private:
+    std::unique_ptr<JournalStore> m_store;
+    std::optional<QString> m_sessionId;
+};
+
 } // namespace nuvrel

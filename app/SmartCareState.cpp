@@ -88,8 +88,14 @@ QCoro::Task<> SmartCareState::clean()
     QPointer<SmartCareState> self(this);
     const PlatformServices &services = m_app.services();
     const bool junkToTrash = services.preferences && services.preferences->boolValue(PreferenceKeys::junkToTrash);
+    QString refusal;
+    std::shared_ptr<RecordedRemoval> journal = m_app.beginRemoval(QStringLiteral("Smart Care"), refusal);
+    if (!journal) {
+        m_findings->setResults(withMessage(scanState().payload(), refusal));
+        co_return;
+    }
     const PlanReport report = co_await m_app.executeCleaning(cleaningPlan(scanState().payload(), false, junkToTrash),
-                                                             AppModule::smartCare);
+                                                             AppModule::smartCare, std::move(journal));
     if (!self || !scanState().hasResults())
         co_return;
     m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));

@@ -60,11 +60,13 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         return exitSuccess;
     }
     bool stop = false;
-    const PlanReport report = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli apply"), stop);
-    const int status = reportPlanRun(context, report);
+    const std::optional<PlanReport> report = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli apply"), stop);
+    if (!report)
+        return exitFailure;
+    const int status = reportPlanRun(context, *report);
     if (!stop)
         return status;
-    context.err << "nuvrel-cli apply: stopped; " << report.notStarted.size() << " items not started, left untouched\n";
+    context.err << "nuvrel-cli apply: stopped; " << report->notStarted.size() << " items not started, left untouched\n";
     return exitStopped;
 }
 

@@ -83,7 +83,10 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     // again just before it goes. Freed counts what was really unlinked,
     // also from an item that could only be emptied in part.
     bool stop = false;
-    const PlanReport report = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli clean"), stop);
+    const std::optional<PlanReport> run = runRecordedPlan(context, plan, QStringLiteral("nuvrel-cli clean"), stop);
+    if (!run)
+        return exitFailure;
+    const PlanReport &report = *run;
     QList<CleanableItem> removed;
     QList<const PlanOutcome *> problems;
     for (const PlanOutcome &outcome : report.outcomes) {

@@ -61,17 +61,24 @@ int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteA
     return exitSuccess;
 }
 
-PlanReport runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source, bool &stopped)
+std::optional<PlanReport> runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source,
+                                          bool &stopped)
 {
+    RecordedRemoval journal(context.services.locations, source, context.services.clock->now());
+    if (!journal.isOpen()) {
+        context.err << source << ": " << RemovalJournal::unwritableMessage(journal.error()) << '\n';
+        return std::nullopt;
+    }
     std::atomic_bool stop{false};
     PlanReport report;
     {
         const DeferredTermination deferred(stop);
         report = executePlan(plan, context.services.locations,
-                             RemovalLimits::inForce(context.services.preferences.get()), {}, &stop);
+                             RemovalLimits::inForce(context.services.preferences.get()), {}, &stop, journal.sink());
     }
-    RemovalJournal::record(context.services.locations,
-                           RemovalJournal::sessionFor(report, source, context.services.clock->now()));
+    if (!journal.error().isEmpty())
+        context.err << source << ": the Recently Removed journal could not be written (" << journal.error()
+                    << "); what was not started was left untouched\n";
     stopped = stop;
     return report;
 }

@@ -22,8 +22,11 @@ int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteA
 
 // Carries out the plan as "clean --yes" and "apply --yes" do: a signal lets
 // the current item finish and leaves the rest (stopped is then set), and
-// the run is recorded in the Recently Removed journal under source.
-PlanReport runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source, bool &stopped);
+// each item is recorded in the Recently Removed journal under source as it
+// goes. Nothing, and nothing removed, when the journal cannot be written
+// (the reason is printed).
+std::optional<PlanReport> runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source,
+                                          bool &stopped);
 
 // Prints what a run of a plan did (JSON with --json) and returns the exit
 // status: 0 when nothing was skipped or failed, 1 otherwise.

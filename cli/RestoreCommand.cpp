@@ -3,7 +3,7 @@
 #include "app/model/ByteCount.h"
 #include "cli/Commands.h"
 #include "cli/TextTable.h"
-#include "platform/FileInfo.h"
+#include "platform/TerminationSignals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +49,7 @@ void listSession(CommandContext &context, const JournalSession &session)
                     {Align::left, Align::right, Align::left});
     for (const JournalItem &item : session.items) {
         table.addRow({journalItemStateText(journalItemState(item)), formatByteCount(item.size, ByteCountStyle::file),
-                      displayName(item.path)});
+                      item.path});
     }
     context.out << table.render() << '\n' << "Run again with --yes to put back what is in the Trash.\n";
 }
@@ -76,13 +76,12 @@ int reportPutBack(CommandContext &context, const QList<PutBackOutcome> &outcomes
         object.insert(QStringLiteral("outcomes"), array);
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        for (const PutBackOutcome &outcome : outcomes) {
-            context.out << putBackKindName(outcome.kind) << ": " << displayName(outcome.item.path);
-            if (!outcome.reason.isEmpty())
-                context.out << ": " << outcome.reason;
-            context.out << '\n';
-        }
-        context.out << putBackMessage(outcomes) << '\n';
+        using Align = TextTable::Align;
+        TextTable table({QStringLiteral("Outcome"), QStringLiteral("Path"), QStringLiteral("Reason")},
+                        {Align::left, Align::left, Align::left});
+        for (const PutBackOutcome &outcome : outcomes)
+            table.addRow({putBackKindName(outcome.kind), outcome.item.path, outcome.reason});
+        context.out << table.render() << '\n' << terminalText(putBackMessage(outcomes)) << '\n';
     }
     return stayed ? exitFailure : exitSuccess;
 }
@@ -94,10 +93,21 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         listSession(context, session);
         return exitSuccess;
     }
-    const std::optional<QList<PutBackOutcome>> outcomes = putBack(context.services.locations, session.id);
+    // A signal lets the item being put back finish (each is marked in the
+    // journal as it comes back) and leaves the rest in the Trash.
+    std::atomic_bool stop{false};
+    std::optional<QList<PutBackOutcome>> outcomes;
+    {
+        const DeferredTermination deferred(stop);
+        outcomes = putBack(context.services.locations, session.id, std::nullopt, &stop);
+    }
     if (!outcomes)
         throw UsageError(QStringLiteral("the session is no longer recorded"));
-    return reportPutBack(context, *outcomes);
+    const int status = reportPutBack(context, *outcomes);
+    if (!stop)
+        return status;
+    context.err << "nuvrel-cli restore: stopped; the rest stays in the Trash\n";
+    return exitStopped;
 }
 
 } // namespace

@@ -23,8 +23,6 @@ class UserControlTest : public QObject
 private slots:
     void putBackRestoresTheTreeButNeverOverwrites();
     void cleanupWithJunkToTrashCanBePutBackFromTheWindow();
-    void journalKeepsTheLastSessionsAndSetsADamagedOneAside();
-    void journalKeepsPathBytes();
     void excludes_data();
     void excludes();
     void exclusionLeavesEveryScanOut_data();
@@ -75,10 +73,13 @@ void UserControlTest::putBackRestoresTheTreeButNeverOverwrites()
     const RemovalPlan plan{{trashEntry(docs + "/project", docs), trashEntry(docs + "/project/deeper/plan.txt", docs),
                             trashEntry(docs + "/report.pdf", docs), trashEntry(docs + "/taken.txt", docs),
                             trashEntry(docs + "/emptied.txt", docs), trashEntry(docs + "/\xff\xfe.bin", docs)}};
-    const PlanReport report = executePlan(plan, fixture.services().locations, {});
-    QCOMPARE(report.count(PlanOutcome::Kind::trashed), 6);
-    const JournalSession session = RemovalJournal::sessionFor(report, "Large Files", fixture.clock().now());
-    QVERIFY(RemovalJournal::record(fixture.services().locations, session));
+    {
+        RecordedRemoval journal(fixture.services().locations, "Large Files", fixture.clock().now());
+        const PlanReport report = executePlan(plan, fixture.services().locations, {}, {}, nullptr, journal.sink());
+        QCOMPARE(report.count(PlanOutcome::Kind::trashed), 6);
+    }
+    const JournalSession session = RemovalJournal::load(fixture.services().locations).last();
+    QCOMPARE(session.items.size(), 6);
     QVERIFY(!entryExists(docs + "/project"));
 
     // Meanwhile another file takes one original path, and one entry is
@@ -151,45 +152,6 @@ void UserControlTest::cleanupWithJunkToTrashCanBePutBackFromTheWindow()
     QCOMPARE(recent.message(), "Put back 1 item");
     QCOMPARE(homeSnapshot(fixture.home()), before);
     QCOMPARE(recent.sessions().first().toMap()["restorable"].toInt(), 0);
-}
-
-void UserControlTest::journalKeepsTheLastSessionsAndSetsADamagedOneAside()
-{
-    FixturePlatform fixture;
-    const Locations &locations = fixture.services().locations;
-    for (int i = 0; i < RemovalJournal::kMaxSessions + 3; ++i) {
-        JournalSession session;
-        session.id = QString::number(i);
-        session.time = fixture.clock().now();
-        session.items.append(JournalItem{"/a", false, 1, {}, {}, false});
-        QVERIFY(RemovalJournal::record(locations, session));
-    }
-    QList<JournalSession> sessions = RemovalJournal::load(locations);
-    QCOMPARE(sessions.size(), RemovalJournal::kMaxSessions);
-    QCOMPARE(sessions.first().id, "3");
-    QCOMPARE(sessions.last().id, QString::number(RemovalJournal::kMaxSessions + 2));
-
-    const QByteArray file = RemovalJournal::filePath(locations);
-    QVERIFY(writeFile(file, "{\"version\":1,\"sessions\":[{\"id\":7}]"));
-    QVERIFY(RemovalJournal::load(locations).isEmpty());
-    QVERIFY(!entryExists(file));
-    const QList<QByteArray> kept = namesIn(file.left(file.lastIndexOf('/')));
-    QCOMPARE(kept.size(), 1);
-    QVERIFY(kept.first().startsWith("recently-removed.json.damaged-"));
-}
-
-void UserControlTest::journalKeepsPathBytes()
-{
-    JournalSession session;
-    session.id = "abc";
-    session.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
-    session.source = "Cleanup";
-    session.items = {JournalItem{"/h/\xff\n.bin", true, 5, "/h/.local/share/Trash", "\xff\n.bin", false},
-                     JournalItem{"/h/.cache/x", false, 9, {}, {}, false}};
-    const std::optional<QList<JournalSession>> read = RemovalJournal::fromJson(RemovalJournal::toJson({session}));
-    QVERIFY(read);
-    QCOMPARE(read->size(), 1);
-    QCOMPARE(read->first(), session);
 }
 
 void UserControlTest::excludes_data()
