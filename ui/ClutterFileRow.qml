@@ -17,6 +17,8 @@ Rectangle {
     property string path: ""
     // The folder that holds the file, as shown under its name.
     property string folder: ""
+    // When the file was last changed, shown beside its size.
+    property string modified: ""
     // Offers "Use Folder as Reference" (duplicates).
     property bool canUseAsReference: false
     // Extra content between the name and the size (the "Largest" badge).
@@ -86,6 +88,13 @@ Rectangle {
             id: accessorySlot
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
+        }
+        Text {
+            objectName: "modifiedText"
+            visible: root.modified.length > 0
+            text: root.modified
+            font: Theme.captionFont
+            color: Theme.secondaryText
         }
         Text {
             text: Status.fileBytes(root.size)

@@ -139,19 +139,6 @@ QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
     return screen;
 }
 
-QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found.append(child);
-        found.append(visibleItems(child, objectName));
-    }
-    return found;
-}
-
 // The thumbnail views below root that have finished loading.
 int readyThumbnails(QQuickItem *root)
 {
@@ -614,21 +601,22 @@ void ClutterScreensTest::rowMenuActsOnItsRow()
 void ClutterScreensTest::largestBadge_data()
 {
     QTest::addColumn<QList<qint64>>("sizes");
-    QTest::addColumn<int>("largest");
-    QTest::newRow("largest first") << QList<qint64>{30, 20, 10} << 0;
-    QTest::newRow("largest last") << QList<qint64>{10, 20, 30} << 2;
-    QTest::newRow("tie goes to the first") << QList<qint64>{10, 30, 30, 20} << 1;
-    QTest::newRow("all equal") << QList<qint64>{5, 5} << 0;
+    QTest::addColumn<int>("largest"); // the copy Keep Largest keeps
+    QTest::addColumn<bool>("badged"); // only a strictly largest copy is
+    QTest::newRow("largest first") << QList<qint64>{30, 20, 10} << 0 << true;
+    QTest::newRow("largest last") << QList<qint64>{10, 20, 30} << 2 << true;
+    QTest::newRow("a tie keeps the first, badges none") << QList<qint64>{10, 30, 30, 20} << 1 << false;
+    QTest::newRow("all equal") << QList<qint64>{5, 5} << 0 << false;
 }
 
-// One badge per card, on the right row of the screen.
+// At most one badge per card, on the right row of the screen.
 void ClutterScreensTest::largestBadge()
 {
     QFETCH(QList<qint64>, sizes);
     QFETCH(int, largest);
+    QFETCH(bool, badged);
     DuplicateGroup group;
-    group.id = QStringLiteral("name:file.bin");
-    group.matchType = DuplicateMatchType::similarName;
+    group.id = QStringLiteral("hash:file.bin");
     for (qsizetype i = 0; i < sizes.size(); ++i)
         group.items.append(item(QStringLiteral("file%1.bin").arg(i), sizes[i]));
 
@@ -644,13 +632,15 @@ void ClutterScreensTest::largestBadge()
     QQuickItem *groups = findItem(screen, "duplicateGroups");
     QVERIFY(groups);
     const QList<QQuickItem *> badges = visibleItems(groups, "largestBadge");
-    QCOMPARE(badges.size(), 1);
-    // The badge's row shows the largest file's name.
-    QQuickItem *row = badges[0];
-    while (row && !row->property("name").isValid())
-        row = row->parentItem();
-    QVERIFY(row);
-    QCOMPARE(row->property("name").toString(), group.items[largest].name);
+    QCOMPARE(badges.size(), badged ? 1 : 0);
+    if (badged) {
+        // The badge's row shows the largest file's name.
+        QQuickItem *row = badges[0];
+        while (row && !row->property("name").isValid())
+            row = row->parentItem();
+        QVERIFY(row);
+        QCOMPARE(row->property("name").toString(), group.items[largest].name);
+    }
 
     // "Keep Largest" ticks every copy but that one.
     click(findItem(groups, "keepLargest"));
@@ -864,6 +854,9 @@ void ClutterScreensTest::applicationsScreen()
 
 // From the idle face to the Trash: scan, "Select All Duplicates", confirm.
 // One copy of every group stays; nothing else on disk changes.
+// Select All ticks the extra copies of identical files only. The two
+// reports of one name hold different text: their card says so, offers no
+// Keep Largest and counts nothing recoverable; the user ticks one by hand.
 void ClutterScreensTest::duplicatesToTrash()
 {
     UiFixture fixture;
@@ -878,9 +871,28 @@ void ClutterScreensTest::duplicatesToTrash()
     QCoro::waitFor(state.clutter()->duplicates()->scan());
     QCOMPARE(state.clutter()->duplicates()->scanState().payload().size(), 3);
     QVERIFY(waitForFrames(main));
+    QObject *duplicates = screen->property("duplicates").value<QObject *>();
+    // Only the copies of identical files count as recoverable.
+    const qint64 beach = QFileInfo(QFile::decodeName(fixture.home() + "/Pictures/beach.jpg")).size();
+    QCOMPARE(duplicates->property("recoverableSize").toLongLong(), 40'000 + beach);
+
+    QQuickItem *groups = findItem(screen, "duplicateGroups");
+    QQuickItem *reportRow = findItem(groups, "duplicate-report (1).pdf");
+    QVERIFY(reportRow);
+    QQuickItem *card = reportRow;
+    while (card && card->property("matchText").toString().isEmpty())
+        card = card->parentItem();
+    QVERIFY(card);
+    QCOMPARE(card->property("matchText").toString(), QString::fromUtf8("Similar Name \u2014 contents differ"));
+    QVERIFY(!findItem(card, "keepLargest")->isVisible());
+    QVERIFY(!findItem(card, "recoverableText")->isVisible());
+    QVERIFY(visibleItems(card, "largestBadge").isEmpty());
+    QVERIFY(!findItem(reportRow, "modifiedText")->property("text").toString().isEmpty());
 
     click(findItem(screen, "selectAllDuplicates"));
-    QTRY_COMPARE(screen->property("duplicates").value<QObject *>()->property("selectedCount").toInt(), 3);
+    QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 2);
+    click(reportRow);
+    QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 3);
     click(findItem(screen, "duplicatesMoveToTrash"));
     QTRY_VERIFY(screen->property("showDuplicateConfirmation").toBool());
     QVERIFY(waitForFrames(main));
@@ -894,8 +906,8 @@ void ClutterScreensTest::duplicatesToTrash()
     QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg")
             != testing::entryExists(home + "/Downloads/beach copy.jpg"));
     QVERIFY(testing::entryExists(home + "/Desktop/notes.txt") != testing::entryExists(home + "/Documents/notes.txt"));
-    QVERIFY(testing::entryExists(home + "/Documents/report.pdf")
-            != testing::entryExists(home + "/Documents/report (1).pdf"));
+    QVERIFY(testing::entryExists(home + "/Documents/report.pdf"));
+    QVERIFY(!testing::entryExists(home + "/Documents/report (1).pdf"));
     for (const char *untouched : {"/Pictures/forest.jpg", "/Movies/holiday.mkv", "/Downloads/broken.jpg"})
         QVERIFY(testing::entryExists(home + untouched));
 }
