@@ -5,6 +5,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/HashCache.h"
 #include "platform/ScanRoots.h"
+#include "platform/UserFolders.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
 
@@ -231,8 +232,8 @@ DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locatio
 QList<QByteArray> DuplicateScanner::roots() const
 {
     QList<QByteArray> roots;
-    for (const QByteArray &folder : personalFolderNames())
-        roots.append(m_locations.inHome(folder));
+    for (const PersonalFolder &folder : personalFolders(m_locations))
+        roots.append(folder.path);
     return admittedScanRoots(roots, m_locations);
 }
 

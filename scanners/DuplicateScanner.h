@@ -70,7 +70,7 @@ public:
     // The same, compact: for callers that take one group at a time.
     DuplicateFindings scan(const ProgressCallback &progress = {}) const;
 
-    // Downloads, Documents, Desktop, Movies, Music and Pictures of the home.
+    // The personal folders (UserFolders.h).
     QList<QByteArray> roots() const;
 
     // SHA-256 of the whole content as 64 lower-case hex digits, read in

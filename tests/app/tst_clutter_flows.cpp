@@ -255,7 +255,8 @@ void ClutterFlowsTest::photoScanRelaysScannerProgress()
     // The scanner's values in order (0 once: the start already is 0). Values
     // still queued when the scan has ended are dropped, so only a tail may
     // be missing.
-    const QList<double> reported{0, 1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0, 1};
+    // Nine personal folders and the library: a tenth each.
+    const QList<double> reported{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1};
     QVERIFY(!values.isEmpty());
     QVERIFY2(closeTo(values, reported.first(values.size())), qPrintable(QDebug::toString(values)));
 }
