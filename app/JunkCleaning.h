@@ -15,7 +15,8 @@ QString foundMessage(qsizetype count, qint64 bytes);
 RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently, bool junkToTrash);
 
 // The results after a clean: the ticked items leave the list whether or not
-// their removal worked, and the message tells what was freed.
-ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, bool junkToTrash);
+// their removal worked, and the message tells what was freed and what was
+// moved to the Trash.
+ScanResults withoutTicked(const ScanResults &results, const PlanReport &report);
 
 } // namespace nuvrel
