@@ -13,7 +13,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
 {
     // 1. The owned objects, once, in this order.
     m_appearance = new Appearance(m_services.preferences, this);
-    m_exclusions = new Exclusions(m_services.preferences, this);
+    m_exclusions = new Exclusions(m_services.preferences, m_services.locations, this);
     m_monitors = new Monitors(m_services, this);
     m_undecodablePictures = std::make_unique<UndecodablePictures>(HashCache::folderFor(m_services.locations),
                                                                   m_services.locations.systemRoot);

@@ -21,6 +21,9 @@ Rectangle {
     property string modified: ""
     // Offers "Use Folder as Reference" (duplicates).
     property bool canUseAsReference: false
+    // Offers "Exclude Folder": not for a folder of the system or one that
+    // holds the home (Exclusions::offersFolderOf).
+    property bool canExcludeFolder: false
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -150,6 +153,8 @@ Rectangle {
             }
             SymbolMenuItem {
                 objectName: "excludeFolderMenuItem"
+                visible: rowMenu.row !== null && rowMenu.row.canExcludeFolder
+                height: visible ? implicitHeight : 0
                 text: "Exclude Folder"
                 symbol: "nosign"
                 onTriggered: rowMenu.row.excludeRequested(true)

@@ -110,6 +110,7 @@ Rectangle {
                 modified: modelData.modified
                 isSelected: modelData.isSelected
                 canUseAsReference: true
+                canExcludeFolder: AppState.exclusions.offersFolderOf(modelData.path)
                 accessory: Rectangle {
                     objectName: row.modelData.isReference ? "referenceBadge" : "largestBadge"
                     visible: row.modelData.isLargest || row.modelData.isReference

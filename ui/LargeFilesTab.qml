@@ -86,6 +86,7 @@ Item {
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
+                canExcludeFolder: AppState.exclusions.offersFolderOf(path)
                 onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
                 onTrashRequested: AppState.clutter.trashLargeFile(itemId)

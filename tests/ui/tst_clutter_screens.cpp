@@ -54,6 +54,10 @@ private slots:
     void applicationsScreen();
     void duplicatesToTrash();
     void applicationsLoadAndUninstall();
+    void hideOneApplication();
+    void everyTabCanScanAgain_data();
+    void everyTabCanScanAgain();
+    void putBackShowsTheFilesAgain();
 };
 
 namespace {
@@ -943,6 +947,105 @@ void ClutterScreensTest::applicationsLoadAndUninstall()
     QTRY_COMPARE(shown->property("count").toInt(), 0);
     QVERIFY(!screen->property("showTrashConfirmation").toBool());
     QVERIFY(!testing::entryExists(bundle));
+}
+
+// An application's menu hides that application only: its folder, which the
+// others share, is never offered.
+void ClutterScreensTest::hideOneApplication()
+{
+    UiFixture fixture;
+    for (const char *name : {"Calculator", "Notes"}) {
+        QVERIFY(testing::writeFile(fixture.systemRoot() + "/Applications/" + name + ".app/Contents/MacOS/binary",
+                                   QByteArray(70'000, 'c')));
+    }
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QQuickItem *screen = showModule(main, state, AppModule::applications);
+    QVERIFY(screen);
+    QObject *shown = screen->property("shown").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(shown->property("count").toInt(), 2, 10000);
+    QTRY_VERIFY(!state.applications()->loading());
+    QVERIFY(waitForFrames(main));
+
+    QQuickItem *calculator = findItem(screen, "application-Calculator");
+    QVERIFY(calculator);
+    click(findItem(calculator, "applicationMenuButton"));
+    QVERIFY(waitForFrames(main));
+    QVERIFY(visibleItems(main->contentItem(), "excludeFolderMenuItem").isEmpty());
+    QVERIFY(visibleItems(main->contentItem(), "neverShowMenuItem").isEmpty());
+    const QList<QQuickItem *> hide = visibleItems(main->contentItem(), "hideApplicationMenuItem");
+    QCOMPARE(hide.size(), 1);
+    QCOMPARE(hide.first()->property("text").toString(), "Hide This Application");
+    click(hide.first());
+    QTRY_COMPARE(shown->property("count").toInt(), 1);
+    QCOMPARE(state.exclusions()->paths(), QList<QByteArray>{fixture.systemRoot() + "/Applications/Calculator.app"});
+    QVERIFY(findItem(screen, "application-Notes"));
+}
+
+void ClutterScreensTest::everyTabCanScanAgain_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("large files") << int(Tab::largeFiles);
+    QTest::newRow("photos") << int(Tab::photos);
+    QTest::newRow("duplicates") << int(Tab::duplicates);
+}
+
+// After a scan, stopped or not, each tab offers "Scan Again", which scans.
+void ClutterScreensTest::everyTabCanScanAgain()
+{
+    QFETCH(int, tab);
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", tab);
+    ClutterState &clutter = *state.clutter();
+    QObject *list = tab == int(Tab::largeFiles) ? static_cast<QObject *>(clutter.largeFiles())
+        : tab == int(Tab::photos)               ? static_cast<QObject *>(clutter.photos())
+                                                : static_cast<QObject *>(clutter.duplicates());
+    const auto scan = [&] {
+        if (tab == int(Tab::largeFiles))
+            QCoro::waitFor(clutter.scanLargeFiles());
+        else if (tab == int(Tab::photos))
+            QCoro::waitFor(clutter.scanPhotoLibrary());
+        else
+            QCoro::waitFor(clutter.duplicates()->scan());
+    };
+    scan();
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> again = visibleItems(main->contentItem(), "clutterScanAgain");
+    QCOMPARE(again.size(), 1);
+    QSignalSpy changed(list, SIGNAL(scanStateChanged()));
+    click(again.first());
+    QTRY_VERIFY(changed.count() >= 2); // scanning, then results
+    QTRY_VERIFY(!state.isScanning());
+}
+
+// Duplicates moved to the Trash and put back are listed again.
+void ClutterScreensTest::putBackShowsTheFilesAgain()
+{
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    DuplicatesState &duplicates = *state.clutter()->duplicates();
+    QCoro::waitFor(duplicates.scan());
+    QCOMPARE(duplicates.scanState().payload().size(), 3);
+    duplicates.selectAll();
+    duplicates.trashSelected();
+    QCOMPARE(duplicates.scanState().payload().size(), 1); // the reports of one name
+
+    const QVariantList sessions = state.recentlyRemoved()->sessions();
+    QCOMPARE(sessions.size(), 1);
+    state.recentlyRemoved()->putBackSession(sessions.first().toMap().value("id").toString());
+    QTRY_COMPARE(duplicates.scanState().hasResults() ? duplicates.scanState().payload().size() : 0, 3);
 }
 
 QTEST_MAIN(ClutterScreensTest)
