@@ -54,6 +54,7 @@ Item {
                 selectedCount: root.duplicates.selectedCount
                 selectedSize: root.duplicates.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
+                onScanAgainRequested: AppState.clutter.duplicates.startScan()
             }
             SecondaryButton {
                 objectName: "selectAllDuplicates"
