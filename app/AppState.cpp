@@ -13,7 +13,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
 {
     // 1. The owned objects, once, in this order.
     m_appearance = new Appearance(m_services.preferences, this);
-    m_exclusions = new Exclusions(m_services.preferences, this);
+    m_exclusions = new Exclusions(m_services.preferences, m_services.locations, this);
     m_monitors = new Monitors(m_services, this);
     m_undecodablePictures = std::make_unique<UndecodablePictures>(HashCache::folderFor(m_services.locations),
                                                                   m_services.locations.systemRoot);
@@ -32,6 +32,7 @@ AppState::AppState(PlatformServices services, QObject *parent) : QObject(parent)
     connect(m_clutter->duplicates(), &DuplicatesState::scanStateChanged, this, &AppState::updateIsScanning);
     connect(m_applications, &ApplicationsState::loadingChanged, this, &AppState::updateIsScanning);
     connect(m_exclusions, &Exclusions::added, this, &AppState::applyExclusions);
+    connect(m_recentlyRemoved, &RecentlyRemovedState::putBackInto, this, &AppState::scanAgainAfterPutBack);
 
     // 2–7. Disk figures, battery, performance samples, Wi-Fi and the
     // notification checks, each on its timer for the life of the process.
@@ -86,6 +87,22 @@ void AppState::updateIsScanning()
         return;
     m_isScanning = scanning;
     emit isScanningChanged();
+}
+
+void AppState::scanAgainAfterPutBack(const QString &source)
+{
+    // Only a list that shows results is looked at again: one that is idle or
+    // scanning will show the files on its own.
+    if (source == u"Large Files" && m_clutter->largeFiles()->scanState().hasResults())
+        m_clutter->startLargeFileScan();
+    else if (source == u"Photos" && m_clutter->photos()->scanState().hasResults())
+        m_clutter->startPhotoScan();
+    else if (source == u"Duplicates" && m_clutter->duplicates()->scanState().hasResults())
+        m_clutter->duplicates()->startScan();
+    else if (source == u"Smart Care" && m_smartCare->scanState().hasResults())
+        m_smartCare->startScan();
+    else if (source == u"Cleanup" && m_cleanup->scanState().hasResults())
+        m_cleanup->startScan();
 }
 
 void AppState::applyExclusions(const QList<QByteArray> &excluded)

@@ -105,6 +105,8 @@ private:
     void updateIsScanning();
     // Takes the excluded paths out of every module's current results.
     void applyExclusions(const QList<QByteArray> &excluded);
+    // What a Put Back brought back shows again where it was removed from.
+    void scanAgainAfterPutBack(const QString &source);
 
     PlatformServices m_services;
     double m_paceScale = 1.0;

@@ -177,10 +177,10 @@ void ApplicationsState::open(const QString &id)
         m_app.services().desktop->openUrl(fileUrl(application->path));
 }
 
-void ApplicationsState::exclude(const QString &id, bool folder)
+void ApplicationsState::hide(const QString &id)
 {
     if (const std::optional<CleanableItem> application = listed(id))
-        m_app.exclusions()->excludeItem(*application, folder);
+        m_app.exclusions()->excludeItem(*application, false);
 }
 
 void ApplicationsState::applyExclusions(const QList<QByteArray> &excluded)

@@ -54,7 +54,9 @@ public:
     QVariantMap removalPlan() const;
     Q_INVOKABLE void reveal(const QString &id);
     Q_INVOKABLE void open(const QString &id);
-    Q_INVOKABLE void exclude(const QString &id, bool folder);
+    // "Hide This Application": the application's own entry joins the
+    // exclusions, never the folder it shares with the others.
+    Q_INVOKABLE void hide(const QString &id);
     void applyExclusions(const QList<QByteArray> &excluded);
 
 signals:

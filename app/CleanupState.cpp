@@ -64,7 +64,7 @@ QCoro::Task<> CleanupState::clean()
                                                              AppModule::cleanup, std::move(journal));
     if (!self || !scanState().hasResults())
         co_return;
-    m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));
+    m_findings->setResults(withoutTicked(scanState().payload(), report));
     m_app.monitors()->disk()->refresh();
 }
 

@@ -10,6 +10,10 @@ RemovalPlan duplicatesPlan(const QList<DuplicateGroup> &groups, const KeepRules 
     RemovalPlan plan;
     plan.referenceFolders = referenceFolders;
     for (const DuplicateGroup &group : groups) {
+        // Files of a similar name hold other content: none of them is a copy
+        // that another keeps.
+        if (group.matchType != DuplicateMatchType::exact)
+            continue;
         QList<CleanableItem> staying;
         QList<CleanableItem> going;
         for (const CleanableItem &item : group.items) {

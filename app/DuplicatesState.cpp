@@ -183,6 +183,16 @@ void DuplicatesState::trashSelected()
     const QList<QByteArray> references = m_rules->referenceFolderPaths();
     executePlan(duplicatesPlan(groups, m_rules->chosen(), references), m_app.services().locations,
                 RemovalLimits::inForce(m_app.services().preferences.get()), {}, nullptr, journal->sink());
+    // A file of a similar name goes only as the user ticked it, one by one,
+    // as a large file would: it is no copy, so nothing stays in its place.
+    for (const DuplicateGroup &group : std::as_const(groups)) {
+        if (group.matchType == DuplicateMatchType::exact)
+            continue;
+        for (const CleanableItem &item : group.items) {
+            if (item.isSelected && !ReferenceFolders::holds(references, item.path))
+                m_app.trashItem(item, *journal);
+        }
+    }
     for (DuplicateGroup &group : groups) {
         // A copy whose move fails (or is refused) stays on disk; it leaves
         // the group all the same, as it was ticked (a reference copy never is).

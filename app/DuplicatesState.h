@@ -39,16 +39,18 @@ public:
 
     // A copy inside a reference folder is never ticked.
     Q_INVOKABLE void toggle(const QString &groupId, const QString &itemId);
+    // Leaves a similar-name group as it is (KeepRules.h).
     Q_INVOKABLE void keepLargest(const QString &groupId);
-    // keepLargest in every group.
+    // keepLargest in every exact group.
     Q_INVOKABLE void selectAll();
     // "Select by Rules": the chosen rules in every group.
     Q_INVOKABLE void selectByRules();
     // "Use Folder as Reference": the folder that holds a listed copy.
     Q_INVOKABLE void useFolderAsReference(const QString &groupId, const QString &itemId);
-    // One guarded plan for every group: a group's moves are refused when no
-    // copy of it would stay, and a reference folder is never touched. A
-    // ticked copy whose move fails stays on disk but still leaves its group.
+    // One guarded plan for every exact group: a group's moves are refused
+    // when no copy of it would stay, and a reference folder is never
+    // touched. Ticked files of similar-name groups go one by one. A ticked
+    // copy whose move fails stays on disk but still leaves its group.
     Q_INVOKABLE void trashSelected();
     // A group left with one copy goes. A copy is moved only while another
     // copy of its group stays on disk as a separate file, and never from a

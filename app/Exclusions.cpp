@@ -1,6 +1,8 @@
 #include "app/Exclusions.h"
 #include "app/ExclusionList.h"
 #include "app/PathText.h"
+#include "platform/ItemPath.h"
+#include "platform/ScanRoots.h"
 
 #include <QUrl>
 
@@ -15,8 +17,8 @@ QByteArray folderOf(const QByteArray &path)
 
 } // namespace
 
-Exclusions::Exclusions(std::shared_ptr<PreferencesStore> preferences, QObject *parent)
-    : QObject(parent), m_preferences(std::move(preferences))
+Exclusions::Exclusions(std::shared_ptr<PreferencesStore> preferences, const Locations &locations, QObject *parent)
+    : QObject(parent), m_preferences(std::move(preferences)), m_locations(locations)
 {}
 
 QStringList Exclusions::texts() const
@@ -58,7 +60,27 @@ void Exclusions::remove(const QString &text)
 
 void Exclusions::excludeItem(const CleanableItem &item, bool folder)
 {
-    add(folder ? folderOf(item.path) : item.path);
+    if (!folder)
+        add(item.path);
+    else if (offersFolderOf(item.path))
+        add(folderOf(item.path));
+}
+
+bool Exclusions::offersFolderOf(const QByteArray &path) const
+{
+    const QByteArray folder = folderOf(path);
+    if (isSystemFolder(folder, m_locations) || isSameOrInside(resolvedPath(m_locations.home), resolvedPath(folder)))
+        return false;
+    for (const char *shared : {"/tmp", "/var/tmp"}) {
+        if (resolvedPath(folder) == resolvedPath(m_locations.inSystem(shared)))
+            return false;
+    }
+    return true;
+}
+
+bool Exclusions::offersFolderOf(const QString &pathText) const
+{
+    return offersFolderOf(pathFromText(pathText));
 }
 
 } // namespace nuvrel

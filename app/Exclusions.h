@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/CleanableItem.h"
+#include "platform/Locations.h"
 #include "platform/PreferencesStore.h"
 
 #include <QObject>
@@ -18,7 +19,7 @@ class Exclusions : public QObject
     Q_PROPERTY(QStringList paths READ texts NOTIFY pathsChanged)
 
 public:
-    Exclusions(std::shared_ptr<PreferencesStore> preferences, QObject *parent);
+    Exclusions(std::shared_ptr<PreferencesStore> preferences, const Locations &locations, QObject *parent);
 
     QStringList texts() const;
     // The distinct paths, as bytes.
@@ -28,8 +29,15 @@ public:
     Q_INVOKABLE void add(const QUrl &folderUrl);
     // text is one of the stored texts of paths.
     Q_INVOKABLE void remove(const QString &text);
-    // Excludes item's own path, or with folder the folder that holds it.
+    // Excludes item's own path, or with folder the folder that holds it
+    // when offersFolderOf allows.
     void excludeItem(const CleanableItem &item, bool folder);
+    // Whether "Exclude Folder" may take the folder that holds path: never a
+    // system folder, the shared temporary folders, the home or a folder
+    // holding it, which would hide far more than the user sees.
+    bool offersFolderOf(const QByteArray &path) const;
+    // The same for a path as a row shows it.
+    Q_INVOKABLE bool offersFolderOf(const QString &pathText) const;
 
 signals:
     void pathsChanged();
@@ -38,6 +46,7 @@ signals:
 
 private:
     std::shared_ptr<PreferencesStore> m_preferences;
+    Locations m_locations;
 };
 
 } // namespace nuvrel

@@ -81,6 +81,26 @@ void FindingList::setAllSelected(bool selected)
     updateSelection([selected](CleanableItem &item) { item.isSelected = selected; });
 }
 
+QStringList FindingList::selectedIds() const
+{
+    QStringList ids;
+    if (const ScanResults *current = results()) {
+        for (const CleanableItem &item : current->items) {
+            if (item.isSelected)
+                ids.append(item.id.toString(QUuid::WithoutBraces));
+        }
+    }
+    return ids;
+}
+
+void FindingList::setSelection(const QStringList &ids)
+{
+    QSet<QUuid> uuids;
+    for (const QString &id : ids)
+        uuids.insert(QUuid(id));
+    updateSelection([&uuids](CleanableItem &item) { item.isSelected = uuids.contains(item.id); });
+}
+
 void FindingList::toggle(const QString &id)
 {
     const QUuid uuid(id);

@@ -40,6 +40,10 @@ public:
     Q_INVOKABLE void setSelected(const QString &id, bool selected);
     Q_INVOKABLE void setManySelected(const QStringList &ids, bool selected);
     Q_INVOKABLE void setAllSelected(bool selected);
+    // The ids of the ticked findings, and the ticks set back to exactly
+    // those: what a button that ticks for the user restores on Cancel.
+    QStringList selectedIds() const;
+    void setSelection(const QStringList &ids);
     Q_INVOKABLE void toggle(const QString &id);
     // Unticks all when every item is ticked, else ticks all.
     Q_INVOKABLE void toggleAll();

@@ -5,13 +5,19 @@
 namespace nuvrel {
 namespace {
 
-QString freedMessage(const PlanReport &report, bool junkToTrash)
+// Only deleted bytes leave the disk; what went to the Trash is still on it,
+// so it is told apart: "Freed 2 MB", "Moved 24 MB to the Trash", or both.
+QString freedMessage(const PlanReport &report)
 {
-    QString message = QStringLiteral("Freed ") + formatByteCount(report.released(), ByteCountStyle::file);
-    message += notRemovedNote(report) + heldOpenNote(report);
-    if (junkToTrash)
-        message += QStringLiteral(" (junk moved to the Trash: it can be put back)");
-    return message;
+    const qint64 moved = report.released() - report.freed;
+    QString message;
+    if (moved == 0 || report.freed > 0)
+        message = QStringLiteral("Freed ") + formatByteCount(report.freed, ByteCountStyle::file);
+    if (moved > 0) {
+        message += message.isEmpty() ? QStringLiteral("Moved ") : QStringLiteral(" and moved ");
+        message += formatByteCount(moved, ByteCountStyle::file) + QStringLiteral(" to the Trash");
+    }
+    return message + notRemovedNote(report) + heldOpenNote(report);
 }
 
 } // namespace
@@ -21,7 +27,7 @@ QString foundMessage(qsizetype count, qint64 bytes)
     return QStringLiteral("Found %1 items totaling %2").arg(count).arg(formatByteCount(bytes, ByteCountStyle::file));
 }
 
-ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, bool junkToTrash)
+ScanResults withoutTicked(const ScanResults &results, const PlanReport &report)
 {
     ScanResults remaining;
     for (const CleanableItem &item : results.items) {
@@ -30,7 +36,7 @@ ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, 
     }
     remaining.totalSize = totalSize(remaining.items);
     remaining.itemCount = int(remaining.items.size());
-    remaining.message = freedMessage(report, junkToTrash);
+    remaining.message = freedMessage(report);
     remaining.messageKind = ScanResults::MessageKind::cleaned;
     return remaining;
 }

@@ -15,8 +15,9 @@ QString foundMessage(qsizetype count, qint64 bytes);
 RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently, bool junkToTrash);
 
 // The results after a clean: the ticked items leave the list whether or not
-// their removal worked, and the message tells what was freed.
-ScanResults withoutTicked(const ScanResults &results, const PlanReport &report, bool junkToTrash);
+// their removal worked, and the message tells what was freed and what was
+// moved to the Trash.
+ScanResults withoutTicked(const ScanResults &results, const PlanReport &report);
 // The results as they are, every item kept, with a message that says why
 // nothing was removed.
 ScanResults withMessage(ScanResults results, const QString &message);

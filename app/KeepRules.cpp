@@ -5,7 +5,6 @@
 #include "app/ExclusionList.h"
 #include "platform/FileInfo.h"
 
-#include <QRegularExpression>
 #include <array>
 
 namespace nuvrel {
@@ -186,39 +185,6 @@ KeepRules KeepRules::fromStored(const QStringList &stored)
     return rules;
 }
 
-bool hasCopyMarker(QByteArrayView fileName)
-{
-    static constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
-    // One set per thread, as the expressions may run on several at once.
-    thread_local const QRegularExpression markers[] = {
-        QRegularExpression(QStringLiteral(R"(\s*\(\d+\)$)")),
-        QRegularExpression(QStringLiteral(R"([\s\-_]copy(\s*\d+)?$)"), caseless),
-        QRegularExpression(QStringLiteral(R"(\s*\((another |\d+(st|nd|rd|th) )?copy\)$)"), caseless),
-        QRegularExpression(QStringLiteral(R"(^copy (\(\d+\) )?of )"), caseless),
-    };
-    // The markers are ASCII: a name that is not UTF-8 is read loosely. The
-    // stem is the name without its last extension, or without the last two
-    // ("archive (1).tar.gz").
-    QString stem = QString::fromUtf8(fileName);
-    QStringList stems;
-    for (int extensions = 0; extensions < 2; ++extensions) {
-        const qsizetype dot = stem.lastIndexOf(u'.');
-        if (dot <= 0 || dot == stem.size() - 1)
-            break;
-        stem.truncate(dot);
-        stems.append(stem);
-    }
-    if (stems.isEmpty())
-        stems.append(stem);
-    for (const QString &candidate : std::as_const(stems)) {
-        for (const QRegularExpression &marker : markers) {
-            if (marker.match(candidate).hasMatch())
-                return true;
-        }
-    }
-    return false;
-}
-
 qsizetype keeperIndex(const QList<CleanableItem> &items, const KeepRules &rules,
                       const QList<QByteArray> &referenceFolders)
 {
@@ -236,6 +202,8 @@ qsizetype keeperIndex(const QList<CleanableItem> &items, const KeepRules &rules,
 
 void selectByRules(DuplicateGroup &group, const KeepRules &rules, const QList<QByteArray> &referenceFolders)
 {
+    if (group.matchType != DuplicateMatchType::exact)
+        return;
     const qsizetype kept = keeperIndex(group.items, rules, referenceFolders);
     for (qsizetype i = 0; i < group.items.size(); ++i)
         group.items[i].isSelected = i != kept && !ReferenceFolders::holds(referenceFolders, group.items[i].path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/CopyMarker.h"
 #include "app/model/DuplicateGroup.h"
 
 #include <QByteArrayView>
@@ -52,17 +53,13 @@ struct KeepRules
     friend bool operator==(const KeepRules &, const KeepRules &) = default;
 };
 
-// Whether a file name carries a copy marker: " (2)", " copy", "_copy 3",
-// " (copy)", " (another copy)", " (3rd copy)" at the end of its stem, or
-// "Copy of " in front, in any case.
-bool hasCopyMarker(QByteArrayView fileName);
-
 // The index of the copy that stays, or -1 for an empty list.
 qsizetype keeperIndex(const QList<CleanableItem> &items, const KeepRules &rules,
                       const QList<QByteArray> &referenceFolders);
 
 // Ticks every copy but the one that stays, and never a copy inside a
-// reference folder.
+// reference folder. A similar-name group is left as the user ticked it: its
+// files differ, so no rule may pick one for the Trash.
 void selectByRules(DuplicateGroup &group, const KeepRules &rules, const QList<QByteArray> &referenceFolders);
 
 } // namespace nuvrel

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace nuvrel {
 namespace {
@@ -71,9 +72,18 @@ void RecentlyRemovedState::putBackItem(const QString &sessionId, const QString &
 
 void RecentlyRemovedState::putBack(const QString &sessionId, const std::optional<QByteArray> &onlyPath)
 {
+    QString source;
+    for (const QVariant &session : std::as_const(m_sessions)) {
+        if (session.toMap().value(QStringLiteral("id")).toString() == sessionId)
+            source = session.toMap().value(QStringLiteral("source")).toString();
+    }
     const std::optional<QList<PutBackOutcome>> outcomes = nuvrel::putBack(m_locations, sessionId, onlyPath);
     m_message = outcomes ? putBackMessage(*outcomes) : QStringLiteral("That session is no longer recorded");
     refresh();
+    if (outcomes && std::any_of(outcomes->cbegin(), outcomes->cend(), [](const PutBackOutcome &outcome) {
+            return outcome.kind == PutBackOutcome::Kind::restored;
+        }))
+        emit putBackInto(source);
 }
 
 } // namespace nuvrel

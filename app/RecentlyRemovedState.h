@@ -33,6 +33,10 @@ public:
 
 signals:
     void changed();
+    // After a Put Back brought something back: the screen it was removed
+    // from (the session's source, "Duplicates", "Large Files", …) lists it
+    // no more and should look again.
+    void putBackInto(const QString &source);
 
 private:
     void putBack(const QString &sessionId, const std::optional<QByteArray> &onlyPath);

@@ -98,7 +98,7 @@ QCoro::Task<> SmartCareState::clean()
                                                              AppModule::smartCare, std::move(journal));
     if (!self || !scanState().hasResults())
         co_return;
-    m_findings->setResults(withoutTicked(scanState().payload(), report, junkToTrash));
+    m_findings->setResults(withoutTicked(scanState().payload(), report));
     m_app.monitors()->disk()->refresh();
 }
 

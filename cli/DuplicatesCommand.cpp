@@ -140,8 +140,9 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         const DuplicateGroup &group = *shown;
         ++shownCount;
         wasted += group.wastedSpace();
-        context.out << rawValue(group.matchType) << ", " << group.items.size() << " files, "
-                    << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted";
+        context.out << matchLabel(group.matchType) << ", " << group.items.size() << " files";
+        if (group.matchType == DuplicateMatchType::exact)
+            context.out << ", " << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted";
         if (const qsizetype kept = referenceCopies(group, references))
             context.out << ", " << kept << " in reference folders";
         context.out << " (" << group.id << ")\n" << findingsTable(group.items) << '\n';
@@ -155,8 +156,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 Command duplicatesCommand()
 {
     return {"duplicates",
-            QStringLiteral("Copies among the personal folders: identical content, or names that differ by a copy "
-                           "marker"),
+            QStringLiteral("Copies among the personal folders: identical content, or a file beside the one whose "
+                           "name it carries with a copy marker (contents differ)"),
             {planOutOption(),
              {"--reference", "DIR",
               QStringLiteral("a folder whose copies are never moved (a backup, an archive), besides the settings' "

@@ -34,8 +34,8 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 Command largeCommand()
 {
     return {"large",
-            QStringLiteral("Files of at least --min bytes in Downloads, Documents, Desktop, Movies and Music, "
-                           "largest first"),
+            QStringLiteral("Files of at least --min bytes in the personal folders but Pictures (Downloads, "
+                           "Documents, Desktop, Music, Videos, … as user-dirs.dirs names them), largest first"),
             {{"--min", "BYTES", QStringLiteral("the smallest size reported (default 50000000)")}, planOutOption()},
             {},
             run};

@@ -354,10 +354,14 @@ void NotificationMonitor::checkSmartCareReminder()
         return;
     const int period = smartCarePeriodDays(
         m_defaults->stringValue(PreferenceKeys::smartCareFrequency, PreferenceKeys::smartCareFrequency.screenDefault));
-    // Never scanned: as if the last scan were at the start of the calendar.
-    const QDateTime lastScan = m_defaults->dateValue(PreferenceKeys::lastSmartCareScan)
-                                   .value_or(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
-    const std::optional<qint64> elapsed = wholeDaysBetween(lastScan, now());
+    const std::optional<QDateTime> lastScan = m_defaults->dateValue(PreferenceKeys::lastSmartCareScan);
+    // Never scanned: no count of days since the start of the calendar.
+    if (!lastScan) {
+        post({QStringLiteral("nuvrel.smartCareReminder"), QStringLiteral("Time for Smart Care"),
+              QStringLiteral("You haven't run Smart Care yet.")});
+        return;
+    }
+    const std::optional<qint64> elapsed = wholeDaysBetween(*lastScan, now());
     if (elapsed && *elapsed < period)
         return;
     const QString elapsedText = elapsed ? QString::number(*elapsed) + QStringLiteral(" days")

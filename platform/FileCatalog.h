@@ -70,6 +70,8 @@ public:
     qint64 size(qsizetype i) const { return m_files[size_t(i)].size; }
     QByteArray path(qsizetype i) const;
     QByteArrayView name(qsizetype i) const { return QByteArrayView(m_names.at(m_files[size_t(i)].name)); }
+    // The folder that holds the file, as a number that files of one folder share.
+    quint32 folder(qsizetype i) const { return m_files[size_t(i)].folder; }
     // The root the file was found under, exactly as it was passed.
     const QByteArray &root(qsizetype i) const;
     // What the walk saw of the file.

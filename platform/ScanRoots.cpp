@@ -1,6 +1,7 @@
 #include "platform/ScanRoots.h"
 
 #include "platform/ItemPath.h"
+#include "platform/UserFolders.h"
 
 #include <QMutex>
 #include <sys/stat.h>
@@ -39,10 +40,9 @@ PassedOverRootHandler g_handler = nullptr;
 
 } // namespace
 
-const QList<QByteArray> &personalFolderNames()
+bool isSystemFolder(const QByteArray &path, const Locations &locations)
 {
-    static const QList<QByteArray> names{"Downloads", "Documents", "Desktop", "Movies", "Music", "Pictures"};
-    return names;
+    return isInsideSystemFolder(resolvedPath(path), locations, resolvedPath(locations.home));
 }
 
 std::optional<QString> scanRootRefusal(const QByteArray &root, const Locations &locations)
@@ -58,8 +58,8 @@ std::optional<QString> scanRootRefusal(const QByteArray &root, const Locations &
         return QStringLiteral("a symbolic link to the root folder");
     if (isSameOrInside(home, real))
         return QStringLiteral("a symbolic link to the home folder or a folder holding it");
-    for (const QByteArray &name : personalFolderNames()) {
-        const QByteArray personal = locations.inHome(name);
+    for (const PersonalFolder &folder : personalFolders(locations)) {
+        const QByteArray &personal = folder.path;
         if (personal == root)
             continue;
         if (isSameOrInside(resolvedPath(personal), real))

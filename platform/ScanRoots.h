@@ -8,9 +8,9 @@
 
 namespace nuvrel {
 
-// The personal folders of a home, by name: the one list every scan of the
-// user's own files walks.
-const QList<QByteArray> &personalFolderNames();
+// Whether path is, or is inside, a folder of the system (/usr, /etc, /var
+// but /var/tmp, /opt, …), as a link's target is judged below.
+bool isSystemFolder(const QByteArray &path, const Locations &locations);
 
 // Why a scan root must not be walked, or nothing when it may. A root that is
 // a symbolic link is followed only when what it leads to is none of: "/",

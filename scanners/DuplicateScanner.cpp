@@ -1,15 +1,16 @@
 #include "scanners/DuplicateScanner.h"
 
+#include "app/model/CopyMarker.h"
 #include "platform/FileCatalog.h"
 #include "platform/FreedMemory.h"
 #include "platform/HashCache.h"
 #include "platform/ScanRoots.h"
+#include "platform/UserFolders.h"
 #include "platform/RegularFile.h"
 #include "scanners/ContentHasher.h"
-#include "scanners/ParallelFor.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 #include <span>
@@ -17,14 +18,11 @@
 namespace nuvrel {
 namespace {
 
-constexpr int kMaxThreads = 4;
-
 using Indexes = std::vector<quint32>;
 
 // A decoding that keeps distinct bytes distinct: bytes that are not UTF-8
-// become private-use characters (U+F780 … U+F7FF), so two different names
-// never share a key merely because both hold invalid bytes. (Lone surrogates
-// would do as well but make the regular expressions refuse the text.)
+// become private-use characters (U+F780 … U+F7FF), so two different paths
+// never share a group id merely because both hold invalid bytes.
 QString lossless(const QByteArray &bytes)
 {
     if (QByteArrayView(bytes).isValidUtf8())
@@ -61,21 +59,6 @@ void forEachRunOfEqual(const Indexes &sorted, const Equal &equal, const Found &f
     }
 }
 
-bool isWhitespaceForTrim(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-// Whether one of the suffix rules could match: they all end in ")", a digit,
-// white space or "copy". Most names end otherwise and skip the expressions.
-bool mayHaveCopySuffix(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    const QChar last = text.back();
-    return last == u')' || last.isDigit() || last.isSpace() || text.endsWith(u"copy");
-}
-
 // Only files that share their size with another can have a copy: those, in
 // walk order.
 Indexes filesSharingTheirSize(const FileCatalog &files)
@@ -103,7 +86,7 @@ Indexes filesSharingTheirSize(const FileCatalog &files)
 struct FoundGroup
 {
     Sha256::Digest digest; // of an exact group's content
-    QString key; // of a similar-name group
+    QString key; // of a similar-name group: its original's path
     DuplicateMatchType matchType;
     std::vector<std::pair<quint32, qint64>> members; // file, size; in walk order
 };
@@ -141,123 +124,59 @@ std::vector<FoundGroup> exactGroups(const FileCatalog &files, const Indexes &can
     return groups;
 }
 
-bool isAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// normalizedName's rules worked out on the bytes of a printable ASCII name,
-// the common case, without decoding it or running the expressions. Nothing
-// for any other name. (Control characters are left to the expressions:
-// their "$" also matches before a final line feed.)
-std::optional<QByteArray> asciiNameKey(QByteArrayView name)
-{
-    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
-        return std::nullopt;
-    QByteArrayView stem = name;
-    if (const qsizetype dot = name.lastIndexOf('.'); dot > 0 && dot < name.size() - 1)
-        stem = name.first(dot);
-    QByteArray text = stem.toByteArray().toLower();
-    const auto skipBack = [&](qsizetype k, auto test) {
-        while (k > 0 && test(text[k - 1]))
-            --k;
-        return k;
-    };
-    qsizetype end = text.size();
-    // \s*\(\d+\)$
-    if (end >= 3 && text[end - 1] == ')') {
-        const qsizetype digits = skipBack(end - 1, isAsciiDigit);
-        if (digits < end - 1 && digits > 0 && text[digits - 1] == '(')
-            end = skipBack(digits - 1, isAsciiSpace);
-    }
-    // \s+\d+$
-    if (const qsizetype digits = skipBack(end, isAsciiDigit);
-        digits < end && digits > 0 && isAsciiSpace(text[digits - 1]))
-        end = skipBack(digits, isAsciiSpace);
-    // [\s\-_]copy\s*\d*$
-    if (const qsizetype k = skipBack(skipBack(end, isAsciiDigit), isAsciiSpace); k >= 5
-        && QByteArrayView(text).sliced(k - 4, 4) == "copy"
-        && (isAsciiSpace(text[k - 5]) || text[k - 5] == '-' || text[k - 5] == '_'))
-        end = k - 5;
-    // \s*-\s*\d+$
-    if (const qsizetype digits = skipBack(end, isAsciiDigit); digits < end) {
-        const qsizetype hyphen = skipBack(digits, isAsciiSpace);
-        if (hyphen > 0 && text[hyphen - 1] == '-')
-            end = skipBack(hyphen - 1, isAsciiSpace);
-    }
-    qsizetype begin = 0;
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-QString nameKey(const FileCatalog &files, quint32 i)
-{
-    const QByteArrayView name = files.name(i);
-    return DuplicateScanner::normalizedName(QByteArray::fromRawData(name.data(), name.size()));
-}
-
-// The hash of a name's key: of its UTF-8 bytes, so that both ways of working
-// it out agree.
-size_t nameKeyHash(const FileCatalog &files, quint32 i)
-{
-    if (const std::optional<QByteArray> key = asciiNameKey(files.name(i)))
-        return qHash(*key);
-    return qHash(nameKey(files, i).toUtf8());
-}
-
-// Files outside exact groups whose names agree once copy markers are
-// removed, with their key, each run in walk order. Only the keys' hashes are
-// kept for every file; keys are worked out again for the few files whose
-// hash another shares.
+// Files outside exact groups that sit beside the file they were copied from
+// ("Report (1).pdf" beside "Report.pdf"): each group the original first, then
+// its copies in walk order. A file joins one group at most. Only names that
+// carry a copy marker are held; every other file is just looked up, so a
+// home of numbered files costs nothing here.
 std::vector<FoundGroup> similarNameGroups(const FileCatalog &files, const std::vector<bool> &inExactGroup)
 {
-    Indexes named;
+    const auto keyOf = [](quint32 folder, QByteArrayView name) {
+        QByteArray key(reinterpret_cast<const char *>(&folder), sizeof folder);
+        return key.append(name);
+    };
+    QHash<QByteArray, std::vector<quint32>> copiesByOriginal;
+    QSet<quint32> foldersWithCopies;
     for (qsizetype i = 0; i < files.count(); ++i) {
-        if (!inExactGroup[size_t(i)])
-            named.push_back(quint32(i));
+        if (inExactGroup[size_t(i)])
+            continue;
+        const std::optional<QByteArray> original = nameWithoutCopyMarker(files.name(i));
+        // A hidden original is never walked: "(1).txt" has none.
+        if (!original || original->isEmpty() || original->startsWith('.'))
+            continue;
+        copiesByOriginal[keyOf(files.folder(i), *original)].push_back(quint32(i));
+        foldersWithCopies.insert(files.folder(i));
     }
-    std::vector<size_t> keyHashes(named.size());
-    forEachInParallel(
-        qsizetype(named.size()), kMaxThreads, [] { return 0; },
-        [&](qsizetype k, int) { keyHashes[size_t(k)] = nameKeyHash(files, named[size_t(k)]); });
-    Indexes byHash(named.size());
-    std::iota(byHash.begin(), byHash.end(), 0u);
-    std::stable_sort(byHash.begin(), byHash.end(), [&](quint32 a, quint32 b) { return keyHashes[a] < keyHashes[b]; });
     std::vector<FoundGroup> groups;
-    forEachRunOfEqual(
-        byHash, [&](quint32 a, quint32 b) { return keyHashes[a] == keyHashes[b]; },
-        [&](std::span<const quint32> sameHash) {
-            std::vector<std::pair<QString, quint32>> keyed;
-            for (quint32 k : sameHash)
-                keyed.emplace_back(nameKey(files, named[k]), named[k]);
-            std::stable_sort(keyed.begin(), keyed.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            for (size_t start = 0; start < keyed.size();) {
-                size_t end = start + 1;
-                while (end < keyed.size() && keyed[end].first == keyed[start].first)
-                    ++end;
-                if (end - start > 1) {
-                    FoundGroup group{{}, keyed[start].first, DuplicateMatchType::similarName, {}};
-                    for (size_t k = start; k < end; ++k)
-                        group.members.emplace_back(keyed[k].second, files.size(keyed[k].second));
-                    groups.push_back(std::move(group));
-                }
-                start = end;
+    if (copiesByOriginal.isEmpty())
+        return groups;
+    std::vector<bool> grouped(size_t(files.count()), false);
+    for (qsizetype i = 0; i < files.count(); ++i) {
+        if (inExactGroup[size_t(i)] || grouped[size_t(i)] || !foldersWithCopies.contains(files.folder(i)))
+            continue;
+        const auto copies = copiesByOriginal.constFind(keyOf(files.folder(i), files.name(i)));
+        if (copies == copiesByOriginal.cend())
+            continue;
+        FoundGroup group{{}, lossless(files.path(i)), DuplicateMatchType::similarName, {}};
+        for (const quint32 copy : *copies) {
+            if (!grouped[copy] && copy != quint32(i)) {
+                grouped[copy] = true;
+                group.members.emplace_back(copy, files.size(copy));
             }
-        });
+        }
+        if (group.members.empty())
+            continue;
+        grouped[size_t(i)] = true;
+        group.members.emplace(group.members.begin(), quint32(i), files.size(i));
+        groups.push_back(std::move(group));
+    }
     return groups;
 }
 
 qint64 wastedSpaceOf(const FoundGroup &group)
 {
+    if (group.matchType != DuplicateMatchType::exact)
+        return 0;
     qint64 total = 0;
     qint64 largest = 0;
     for (const auto &[file, size] : group.members) {
@@ -313,8 +232,8 @@ DuplicateScanner::DuplicateScanner(const PlatformServices &services) : m_locatio
 QList<QByteArray> DuplicateScanner::roots() const
 {
     QList<QByteArray> roots;
-    for (const QByteArray &folder : personalFolderNames())
-        roots.append(m_locations.inHome(folder));
+    for (const PersonalFolder &folder : personalFolders(m_locations))
+        roots.append(folder.path);
     return admittedScanRoots(roots, m_locations);
 }
 
@@ -393,44 +312,6 @@ std::optional<QByteArray> DuplicateScanner::hashFile(const QByteArray &path, con
     if (!digest)
         return std::nullopt;
     return Sha256::toHex(digest->digest);
-}
-
-QString DuplicateScanner::normalizedName(const QByteArray &fileName)
-{
-    if (const std::optional<QByteArray> key = asciiNameKey(fileName))
-        return QString::fromLatin1(*key);
-    return normalizedName(lossless(fileName));
-}
-
-QString DuplicateScanner::normalizedName(const QString &name)
-{
-    using Options = QRegularExpression::PatternOptions;
-    constexpr Options unicode = QRegularExpression::UseUnicodePropertiesOption;
-    // One set per thread: names are normalised on several threads at once.
-    thread_local const QRegularExpression rules[] = {
-        QRegularExpression(QStringLiteral(R"(\s*\(\d+\)$)"), unicode),
-        QRegularExpression(QStringLiteral(R"(\s+\d+$)"), unicode),
-        QRegularExpression(QStringLiteral(R"([\s\-_]copy\s*\d*$)"), unicode),
-        QRegularExpression(QStringLiteral(R"(\s*-\s*\d+$)"), unicode),
-    };
-
-    QString text = name;
-    // Only the last extension goes: "archive.tar.gz" → "archive.tar".
-    const qsizetype dot = text.lastIndexOf(u'.');
-    if (dot > 0 && dot < text.size() - 1)
-        text.truncate(dot);
-    text = text.toLower();
-    if (mayHaveCopySuffix(text)) {
-        for (const QRegularExpression &rule : rules)
-            text.remove(rule);
-    }
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isWhitespaceForTrim(text[begin]))
-        ++begin;
-    while (end > begin && isWhitespaceForTrim(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 } // namespace nuvrel

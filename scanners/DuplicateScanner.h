@@ -34,7 +34,7 @@ private:
     struct Group
     {
         Sha256::Digest digest; // of an exact group's content
-        QString key; // of a similar-name group
+        QString key; // of a similar-name group: its original's path
         DuplicateMatchType matchType;
         quint32 membersEnd; // in m_members; starts where the previous one ends
         qint64 wastedSpace;
@@ -48,9 +48,11 @@ private:
 };
 
 // Finds copies among the user's personal files: byte-identical files (exact
-// groups, by size and then SHA-256) and files whose names differ only by a
-// copy marker or a trailing number (similar-name groups). Reads, never
-// changes anything.
+// groups, by size and then SHA-256), and files of other content beside the
+// file whose name they carry with a copy marker (similar-name groups:
+// "Report (1).pdf" beside "Report.pdf"; CopyMarker.h). The same name in two
+// folders, or a plain trailing number, makes no group. Reads, never changes
+// anything.
 class DuplicateScanner
 {
 public:
@@ -68,19 +70,13 @@ public:
     // The same, compact: for callers that take one group at a time.
     DuplicateFindings scan(const ProgressCallback &progress = {}) const;
 
-    // Downloads, Documents, Desktop, Movies, Music and Pictures of the home.
+    // The personal folders (UserFolders.h).
     QList<QByteArray> roots() const;
 
     // SHA-256 of the whole content as 64 lower-case hex digits, read in
     // 1 MiB chunks. Nothing when the path is not a regular file that can be
     // opened, a read fails, or the size changes while it is read.
     static std::optional<QByteArray> hashFile(const QByteArray &path, const ChunkHook &afterChunk = {});
-
-    // The name without its extension, lower-cased, with a trailing "(1)",
-    // " 2", " copy 3" or "-4" removed: the key of a similar-name group.
-    static QString normalizedName(const QString &name);
-    // The same for raw file-name bytes; bytes that are not UTF-8 stay distinct.
-    static QString normalizedName(const QByteArray &fileName);
 
 private:
     Locations m_locations;

@@ -3,6 +3,7 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/ItemPath.h"
 #include "platform/ScanRoots.h"
+#include "platform/UserFolders.h"
 #include "platform/MountOptions.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@ namespace nuvrel {
 QList<CleanableItem> FileScanner::findLargeFiles(qint64 minimumSize) const
 {
     QList<QByteArray> folders;
-    for (const QByteArray &name : personalFolderNames()) {
-        if (name != "Pictures") // photos have a scan of their own
-            folders.append(m_locations.inHome(name));
+    for (const PersonalFolder &folder : personalFolders(m_locations)) {
+        if (folder.kind != "Pictures") // photos have a scan of their own
+            folders.append(folder.path);
     }
     const QList<QByteArray> roots = admittedScanRoots(folders, m_locations);
     const FileSearch search{.minimumSize = minimumSize, .skipHidden = true, .skipPackageContents = true};

@@ -1,14 +1,14 @@
 #include "scanners/PhotoScanner.h"
 
 #include "platform/DirectoryWalk.h"
+#include "platform/FileInfo.h"
 #include "platform/ScanRoots.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 
 namespace nuvrel {
 namespace {
-
-constexpr int kFolderSources = 6;
 
 QByteArray lowerCaseExtension(const QByteArray &name)
 {
@@ -26,8 +26,9 @@ PhotoScanner::PhotoScanner(const PlatformServices &services)
 QList<PhotoScanner::Source> PhotoScanner::sources() const
 {
     QList<Source> sources;
-    for (const QByteArray &folder : personalFolderNames())
-        sources.append({m_locations.inHome(folder), QString::fromLatin1(folder)});
+    // Each named as the user sees it: "Bilder", not "Pictures".
+    for (const PersonalFolder &folder : personalFolders(m_locations))
+        sources.append({folder.path, displayName(fileName(folder.path))});
     sources.append(
         {m_locations.inHome("Pictures/Photos Library.photoslibrary/originals"), QStringLiteral("Photos App")});
     return sources;
@@ -40,15 +41,17 @@ QList<CleanableItem> PhotoScanner::scanPhotos(const ProgressCallback &progress) 
             progress(value);
     };
     const QList<Source> all = sources();
+    // The folders, then the library: one step each.
+    const qsizetype folders = all.size() - 1;
     QList<CleanableItem> photos;
-    for (int i = 0; i < kFolderSources; ++i) {
-        report(i / 7.0);
+    for (qsizetype i = 0; i < folders; ++i) {
+        report(double(i) / double(all.size()));
         collect(all[i], false, photos);
     }
-    report(6 / 7.0);
+    report(double(folders) / double(all.size()));
     // The library is a package, closed to the folder walks above: its
     // originals are reached only here, so no file is reported twice.
-    const Source &library = all[kFolderSources];
+    const Source &library = all[folders];
     if (pathExists(library.path))
         collect(library, true, photos);
     report(1.0);

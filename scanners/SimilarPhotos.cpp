@@ -1,6 +1,8 @@
 #include "scanners/SimilarPhotos.h"
 
+#include "app/model/CopyMarker.h"
 #include "platform/FileCatalog.h"
+#include "platform/FileInfo.h"
 #include "platform/HashCache.h"
 #include "scanners/ContentHasher.h"
 #include "scanners/ImageThumbnail.h"
@@ -82,11 +84,15 @@ qsizetype SimilarPhotoGroup::bestIndex() const
     const auto pixels = [](const SimilarPhoto &p) {
         return qint64(p.facts.resolution.width()) * p.facts.resolution.height();
     };
+    // Of equal pictures the original stays, not "IMG_1025 (1).jpg": a name
+    // without a copy marker ranks higher.
+    const auto rank = [&](const SimilarPhoto &p) {
+        return std::tuple(pixels(p), p.item.size, !hasCopyMarker(fileName(p.item.path)));
+    };
     for (qsizetype i = 0; i < photos.size(); ++i) {
         if (best < 0)
             best = i;
-        else if (const auto a = std::tuple(pixels(photos[i]), photos[i].item.size),
-                 b = std::tuple(pixels(photos[best]), photos[best].item.size);
+        else if (const auto a = rank(photos[i]), b = rank(photos[best]);
                  a > b || (a == b && photos[i].item.path < photos[best].item.path))
             best = i;
     }

@@ -35,7 +35,8 @@ struct SimilarPhotoGroup
     QList<SimilarPhoto> photos;
 
     // The photo Keep Best keeps: the most pixels, then the largest file,
-    // then the first path. -1 when the group is empty.
+    // then a name without a copy marker, then the first path. -1 when the
+    // group is empty.
     qsizetype bestIndex() const;
     // What moving all but the best to the Trash would free.
     qint64 reclaimableSize() const;

@@ -19,8 +19,9 @@ Rectangle {
     signal openRequested()
     signal revealRequested()
     signal trashRequested()
-    // "Never Show This Again" (false) or "Exclude Folder" (true).
-    signal excludeRequested(bool folder)
+    // "Hide This Application": this one, never its folder, which other
+    // applications share.
+    signal hideRequested()
 
     implicitHeight: 52
     Accessible.role: Accessible.ListItem
@@ -113,16 +114,10 @@ Rectangle {
             onTriggered: root.revealRequested()
         }
         SymbolMenuItem {
-            objectName: "neverShowMenuItem"
-            text: "Never Show This Again"
+            objectName: "hideApplicationMenuItem"
+            text: "Hide This Application"
             symbol: "eye.slash"
-            onTriggered: root.excludeRequested(false)
-        }
-        SymbolMenuItem {
-            objectName: "excludeFolderMenuItem"
-            text: "Exclude Folder"
-            symbol: "nosign"
-            onTriggered: root.excludeRequested(true)
+            onTriggered: root.hideRequested()
         }
         MenuSeparator {
             visible: root.canRemove

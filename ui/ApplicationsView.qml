@@ -184,7 +184,7 @@ Item {
                         module: root.module
                         onOpenRequested: AppState.applications.open(itemId)
                         onRevealRequested: AppState.applications.reveal(itemId)
-                        onExcludeRequested: (folder) => AppState.applications.exclude(itemId, folder)
+                        onHideRequested: AppState.applications.hide(itemId)
                         onTrashRequested: {
                             root.appToTrash = { id: itemId, name: name, size: size, kind: kind }
                             AppState.applications.planRemoval(itemId)

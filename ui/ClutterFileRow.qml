@@ -17,8 +17,13 @@ Rectangle {
     property string path: ""
     // The folder that holds the file, as shown under its name.
     property string folder: ""
+    // When the file was last changed, shown beside its size.
+    property string modified: ""
     // Offers "Use Folder as Reference" (duplicates).
     property bool canUseAsReference: false
+    // Offers "Exclude Folder": not for a folder of the system or one that
+    // holds the home (Exclusions::offersFolderOf).
+    property bool canExcludeFolder: false
     // Extra content between the name and the size (the "Largest" badge).
     property alias accessory: accessorySlot.data
 
@@ -88,6 +93,13 @@ Rectangle {
             implicitHeight: childrenRect.height
         }
         Text {
+            objectName: "modifiedText"
+            visible: root.modified.length > 0
+            text: root.modified
+            font: Theme.captionFont
+            color: Theme.secondaryText
+        }
+        Text {
             text: Status.fileBytes(root.size)
             font.family: "monospace"
             font.pixelSize: Theme.fontSizeCallout
@@ -141,6 +153,8 @@ Rectangle {
             }
             SymbolMenuItem {
                 objectName: "excludeFolderMenuItem"
+                visible: rowMenu.row !== null && rowMenu.row.canExcludeFolder
+                height: visible ? implicitHeight : 0
                 text: "Exclude Folder"
                 symbol: "nosign"
                 onTriggered: rowMenu.row.excludeRequested(true)

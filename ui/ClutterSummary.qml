@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Nuvrel
 
 // The summary of a My Clutter tab: the headline figures, an optional
-// secondary figure beside them, and the ticked files below when any are.
+// secondary figure beside them, the ticked files below when any are, and
+// "Scan Again", so that a stopped scan or a list changed since is never a
+// dead end.
 ColumnLayout {
     id: root
     required property string headline
@@ -14,6 +16,8 @@ ColumnLayout {
     required property real selectedSize
     // Whether anything was removed that "Recently Removed…" could put back.
     required property bool hasRemovals
+
+    signal scanAgainRequested()
 
     spacing: Theme.spacingHairline
     // The figures wrap where the toolbar leaves too little room.
@@ -52,8 +56,15 @@ ColumnLayout {
         font: Theme.captionFont
         color: Theme.secondaryText
     }
-    // Where what this screen moved to the Trash can be put back.
-    RecentlyRemovedLink {
-        visible: root.hasRemovals
+    RowLayout {
+        spacing: Theme.spacingLarge
+        ScanAgainButton {
+            objectName: "clutterScanAgain"
+            onClicked: root.scanAgainRequested()
+        }
+        // Where what this screen moved to the Trash can be put back.
+        RecentlyRemovedLink {
+            visible: root.hasRemovals
+        }
     }
 }

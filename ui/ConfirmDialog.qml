@@ -21,6 +21,9 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
+    // Enter must never remove: the safe button takes the keyboard whatever
+    // had it before, even where the popup's own focus is not passed on.
+    onOpened: cancel.forceActiveFocus(Qt.PopupFocusReason)
     anchors.centerIn: Overlay.overlay
     width: 360
     padding: Theme.spacingXLarge
@@ -54,6 +57,7 @@ Popup {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingSmall
             DialogButton {
+                id: cancel
                 objectName: "cancelButton"
                 text: "Cancel"
                 focus: true

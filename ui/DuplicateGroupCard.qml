@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Nuvrel
 
 // One group of duplicates: header with a picture of the first file, the
-// kind of match, copies and recoverable space, "Keep Largest"; then a row
-// per file with its tick, the "Largest" badge on the copy Keep Largest keeps
-// and the "Reference" badge on copies in reference folders.
+// kind of match, copies and recoverable space, "Keep Largest" (an exact group
+// only); then a row per file with its tick, folder, date and size, the
+// "Largest" badge on a copy larger than every other and the "Reference"
+// badge on copies in reference folders.
 Rectangle {
     id: root
     required property int module
@@ -75,6 +76,8 @@ Rectangle {
                         color: Theme.secondaryText
                     }
                     Text {
+                        objectName: "recoverableText"
+                        visible: root.matchType === DuplicateMatchType.Exact
                         text: Status.fileBytes(root.wastedSpace) + " recoverable"
                         font: Theme.captionFont
                         color: Theme.secondaryText
@@ -82,8 +85,11 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
+            // Nothing to keep among files that differ: the user compares
+            // them and ticks by hand.
             SecondaryButton {
                 objectName: "keepLargest"
+                visible: root.matchType === DuplicateMatchType.Exact
                 title: "Keep Largest"
                 onClicked: root.keepLargestRequested()
             }
@@ -101,8 +107,10 @@ Rectangle {
                 path: modelData.path
                 folder: modelData.folder
                 size: modelData.size
+                modified: modelData.modified
                 isSelected: modelData.isSelected
                 canUseAsReference: true
+                canExcludeFolder: AppState.exclusions.offersFolderOf(modelData.path)
                 accessory: Rectangle {
                     objectName: row.modelData.isReference ? "referenceBadge" : "largestBadge"
                     visible: row.modelData.isLargest || row.modelData.isReference

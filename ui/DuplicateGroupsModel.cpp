@@ -2,6 +2,7 @@
 
 #include "app/PathText.h"
 #include "app/ReferenceFolders.h"
+#include "platform/DateText.h"
 #include "ui/ThumbnailProvider.h"
 
 #include <QFile>
@@ -21,9 +22,28 @@ bool sameRows(const QList<DuplicateGroup> &a, const QList<DuplicateGroup> &b)
     });
 }
 
-QString matchText(DuplicateMatchType type)
+// The copy larger than every other, or -1: of copies of one size none is
+// "the largest".
+qsizetype strictlyLargest(const QList<CleanableItem> &items)
 {
-    return type == DuplicateMatchType::exact ? QStringLiteral("Exact Duplicate") : QStringLiteral("Similar Name");
+    qsizetype largest = -1;
+    bool tied = false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (largest < 0 || items[i].size > items[largest].size) {
+            largest = i;
+            tied = false;
+        } else if (items[i].size == items[largest].size) {
+            tied = true;
+        }
+    }
+    return tied ? -1 : largest;
+}
+
+QString modifiedText(const CleanableItem &item)
+{
+    if (!item.identity)
+        return {};
+    return mediumDateText(QDateTime::fromMSecsSinceEpoch(item.identity->modifiedNs / 1'000'000).date());
 }
 
 } // namespace
@@ -130,7 +150,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
     case GroupIdRole:
         return group.id;
     case MatchTextRole:
-        return matchText(group.matchType);
+        return matchLabel(group.matchType);
     case MatchTypeRole:
         return int(group.matchType);
     case CopyCountRole:
@@ -145,7 +165,8 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
         QVariantList files;
         const QList<QByteArray> references = m_duplicates ? m_duplicates->rules()->referenceFolderPaths()
                                                           : QList<QByteArray>();
-        const qsizetype largest = keeperIndex(group.items, KeepRules::keepLargest(), references);
+        // Files of a similar name are not copies: none is the one to keep.
+        const qsizetype largest = group.matchType == DuplicateMatchType::exact ? strictlyLargest(group.items) : -1;
         for (qsizetype i = 0; i < group.items.size(); ++i) {
             const CleanableItem &item = group.items[i];
             files.append(QVariantMap{
@@ -154,6 +175,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
                 {QStringLiteral("path"), singleLine(QFile::decodeName(item.path))},
                 {QStringLiteral("folder"), folderText(item.path)},
                 {QStringLiteral("size"), item.size},
+                {QStringLiteral("modified"), modifiedText(item)},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},
                 {QStringLiteral("isReference"), ReferenceFolders::holds(references, item.path)},

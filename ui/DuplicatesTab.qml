@@ -55,6 +55,7 @@ Item {
                 selectedSize: root.duplicates.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
                 note: AppState.clutter.duplicates.message
+                onScanAgainRequested: AppState.clutter.duplicates.startScan()
             }
             SecondaryButton {
                 objectName: "selectAllDuplicates"

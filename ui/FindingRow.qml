@@ -16,6 +16,9 @@ Rectangle {
     required property bool isSelected
     required property bool unusedLong
     property bool showUnusedTag: false
+    // Offers "Exclude Folder": not for a folder of the system or one that
+    // holds the home (Exclusions::offersFolderOf).
+    property bool canExcludeFolder: false
 
     signal toggled()
     signal revealRequested()
@@ -118,6 +121,8 @@ Rectangle {
             }
             MenuItem {
                 objectName: "excludeFolderMenuItem"
+                visible: rowMenu.row !== null && rowMenu.row.canExcludeFolder
+                height: visible ? implicitHeight : 0
                 text: "Exclude Folder"
                 icon.name: "nosign"
                 onTriggered: rowMenu.row.excludeRequested(true)

@@ -98,8 +98,10 @@ ListView {
     }
 
     delegate: FindingRow {
+        required property string path
         readonly property FindingsList list: ListView.view as FindingsList
         objectName: "findingRow"
+        canExcludeFolder: AppState.exclusions.offersFolderOf(path)
         width: list.width
         module: list.module
         showUnusedTag: list.showUnusedTag

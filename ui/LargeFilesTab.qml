@@ -55,6 +55,7 @@ Item {
                 note: root.scan.messageKind === ScanMessage.Stopped ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
+                onScanAgainRequested: AppState.clutter.startLargeFileScan()
             }
             SecondaryButton {
                 objectName: "largeFilesSelectAll"
@@ -86,6 +87,7 @@ Item {
                 objectName: "file-" + name
                 width: ListView.view.width
                 module: root.module
+                canExcludeFolder: AppState.exclusions.offersFolderOf(path)
                 onToggled: root.scan.findingList.toggle(itemId)
                 onRevealRequested: root.scan.reveal(itemId)
                 onTrashRequested: AppState.clutter.trashLargeFile(itemId)

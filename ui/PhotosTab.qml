@@ -71,6 +71,7 @@ Item {
                 note: root.scan.messageKind === ScanMessage.Stopped ? root.scan.message : ""
                 selectedSize: root.scan.selectedSize // qmllint disable type
                 hasRemovals: AppState.recentlyRemoved.sessions.length > 0
+                onScanAgainRequested: AppState.clutter.startPhotoScan()
             }
             SecondaryButton {
                 objectName: "photosSelectAll"

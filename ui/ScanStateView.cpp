@@ -149,6 +149,17 @@ void ScanStateView::setAllSelected(bool selected)
         m_list->setAllSelected(selected);
 }
 
+QStringList ScanStateView::selectedIds() const
+{
+    return m_list ? m_list->selectedIds() : QStringList();
+}
+
+void ScanStateView::setSelection(const QStringList &ids)
+{
+    if (m_list)
+        m_list->setSelection(ids);
+}
+
 void ScanStateView::reveal(const QString &id)
 {
     if (m_list)

@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void toggle(const QString &id);
     Q_INVOKABLE void setSelected(const QStringList &ids, bool selected);
     Q_INVOKABLE void setAllSelected(bool selected);
+    Q_INVOKABLE QStringList selectedIds() const;
+    // Ticks exactly these findings.
+    Q_INVOKABLE void setSelection(const QStringList &ids);
     Q_INVOKABLE void reveal(const QString &id);
 
 signals:

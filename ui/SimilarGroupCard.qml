@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Nuvrel
 
 // One group of similar photos: how many and what all but the best take,
-// then the photos side by side with resolution, size, date and camera. The
+// then the photos side by side with folder, resolution, size, date and camera. The
 // best one carries a "Best" badge; a click on a photo toggles its tick.
 Rectangle {
     id: root
@@ -99,6 +99,15 @@ Rectangle {
                         elide: Text.ElideMiddle
                         font: Theme.captionFont
                         color: Theme.primaryText
+                    }
+                    // Two photos of one name are told apart by their folder.
+                    Text {
+                        objectName: "photoFolder"
+                        Layout.preferredWidth: 150
+                        text: cell.modelData.folder
+                        elide: Text.ElideMiddle
+                        font: Theme.captionFont
+                        color: Theme.secondaryText
                     }
                     Text {
                         Layout.preferredWidth: 150

@@ -1,6 +1,7 @@
 #include "ui/SimilarGroupsModel.h"
 
 #include "app/model/ByteCount.h"
+#include "app/PathText.h"
 #include "platform/DateText.h"
 #include "ui/ThumbnailProvider.h"
 
@@ -81,6 +82,7 @@ void SimilarGroupsModel::refresh()
                 row.photos.append(QVariantMap{
                     {QStringLiteral("itemId"), row.ids.last()},
                     {QStringLiteral("name"), photo.item.name},
+                    {QStringLiteral("folder"), folderText(photo.item.path)},
                     {QStringLiteral("thumbnailUrl"), ThumbnailProvider::urlFor(photo.item.path)},
                     {QStringLiteral("resolution"), resolutionText(photo.facts.resolution)},
                     {QStringLiteral("sizeText"), formatByteCount(photo.item.size, ByteCountStyle::file)},

@@ -16,6 +16,20 @@ Item {
     // button or a new scan chooses for them.
     property bool pickingByHand: false
     readonly property bool handPicked: pickingByHand && scan.selectedCount > 0
+    // The user's ticks from before Full Clean or Protected Clean chose for
+    // them (a list of ids), given back when the confirmation is cancelled;
+    // null when there is nothing to give back.
+    property var ticksBeforeClean: null
+    // Ticks what choose ticks, keeping the user's own for Cancel.
+    function tickForClean(choose) {
+        ticksBeforeClean = scan.selectedIds()
+        choose()
+    }
+    function restoreTicks() {
+        if (ticksBeforeClean !== null)
+            scan.setSelection(ticksBeforeClean)
+        ticksBeforeClean = null
+    }
     readonly property int phase: scan.phase
     onPhaseChanged: pickingByHand = false
 
@@ -136,9 +150,11 @@ Item {
                     help: "Cleans caches and files unused for 30+ days"
                     onClicked: {
                         summary.screen.pickingByHand = false
-                        AppState.smartCare.selectProtectedCleanItems()
+                        summary.screen.tickForClean(() => AppState.smartCare.selectProtectedCleanItems())
                         if (summary.scan.selectedCount > 0)
                             summary.screen.showConfirmation = true
+                        else
+                            summary.screen.restoreTicks()
                     }
                 }
                 // Acts on the hand-made selection while there is one, else on everything.
@@ -154,7 +170,7 @@ Item {
                         if (summary.screen.handPicked) {
                             summary.screen.showConfirmation = true
                         } else {
-                            summary.scan.setAllSelected(true)
+                            summary.screen.tickForClean(() => summary.scan.setAllSelected(true))
                             if (summary.scan.count > 0)
                                 summary.screen.showConfirmation = true
                         }
@@ -200,9 +216,13 @@ Item {
         message: "This will remove " + Words.count(scan.selectedCount, "item", "items") + " (" + Status.fileBytes(scan.selectedSize)
                  + "). Caches are deleted permanently; user files are moved to Trash."
         confirmText: "Clean " + Words.count(scan.selectedCount, "Item", "Items")
-        onCancelled: root.showConfirmation = false
+        onCancelled: {
+            root.showConfirmation = false
+            root.restoreTicks()
+        }
         onConfirmed: {
             root.showConfirmation = false
+            root.ticksBeforeClean = null
             AppState.smartCare.startClean()
         }
     }

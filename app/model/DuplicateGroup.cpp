@@ -9,6 +9,11 @@ QString rawValue(DuplicateMatchType type)
     return type == DuplicateMatchType::exact ? QStringLiteral("Exact Duplicate") : QStringLiteral("Similar Name");
 }
 
+QString matchLabel(DuplicateMatchType type)
+{
+    return type == DuplicateMatchType::exact ? rawValue(type) : QStringLiteral("Similar Name \u2014 contents differ");
+}
+
 std::optional<DuplicateMatchType> duplicateMatchTypeFromRaw(const QString &raw)
 {
     for (auto type : {DuplicateMatchType::exact, DuplicateMatchType::similarName}) {
@@ -20,6 +25,8 @@ std::optional<DuplicateMatchType> duplicateMatchTypeFromRaw(const QString &raw)
 
 qint64 DuplicateGroup::wastedSpace() const
 {
+    if (matchType != DuplicateMatchType::exact)
+        return 0;
     qint64 largest = 0;
     for (const CleanableItem &item : items)
         largest = std::max(largest, item.size);

@@ -1,4 +1,6 @@
 #include "app/AppState.h"
+#include "app/DuplicatePlan.h"
+#include "app/model/PreferenceKeys.h"
 #include "app/model/ByteCount.h"
 #include "support/FirstOpenHook.h"
 #include "support/ItemFields.h"
@@ -164,6 +166,7 @@ private slots:
     void movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse();
     void referenceCopiesAreNeverTickedOrMoved();
     void selectByRulesFollowsTheStoredRules();
+    void similarNamesAreTickedOnlyByHand();
 
     void loadApplicationsKeepsTheOldListWhileLoading();
     void uninstallApplication_data();
@@ -252,7 +255,8 @@ void ClutterFlowsTest::photoScanRelaysScannerProgress()
     // The scanner's values in order (0 once: the start already is 0). Values
     // still queued when the scan has ended are dropped, so only a tail may
     // be missing.
-    const QList<double> reported{0, 1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0, 1};
+    // Nine personal folders and the library: a tenth each.
+    const QList<double> reported{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1};
     QVERIFY(!values.isEmpty());
     QVERIFY2(closeTo(values, reported.first(values.size())), qPrintable(QDebug::toString(values)));
 }
@@ -504,7 +508,7 @@ void ClutterFlowsTest::keepLargest()
     QFETCH(QByteArrayList, names);
 
     Fixture fixture;
-    DuplicateGroup group{QStringLiteral("name:x"), {}, DuplicateMatchType::similarName};
+    DuplicateGroup group{QStringLiteral("hash:x"), {}, DuplicateMatchType::exact};
     for (qsizetype i = 0; i < sizes.size(); ++i)
         group.items.append(makeItem("/x/" + names[i], sizes[i], i == 0));
     DuplicateGroup other{
@@ -746,6 +750,60 @@ void ClutterFlowsTest::selectByRulesFollowsTheStoredRules()
     QCOMPARE(again.clutter()->duplicates()->rules()->keepFolder(), QString::fromUtf8(fixture.inHome("Documents/deep")));
 }
 
+// "notes (1).txt" beside "notes.txt" holds other text: no button, rule or
+// plan ticks it; the user may, and then it goes on its own.
+void ClutterFlowsTest::similarNamesAreTickedOnlyByHand()
+{
+    Fixture fixture;
+    QVERIFY(writeFile(fixture.inHome("Documents/notes.txt"), "the notes"));
+    QVERIFY(writeFile(fixture.inHome("Documents/notes (1).txt"), "the longer, newer notes"));
+    QVERIFY(writeFile(fixture.inHome("Documents/a.bin"), "same"));
+    QVERIFY(writeFile(fixture.inHome("Documents/old/a.bin"), "same"));
+    DuplicatesState *duplicates = fixture.state.clutter()->duplicates();
+    QCoro::waitFor(duplicates->scan());
+    QTRY_VERIFY(duplicates->scanState().hasResults());
+    QCOMPARE(duplicates->scanState().payload().size(), 2);
+    const DuplicateGroup byName = duplicates->scanState().payload().at(1);
+    QCOMPARE(byName.matchType, DuplicateMatchType::similarName);
+    const auto ticks = [duplicates](qsizetype group) {
+        QList<bool> list;
+        for (const CleanableItem &item : duplicates->scanState().payload().at(group).items)
+            list.append(item.isSelected);
+        return list;
+    };
+
+    fixture.platform.preferences().setStringList(PreferenceKeys::keepRules, {"no-copy-marker", "shortest-path"});
+    duplicates->selectAll();
+    QCOMPARE(ticks(1), (QList<bool>{false, false}));
+    duplicates->keepLargest(byName.id);
+    QCOMPARE(ticks(1), (QList<bool>{false, false}));
+    duplicates->selectByRules();
+    QCOMPARE(ticks(1), (QList<bool>{false, false}));
+    const auto tickedCopies = [duplicates] {
+        QList<QByteArray> paths;
+        for (const CleanableItem &item : duplicates->scanState().payload().at(0).items) {
+            if (item.isSelected)
+                paths.append(item.path);
+        }
+        return paths;
+    };
+    QCOMPARE(tickedCopies(), QList<QByteArray>{fixture.inHome("Documents/old/a.bin")});
+
+    // A tick by hand stays through Select All, and no plan of copies takes it.
+    duplicates->toggle(byName.id, byName.items[1].id.toString());
+    duplicates->selectAll();
+    QCOMPARE(ticks(1), (QList<bool>{false, true}));
+    const RemovalPlan plan = duplicatesPlan(duplicates->scanState().payload(), KeepRules::keepLargest(), {});
+    QCOMPARE(plan.entries.size(), 1);
+    QCOMPARE(plan.entries[0].path, fixture.inHome("Documents/old/a.bin"));
+
+    duplicates->trashSelected();
+    QCOMPARE(trashedPaths(fixture.trash),
+             (QList<QByteArray>{fixture.inHome("Documents/notes (1).txt"), fixture.inHome("Documents/old/a.bin")}));
+    QVERIFY(entryExists(fixture.inHome("Documents/notes.txt")));
+    QVERIFY(entryExists(fixture.inHome("Documents/a.bin")));
+}
+
 void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
 {
     Fixture fixture;
@@ -787,7 +845,8 @@ void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
         }
     }
     std::sort(ticked.begin(), ticked.end());
-    QCOMPARE(ticked.size(), 2 + 1 + 1);
+    // The extra copies of identical files; "song copy.mp3" holds other music.
+    QCOMPARE(ticked.size(), 2 + 1);
     // The Trash, and the journal that records the move.
     const QList<QByteArray> trashFolder{".local/share/Trash", ".local/share/Nuvrel"};
     QMap<QByteArray, QByteArray> expected = treeSnapshot(fixture.home, trashFolder);
@@ -799,7 +858,9 @@ void ClutterFlowsTest::movingEveryDuplicateKeepsOneCopyAndTouchesNothingElse()
 
     fixture.state.clutter()->duplicates()->trashSelected();
 
-    QVERIFY(fixture.state.clutter()->duplicates()->scanState().payload().isEmpty());
+    const QList<DuplicateGroup> left = fixture.state.clutter()->duplicates()->scanState().payload();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left[0].matchType, DuplicateMatchType::similarName);
     for (const DuplicateGroup &group : groups) {
         QVERIFY2(std::any_of(group.items.cbegin(), group.items.cend(),
                              [](const CleanableItem &item) { return entryExists(item.path); }),

@@ -54,31 +54,40 @@ private slots:
 void KeepRulesTest::copyMarkers_data()
 {
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("marked");
-    QTest::newRow("original") << QByteArray("holiday_2.jpg") << false;
-    QTest::newRow("(1)") << QByteArray("holiday_2 (1).jpg") << true;
-    QTest::newRow("(2) without space") << QByteArray("report(2).pdf") << true;
-    QTest::newRow(" copy") << QByteArray("report copy.pdf") << true;
-    QTest::newRow(" Copy 2") << QByteArray("Report Copy 2.pdf") << true;
-    QTest::newRow("- Copy") << QByteArray("notes - Copy.txt") << true;
-    QTest::newRow("_copy3") << QByteArray("notes_copy3.txt") << true;
-    QTest::newRow("(copy)") << QByteArray("song (copy).mp3") << true;
-    QTest::newRow("(another copy)") << QByteArray("song (another copy).mp3") << true;
-    QTest::newRow("(3rd copy)") << QByteArray("song (3rd copy).mp3") << true;
-    QTest::newRow("Copy of") << QByteArray("Copy of budget.xlsx") << true;
-    QTest::newRow("no extension") << QByteArray("README (1)") << true;
-    QTest::newRow("number in the name") << QByteArray("track 02.mp3") << false;
-    QTest::newRow("copy inside a word") << QByteArray("photocopy.pdf") << false;
-    QTest::newRow("double extension") << QByteArray("archive (1).tar.gz") << true;
-    QTest::newRow("marker inside the stem") << QByteArray("a (1) b.txt") << false;
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9 (1).txt") << true;
+    QTest::addColumn<QByteArray>("original"); // empty: no marker
+    QTest::newRow("original") << QByteArray("holiday_2.jpg") << QByteArray();
+    QTest::newRow("(1)") << QByteArray("holiday_2 (1).jpg") << QByteArray("holiday_2.jpg");
+    QTest::newRow("(2) without space") << QByteArray("report(2).pdf") << QByteArray("report.pdf");
+    QTest::newRow(" copy") << QByteArray("report copy.pdf") << QByteArray("report.pdf");
+    QTest::newRow(" Copy 2") << QByteArray("Report Copy 2.pdf") << QByteArray("Report.pdf");
+    QTest::newRow("- Copy") << QByteArray("notes - Copy.txt") << QByteArray("notes.txt");
+    QTest::newRow("-copy") << QByteArray("notes-copy.txt") << QByteArray("notes.txt");
+    QTest::newRow("_copy3") << QByteArray("notes_copy3.txt") << QByteArray("notes.txt");
+    QTest::newRow("(copy)") << QByteArray("song (copy).mp3") << QByteArray("song.mp3");
+    QTest::newRow("(another copy)") << QByteArray("song (another copy).mp3") << QByteArray("song.mp3");
+    QTest::newRow("(3rd copy)") << QByteArray("song (3rd copy).mp3") << QByteArray("song.mp3");
+    QTest::newRow("(copy) without a space") << QByteArray("song(copy).mp3") << QByteArray("song.mp3");
+    QTest::newRow("Copy of") << QByteArray("Copy of budget.xlsx") << QByteArray("budget.xlsx");
+    QTest::newRow("copy (2) of") << QByteArray("copy (2) of budget.xlsx") << QByteArray("budget.xlsx");
+    QTest::newRow("no extension") << QByteArray("README (1)") << QByteArray("README");
+    QTest::newRow("number in the name") << QByteArray("track 02.mp3") << QByteArray();
+    QTest::newRow("numbered file") << QByteArray("file 2.dat") << QByteArray();
+    QTest::newRow("hyphen number") << QByteArray("Report-2.pdf") << QByteArray();
+    QTest::newRow("copy inside a word") << QByteArray("photocopy.pdf") << QByteArray();
+    QTest::newRow("copy alone") << QByteArray("copy.txt") << QByteArray();
+    QTest::newRow("(3rd) without copy") << QByteArray("song (3rd).mp3") << QByteArray();
+    QTest::newRow("double extension") << QByteArray("archive (1).tar.gz") << QByteArray("archive.tar.gz");
+    QTest::newRow("marker inside the stem") << QByteArray("a (1) b.txt") << QByteArray();
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9 (1).txt") << QByteArray("caf\xe9.txt");
 }
 
 void KeepRulesTest::copyMarkers()
 {
     QFETCH(QByteArray, name);
-    QFETCH(bool, marked);
-    QCOMPARE(hasCopyMarker(name), marked);
+    QFETCH(QByteArray, original);
+    const std::optional<QByteArray> found = nameWithoutCopyMarker(name);
+    QCOMPARE(found.value_or(QByteArray()), original);
+    QCOMPARE(hasCopyMarker(name), !original.isEmpty());
 }
 
 void KeepRulesTest::keeper_data()

@@ -129,8 +129,8 @@ void SmartCareFlowsTest::smartCareCleanDeletesJunkAndTrashesTheRest()
     QCOMPARE(results.items.first().name, QStringLiteral("keep.txt"));
     QCOMPARE(results.totalSize, 70);
     QCOMPARE(results.itemCount, 1);
-    // The missing file adds nothing.
-    QCOMPARE(results.message, QStringLiteral("Freed 800 bytes"));
+    // The missing file adds nothing; the film still takes room in the Trash.
+    QCOMPARE(results.message, QStringLiteral("Freed 300 bytes and moved 500 bytes to the Trash"));
 }
 
 void SmartCareFlowsTest::cleanupCleanDeletesEveryTickedItem()

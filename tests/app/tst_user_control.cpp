@@ -138,8 +138,8 @@ void UserControlTest::cleanupWithJunkToTrashCanBePutBackFromTheWindow()
     QVERIFY(state.cleanup()->scanState().hasResults());
     QCOMPARE(state.cleanup()->scanState().payload().items.size(), 1);
     QCoro::waitFor(state.cleanup()->clean());
-    QCOMPARE(state.cleanup()->scanState().payload().message,
-             "Freed 2 MB (junk moved to the Trash: it can be put back)");
+    // The disk keeps the bytes until the Trash is emptied.
+    QCOMPARE(state.cleanup()->scanState().payload().message, "Moved 2 MB to the Trash");
     QVERIFY(!entryExists(cache));
 
     RecentlyRemovedState &recent = *state.recentlyRemoved();

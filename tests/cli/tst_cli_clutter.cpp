@@ -49,6 +49,7 @@ class CliClutterTest : public QObject
 private slots:
     void init();
     void duplicatesGivesGroupsWithTheirKindAndWaste();
+    void duplicatesFindNoGroupsAmongNumberedAndSameNamedFiles();
     void photosAreListedWithTheirSource();
     void similarGroupsLookalikesAndPlansAllButTheBest();
     void similarRefusesAnUnknownLevel();
@@ -79,16 +80,39 @@ void CliClutterTest::duplicatesGivesGroupsWithTheirKindAndWaste()
     QCOMPARE(run.exitCode, 0);
     const QJsonArray groups = jsonArray(run);
     QCOMPARE(groups.size(), 2);
-    const QJsonObject byName = groups[0].toObject();
-    QCOMPARE(byName["id"].toString(), "name:report");
-    QCOMPARE(byName["matchType"].toString(), "similarName");
-    QCOMPARE(byName["wastedSpace"].toInteger(), 100);
-    const QJsonObject exact = groups[1].toObject();
+    const QJsonObject exact = groups[0].toObject();
     QCOMPARE(exact["id"].toString(),
              "hash:" + QCryptographicHash::hash("0123456789", QCryptographicHash::Sha256).toHex());
     QCOMPARE(exact["matchType"].toString(), "exact");
     QCOMPARE(exact["wastedSpace"].toInteger(), 10);
     QCOMPARE(exact["items"].toArray()[0].toObject()["path"].toString(), QString::fromUtf8(home + "/Downloads/a.bin"));
+    // Different content under a copy's name: listed, but nothing to recover.
+    const QJsonObject byName = groups[1].toObject();
+    QCOMPARE(byName["id"].toString(), QString::fromUtf8("name:" + home + "/Documents/Report.pdf"));
+    QCOMPARE(byName["matchType"].toString(), "similarName");
+    QCOMPARE(byName["wastedSpace"].toInteger(), 0);
+}
+
+// Numbered files and photos of one name in year folders are all different
+// files; a home full of them has no duplicates.
+void CliClutterTest::duplicatesFindNoGroupsAmongNumberedAndSameNamedFiles()
+{
+    const QByteArray home = m_platform->home();
+    for (int i = 1; i <= 30; ++i) {
+        QVERIFY(testing::writeFile(home + "/Documents/Data/file " + QByteArray::number(i) + ".dat",
+                                   "record " + QByteArray::number(i)));
+    }
+    for (const char *year : {"2024", "2025"}) {
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(testing::writeFile(home + "/Pictures/" + year + "/IMG_000" + QByteArray::number(i) + ".jpg",
+                                       QByteArray("photo of ") + year + QByteArray::number(i)));
+        }
+    }
+    const BinaryRun listed = runCliBinary({"duplicates", "--home", home});
+    QCOMPARE(listed.exitCode, 0);
+    QVERIFY2(listed.out.startsWith("0 groups, "), listed.out.constData());
+    const BinaryRun json = runCliBinary({"duplicates", "--json", "--home", home});
+    QCOMPARE(jsonArray(json).size(), 0);
 }
 
 void CliClutterTest::photosAreListedWithTheirSource()

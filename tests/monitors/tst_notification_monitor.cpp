@@ -532,8 +532,9 @@ void NotificationMonitorTest::smartCareReminder_data()
     QTest::newRow("frequency unwritten") << QString() << qint64(7 * 24)
                                          << "It's been 7 days since your last Smart Care scan.";
     QTest::newRow("scan in the future") << "Daily" << qint64(-30) << "";
-    QTest::newRow("never scanned") << "Weekly" << qint64(-1) << "many";
-    QTest::newRow("scan date not a date") << "Weekly" << qint64(-2) << "many";
+    // Not a count of days since the start of the calendar.
+    QTest::newRow("never scanned") << "Weekly" << qint64(-1) << "You haven't run Smart Care yet.";
+    QTest::newRow("scan date not a date") << "Weekly" << qint64(-2) << "You haven't run Smart Care yet.";
 }
 
 void NotificationMonitorTest::smartCareReminder()
@@ -555,12 +556,6 @@ void NotificationMonitorTest::smartCareReminder()
     const QList<PostedNotification> posted = h.platform.notifier().posted();
     if (body.isEmpty()) {
         QCOMPARE(posted.size(), 0);
-    } else if (body == QLatin1String("many")) {
-        // Counted from the start of the calendar: hundreds of thousands.
-        QCOMPARE(posted.size(), 1);
-        const QString days = posted[0].body.section(' ', 2, 2);
-        QVERIFY2(days.toLongLong() > 700'000, qPrintable(posted[0].body));
-        QCOMPARE(posted[0].body, "It's been " + days + " days since your last Smart Care scan.");
     } else {
         QCOMPARE(posted, (QList<PostedNotification>{{"nuvrel.smartCareReminder", "Time for Smart Care", body}}));
     }

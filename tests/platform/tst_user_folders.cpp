@@ -1,5 +1,6 @@
 #include "app/PathText.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,16 +9,71 @@
 
 using namespace nuvrel;
 
-// Where a save dialog starts, and the folder line under a file's name.
+// The user's own folders as user-dirs.dirs names them, where a save dialog
+// starts, and the folder line under a file's name.
 class UserFoldersTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void personalFolders_data();
+    void personalFolders();
     void documentsFolder_data();
     void documentsFolder();
     void folderText_data();
     void folderText();
 };
+
+void UserFoldersTest::personalFolders_data()
+{
+    QTest::addColumn<QByteArray>("userDirs"); // empty: no user-dirs.dirs
+    QTest::addColumn<QStringList>("expected"); // relative to the home, or absolute
+    const QStringList usual{"Downloads", "Documents", "Desktop", "Music", "Pictures",
+                            "Videos",    "Templates", "Public",  "Movies"};
+    QTest::newRow("no settings: the usual names") << QByteArray() << usual;
+    QTest::newRow("localized names") << QByteArray(
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+        "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+        "XDG_VIDEOS_DIR=\"$HOME/Videos/\"\nXDG_PUBLICSHARE_DIR=\"$HOME/\u00d6ffentlich\"\n")
+                                     << QStringList{"Downloads",    "Documents",
+                                                    "Schreibtisch", "Music",
+                                                    "Bilder",       "Videos",
+                                                    "Templates",    QString::fromUtf8("\u00d6ffentlich"),
+                                                    "Movies"};
+    // xdg-user-dirs turns a folder off by naming the home: the usual name
+    // stands, never the whole home.
+    QTest::newRow("turned off") << QByteArray("XDG_MUSIC_DIR=\"$HOME/\"\n") << usual;
+    QTest::newRow("absolute, quoted") << QByteArray(
+        "XDG_VIDEOS_DIR=\"/media/films/My \\\"Best\\\"\"\nXDG_MUSIC_DIR=relative\n")
+                                      << QStringList{"Downloads", "Documents", "Desktop",
+                                                     "Music",     "Pictures",  "/media/films/My \"Best\"",
+                                                     "Templates", "Public",    "Movies"};
+    QTest::newRow("one folder for two") << QByteArray("XDG_TEMPLATES_DIR=\"$HOME/Documents\"\n")
+                                        << QStringList{"Downloads", "Documents", "Desktop", "Music",
+                                                       "Pictures",  "Videos",    "Public",  "Movies"};
+}
+
+void UserFoldersTest::personalFolders()
+{
+    QFETCH(QByteArray, userDirs);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Locations locations = Locations::at(QFile::encodeName(dir.path() + "/home"));
+    QVERIFY(QDir().mkpath(QFile::decodeName(locations.configHome)));
+    if (!userDirs.isEmpty()) {
+        QFile file(QFile::decodeName(locations.configHome) + "/user-dirs.dirs");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(userDirs);
+    }
+    QStringList found;
+    for (const PersonalFolder &folder : nuvrel::personalFolders(locations)) {
+        const QString path = QFile::decodeName(folder.path);
+        found << (path.startsWith(QFile::decodeName(locations.home) + "/")
+                      ? path.mid(QFile::decodeName(locations.home).size() + 1)
+                      : path);
+    }
+    QCOMPARE(found, expected);
+}
 
 void UserFoldersTest::documentsFolder_data()
 {

@@ -54,26 +54,12 @@ QStringList relativePaths(const FixtureHome &home, const DuplicateGroup &group)
     return paths;
 }
 
-const DuplicateGroup *groupWithId(const QList<DuplicateGroup> &groups, const QString &id)
-{
-    for (const DuplicateGroup &group : groups) {
-        if (group.id == id)
-            return &group;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class DuplicateScannerTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void normalizedNameStripsCopyMarkers_data();
-    void normalizedNameStripsCopyMarkers();
-    void namesThatAreNotUtf8KeepDistinctKeys();
-    void plainNamesTakeTheSameKeyWithoutTheExpressions();
-
     void hashFileDigestsWholeContent_data();
     void hashFileDigestsWholeContent();
     void hashFileRefusesWhatIsNotARegularFile();
@@ -86,6 +72,8 @@ private slots:
     void fileChangingWhileComparedIsLeftOut_data();
     void fileChangingWhileComparedIsLeftOut();
     void nameGroupsTakeOnlyFilesOutsideExactGroups();
+    void namesAloneMakeNoGroup_data();
+    void namesAloneMakeNoGroup();
     void emptyHiddenAndPackagedFilesAreNeverConsidered();
     void hardLinksAreOneFile();
     void overlappingRootsNeverMakeAFileItsOwnCopy();
@@ -94,75 +82,6 @@ private slots:
     void progressFollowsHashedFiles();
     void noDuplicatesGivesEmptyResult();
 };
-
-void DuplicateScannerTest::normalizedNameStripsCopyMarkers_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("key");
-    QTest::newRow("parenthesised number") << "Report (1).pdf"
-                                          << "report";
-    QTest::newRow("copy") << "Report copy.pdf"
-                          << "report";
-    QTest::newRow("copy with number") << "Report copy 2.pdf"
-                                      << "report";
-    QTest::newRow("underscore copy") << "Report_copy.pdf"
-                                     << "report";
-    QTest::newRow("hyphen number") << "Report-2.pdf"
-                                   << "report";
-    QTest::newRow("year then copy number") << "Budget 2024 (2).xlsx"
-                                           << "budget";
-    QTest::newRow("trailing number jpg") << "photo 1.jpg"
-                                         << "photo";
-    QTest::newRow("trailing number png") << "photo 2.png"
-                                         << "photo";
-    QTest::newRow("number glued to name") << "IMG_1234.JPG"
-                                          << "img_1234";
-    QTest::newRow("each rule once, in order") << "Report (1) copy.pdf"
-                                              << "report (1)";
-    QTest::newRow("space number before hyphen rule") << "Photo - 3.jpg"
-                                                     << "photo -";
-    QTest::newRow("copy alone") << "copy.txt"
-                                << "copy";
-    QTest::newRow("number alone") << "(1).txt"
-                                  << "";
-    QTest::newRow("only the last extension") << "archive.tar.gz"
-                                             << "archive.tar";
-    QTest::newRow("no extension") << "Notes 3"
-                                  << "notes";
-    QTest::newRow("unicode digits") << QString::fromUtf8("Bericht \u0663.pdf") << "bericht";
-    QTest::newRow("unicode spaces") << QString::fromUtf8("Rapport\u00a0(2).pdf") << "rapport";
-    QTest::newRow("trim keeps inner text") << QString::fromUtf8("\u2003Plan\t.txt") << "plan";
-}
-
-void DuplicateScannerTest::normalizedNameStripsCopyMarkers()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, key);
-    QCOMPARE(DuplicateScanner::normalizedName(name), key);
-    QCOMPARE(DuplicateScanner::normalizedName(name.toUtf8()), key);
-}
-
-void DuplicateScannerTest::namesThatAreNotUtf8KeepDistinctKeys()
-{
-    const QString a = DuplicateScanner::normalizedName(QByteArray("\xff (1).txt"));
-    const QString b = DuplicateScanner::normalizedName(QByteArray("\xfe.txt"));
-    QCOMPARE(DuplicateScanner::normalizedName(QByteArray("\xff.txt")), a);
-    QVERIFY(a != b);
-}
-
-void DuplicateScannerTest::plainNamesTakeTheSameKeyWithoutTheExpressions()
-{
-    // Names of raw bytes that are printable ASCII are keyed on the bytes;
-    // text goes through the expressions. Both must agree on every name.
-    const QByteArray alphabet = "aZ (1)9-_. copyCOPY\t";
-    QRandomGenerator random(18);
-    for (int n = 0; n < 20000; ++n) {
-        QByteArray name;
-        for (int length = int(random.bounded(14)); length > 0; --length)
-            name += alphabet[random.bounded(int(alphabet.size()))];
-        QCOMPARE(DuplicateScanner::normalizedName(name), DuplicateScanner::normalizedName(QString::fromLatin1(name)));
-    }
-}
 
 void DuplicateScannerTest::hashFileDigestsWholeContent_data()
 {
@@ -357,21 +276,54 @@ void DuplicateScannerTest::nameGroupsTakeOnlyFilesOutsideExactGroups()
     FixtureHome home;
     home.write("Documents/Report.pdf", "same");
     home.write("Documents/Report copy.pdf", "same");
-    home.write("Downloads/Report (1).pdf", "diff");
-    home.write("Desktop/Report-2.pdf", QByteArray(300, 'r'));
-    home.write("Desktop/Other.pdf", "x");
+    home.write("Documents/Report (1).pdf", "diff");
+    home.write("Downloads/notes.txt", "first draft");
+    home.write("Downloads/notes - Copy.txt", "second draft, longer");
+    home.write("Downloads/Copy of notes.txt", "third");
     const QList<DuplicateGroup> groups = home.scan();
     QCOMPARE(groups.size(), 2);
-    const DuplicateGroup *exact = groupWithId(groups, "hash:" + sha256Hex("same"));
-    QVERIFY(exact);
-    QStringList exactPaths = relativePaths(home, *exact); // one folder: file-system order
+    // Exact groups first: a similar-name group counts no waste.
+    QCOMPARE(groups[0].id, "hash:" + sha256Hex("same"));
+    QStringList exactPaths = relativePaths(home, groups[0]); // one folder: file-system order
     exactPaths.sort();
     QCOMPARE(exactPaths, (QStringList{"Documents/Report copy.pdf", "Documents/Report.pdf"}));
-    const DuplicateGroup *byName = groupWithId(groups, "name:report");
-    QVERIFY(byName);
-    QCOMPARE(byName->matchType, DuplicateMatchType::similarName);
-    QCOMPARE(relativePaths(home, *byName), (QStringList{"Downloads/Report (1).pdf", "Desktop/Report-2.pdf"}));
-    QCOMPARE(byName->wastedSpace(), 4);
+    // "Report (1).pdf" differs, but its original is in the exact group.
+    const DuplicateGroup &byName = groups[1];
+    QCOMPARE(byName.id, "name:" + home.path("Downloads/notes.txt"));
+    QCOMPARE(byName.matchType, DuplicateMatchType::similarName);
+    QStringList copies = relativePaths(home, byName);
+    QCOMPARE(copies.takeFirst(), "Downloads/notes.txt"); // the original leads
+    copies.sort();
+    QCOMPARE(copies, (QStringList{"Downloads/Copy of notes.txt", "Downloads/notes - Copy.txt"}));
+    QCOMPARE(byName.wastedSpace(), 0);
+}
+
+// Files that merely share a name, or a name with a number, are different
+// files: no group of any kind.
+void DuplicateScannerTest::namesAloneMakeNoGroup_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("one name in two year folders")
+        << QStringList{"Pictures/2024/IMG_0001.jpg", "Pictures/2025/IMG_0001.jpg", "Pictures/2024/IMG_0002.jpg",
+                       "Pictures/2025/IMG_0002.jpg"};
+    QTest::newRow("numbered files") << QStringList{"Documents/file 1.dat", "Documents/file 2.dat",
+                                                   "Documents/file 3.dat", "Documents/file-4.dat"};
+    QTest::newRow("generated sources in many folders")
+        << QStringList{"Documents/a/f000.js", "Documents/b/f000.js", "Documents/c/f000.js", "Documents/a/f001.js"};
+    QTest::newRow("a copy's original in another folder")
+        << QStringList{"Documents/Report.pdf", "Downloads/Report (1).pdf"};
+    QTest::newRow("copies without their original")
+        << QStringList{"Documents/Report (1).pdf", "Documents/Report (2).pdf", "Documents/Report copy.pdf"};
+    QTest::newRow("another extension") << QStringList{"Documents/Report.pdf", "Documents/Report (1).odt"};
+}
+
+void DuplicateScannerTest::namesAloneMakeNoGroup()
+{
+    QFETCH(QStringList, files);
+    FixtureHome home;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        home.write(files[i], "content " + QByteArray::number(i));
+    QCOMPARE(home.scan(), QList<DuplicateGroup>());
 }
 
 void DuplicateScannerTest::emptyHiddenAndPackagedFilesAreNeverConsidered()
@@ -456,12 +408,12 @@ void DuplicateScannerTest::groupsComeBiggestWasteFirst()
     home.write("Documents/large1", QByteArray(50, 'l'));
     home.write("Documents/large2", QByteArray(50, 'l'));
     home.write("Documents/large3", QByteArray(50, 'l'));
-    home.write("Documents/photo 1.jpg", QByteArray(20, 'a'));
-    home.write("Documents/photo 2.png", QByteArray(30, 'b'));
+    home.write("Documents/photo.jpg", QByteArray(20, 'a'));
+    home.write("Documents/photo (1).jpg", QByteArray(30, 'b'));
     QList<qint64> waste;
     for (const DuplicateGroup &group : home.scan())
         waste << group.wastedSpace();
-    QCOMPARE(waste, (QList<qint64>{100, 20, 5}));
+    QCOMPARE(waste, (QList<qint64>{100, 5, 0}));
 }
 
 void DuplicateScannerTest::progressFollowsHashedFiles()

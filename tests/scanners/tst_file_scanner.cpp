@@ -49,6 +49,7 @@ private slots:
     void minimumSizeIsIncluded();
     void onlyVisibleRegularFilesOutsidePackagesAreFound();
     void equalSizesKeepTheOrderFound();
+    void personalFoldersAreThoseTheUserNamed();
     void itemsCarryTheFileAttributes();
     void unreadableFoldersAndMountsArePassedOver();
     void folderVanishingMidWalkIsPassedOver();
@@ -105,10 +106,28 @@ void FileScannerTest::equalSizesKeepTheOrderFound()
     QVERIFY(writeFile(fixture.inHome("Downloads/a.zip"), 60'000'000));
     QVERIFY(writeFile(fixture.inHome("Movies/f.mkv"), 80'000'000));
     // By size; equal sizes in root order (Downloads, Documents, Desktop,
-    // Movies, Music), then in walk order.
+    // Music, …), then in walk order.
     QCOMPARE(fixture.found(),
              (QStringList{"Documents/top.pdf 90000000", "Movies/f.mkv 80000000", "Downloads/a.zip 60000000",
                           "Documents/deep/er/d.pdf 60000000", "Desktop/s.mov 60000000", "Music/m.mp3 60000000"}));
+}
+
+// ~/Videos is walked, and a localized home's folders by the names
+// user-dirs.dirs gives them; the pictures folder is left to the photo scan.
+void FileScannerTest::personalFoldersAreThoseTheUserNamed()
+{
+    Fixture fixture;
+    QVERIFY(writeFile(fixture.inHome("Videos/clip.mkv"), 60'000'000));
+    QVERIFY(writeFile(fixture.inHome("Pictures/big.tiff"), 60'000'000));
+    QCOMPARE(fixture.found(), QStringList{"Videos/clip.mkv 60000000"});
+
+    QVERIFY(testing::writeFile(fixture.inHome(".config/user-dirs.dirs"),
+                               "XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+    QVERIFY(writeFile(fixture.inHome("Filme/film.mkv"), 70'000'000));
+    QVERIFY(writeFile(fixture.inHome("Bilder/scan.tiff"), 80'000'000));
+    // The folders the file names instead are the user's own: "Videos" and
+    // "Pictures" are just folders now.
+    QCOMPARE(fixture.found(), QStringList{"Filme/film.mkv 70000000"});
 }
 
 void FileScannerTest::itemsCarryTheFileAttributes()

@@ -139,7 +139,12 @@ void PhotoScannerTest::progressStepsThroughTheSources()
         home.write(kLibrary + "/originals/x.jpg", 1);
     QList<double> progress;
     home.scan(&progress);
-    QCOMPARE(progress, (QList<double>{0, 1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0, 1.0}));
+    // Nine personal folders and the library.
+    QList<double> expected;
+    for (int step = 0; step < 10; ++step)
+        expected << step / 10.0;
+    expected << 1.0;
+    QCOMPARE(progress, expected);
 }
 
 QTEST_GUILESS_MAIN(PhotoScannerTest)

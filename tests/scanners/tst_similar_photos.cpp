@@ -198,8 +198,8 @@ private slots:
     void exifGivesCameraAndDate();
     void damagedExifIsSafe();
     void factsTurnTheResolutionAsShown();
-    void keepBestPrefersPixelsThenSizeThenPath_data();
-    void keepBestPrefersPixelsThenSizeThenPath();
+    void keepBestPrefersPixelsSizeOriginalThenPath_data();
+    void keepBestPrefersPixelsSizeOriginalThenPath();
     void scanGroupsCopiesAtEachLevel();
     void hashesComeFromTheCacheUntilTheFileChanges();
     void stateRegroupsByLevelAndDropsAnOutdatedFind();
@@ -355,29 +355,38 @@ void SimilarPhotosTest::factsTurnTheResolutionAsShown()
     QCOMPARE(readPhotoFacts(QFile::encodeName(dir.path())), PhotoFacts()); // a folder
 }
 
-void SimilarPhotosTest::keepBestPrefersPixelsThenSizeThenPath_data()
+void SimilarPhotosTest::keepBestPrefersPixelsSizeOriginalThenPath_data()
 {
     QTest::addColumn<QList<QSize>>("resolutions");
     QTest::addColumn<QList<qint64>>("sizes");
     QTest::addColumn<qsizetype>("best");
+    QTest::addColumn<QByteArrayList>("names"); // empty: numbered
     QTest::newRow("more pixels beat a larger file")
-        << QList<QSize>{{800, 600}, {1600, 1200}} << QList<qint64>{900, 500} << qsizetype(1);
+        << QList<QSize>{{800, 600}, {1600, 1200}} << QList<qint64>{900, 500} << qsizetype(1) << QByteArrayList();
     QTest::newRow("same pixels: the larger file")
-        << QList<QSize>{{800, 600}, {600, 800}} << QList<qint64>{400, 500} << qsizetype(1);
+        << QList<QSize>{{800, 600}, {600, 800}} << QList<qint64>{400, 500} << qsizetype(1) << QByteArrayList();
     QTest::newRow("a tie: the first path")
-        << QList<QSize>{{800, 600}, {800, 600}} << QList<qint64>{500, 500} << qsizetype(0);
-    QTest::newRow("unknown resolution loses") << QList<QSize>{{}, {10, 10}} << QList<qint64>{9000, 5} << qsizetype(1);
+        << QList<QSize>{{800, 600}, {800, 600}} << QList<qint64>{500, 500} << qsizetype(0) << QByteArrayList();
+    QTest::newRow("unknown resolution loses")
+        << QList<QSize>{{}, {10, 10}} << QList<qint64>{9000, 5} << qsizetype(1) << QByteArrayList();
+    // "IMG_1025 (1).jpg" sorts first, but the original stays.
+    QTest::newRow("a tie: the original, not the copy")
+        << QList<QSize>{{800, 600}, {800, 600}} << QList<qint64>{500, 500} << qsizetype(1)
+        << QByteArrayList{"IMG_1025 (1).jpg", "IMG_1025.jpg"};
+    QTest::newRow("a larger copy still wins") << QList<QSize>{{800, 600}, {800, 600}} << QList<qint64>{600, 500}
+                                              << qsizetype(0) << QByteArrayList{"IMG_1025 (1).jpg", "IMG_1025.jpg"};
 }
 
-void SimilarPhotosTest::keepBestPrefersPixelsThenSizeThenPath()
+void SimilarPhotosTest::keepBestPrefersPixelsSizeOriginalThenPath()
 {
     QFETCH(QList<QSize>, resolutions);
     QFETCH(QList<qint64>, sizes);
     QFETCH(qsizetype, best);
+    QFETCH(QByteArrayList, names);
     SimilarPhotoGroup group;
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         SimilarPhoto photo;
-        photo.item.path = "/p/" + QByteArray::number(i);
+        photo.item.path = "/p/" + (names.isEmpty() ? QByteArray::number(i) : names[i]);
         photo.item.size = sizes[i];
         photo.facts.resolution = resolutions[i];
         group.photos.append(photo);

@@ -1,3 +1,4 @@
+#include "app/model/PreferenceKeys.h"
 #include "support/ScanFixture.h"
 #include "support/UiFixture.h"
 
@@ -21,12 +22,17 @@ private slots:
     void cleanButtons_data();
     void cleanButtons();
     void cleanSelectedAfterPickingByHand();
+    void cancelGivesBackTheUsersTicks_data();
+    void cancelGivesBackTheUsersTicks();
     void cleanShowsItsOutcome_data();
     void cleanShowsItsOutcome();
+    void sectionsStayOverTheirRowsAfterAClean_data();
+    void sectionsStayOverTheirRowsAfterAClean();
     void reportExport_data();
     void reportExport();
     void findingsListIsLazy_data();
     void findingsListIsLazy();
+    void excludeFolderIsNeverASystemFolder();
 };
 
 namespace {
@@ -160,17 +166,77 @@ void CareScreensTest::cleanSelectedAfterPickingByHand()
     QCOMPARE(ticked, 2);
 }
 
+void CareScreensTest::cancelGivesBackTheUsersTicks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Full Clean") << "fullCleanButton";
+    QTest::newRow("Protected Clean") << "protectedCleanButton";
+}
+
+// Full Clean and Protected Clean tick for the user to show what they would
+// take; Cancel gives back the ticks the user had made.
+void CareScreensTest::cancelGivesBackTheUsersTicks()
+{
+    QFETCH(QString, button);
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.smartCare()->runScan());
+    QQuickItem *screen = showModule(main, state, AppModule::smartCare);
+    QVERIFY(screen);
+    QVERIFY(waitForFrames(main));
+    const auto ticked = [&state] {
+        QStringList names;
+        for (const CleanableItem &item : state.smartCare()->findings()->results()->items) {
+            if (item.isSelected)
+                names.append(item.name);
+        }
+        names.sort();
+        return names;
+    };
+    // The user keeps only the first finding ticked.
+    const QList<QQuickItem *> rows = visibleItems(main->contentItem(), "findingRow");
+    QCOMPARE(rows.size(), 3);
+    for (QQuickItem *row : rows) {
+        if (row->property("isSelected").toBool() != (row == rows.first()))
+            click(row);
+    }
+    const QStringList before{rows.first()->property("name").toString()};
+    QTRY_COMPARE(ticked(), before);
+
+    click(findItem(main, button));
+    QTRY_VERIFY(screen->property("showConfirmation").toBool());
+    QVERIFY(ticked() != before);
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> cancel = visibleItems(main->contentItem(), "cancelButton");
+    QCOMPARE(cancel.size(), 1);
+    click(cancel.first());
+    QTRY_VERIFY(!screen->property("showConfirmation").toBool());
+    QCOMPARE(ticked(), before);
+}
+
 void CareScreensTest::cleanShowsItsOutcome_data()
 {
     QTest::addColumn<int>("module");
-    QTest::newRow("Smart Care") << int(AppModule::smartCare);
-    QTest::newRow("Cleanup") << int(AppModule::cleanup);
+    QTest::addColumn<bool>("junkToTrash");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Smart Care") << int(AppModule::smartCare) << false << "Freed 5 MB";
+    QTest::newRow("Cleanup") << int(AppModule::cleanup) << false << "Freed 5 MB";
+    // The bytes are still on the disk, in the Trash.
+    QTest::newRow("Smart Care, junk to the Trash") << int(AppModule::smartCare) << true << "Moved 5 MB to the Trash";
+    QTest::newRow("Cleanup, junk to the Trash") << int(AppModule::cleanup) << true << "Moved 5 MB to the Trash";
 }
 
 void CareScreensTest::cleanShowsItsOutcome()
 {
     QFETCH(int, module);
+    QFETCH(bool, junkToTrash);
+    QFETCH(QString, outcome);
     UiFixture fixture;
+    fixture.preferences().setBool(PreferenceKeys::junkToTrash, junkToTrash);
     QVERIFY(fillHome(fixture.home()));
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
@@ -197,9 +263,82 @@ void CareScreensTest::cleanShowsItsOutcome()
 
     QQuickItem *status = findItem(screen, "cleaningStatusText");
     QVERIFY(status);
-    QTRY_VERIFY2(status->property("text").toString().startsWith("Freed 5 MB"),
-                 qPrintable(status->property("text").toString()));
+    QTRY_COMPARE(status->property("text").toString(), outcome);
     QVERIFY(status->isVisible());
+}
+
+void CareScreensTest::sectionsStayOverTheirRowsAfterAClean_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::newRow("Smart Care") << int(AppModule::smartCare);
+    QTest::newRow("Cleanup") << int(AppModule::cleanup);
+}
+
+// Each row sits under the header of its own category, before and after a
+// clean took some categories away and shortened others.
+void CareScreensTest::sectionsStayOverTheirRowsAfterAClean()
+{
+    QFETCH(int, module);
+    UiFixture fixture;
+    const QByteArray home = fixture.home();
+    for (const char *path :
+         {"/Library/Caches/a/data", "/Library/Caches/b/data", "/Library/Caches/c/data", "/Library/Logs/d/run.log",
+          "/Library/Logs/e/run.log", "/.cache/go-build/x/data", "/.cache/pip/y/data"})
+        QVERIFY(writeFile(home + path, 2'000'000));
+    QVERIFY(writeFile(home + "/Downloads/debian.iso", 120'000'000));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    const bool smartCare = module == int(AppModule::smartCare);
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->runScan());
+    else
+        QCoro::waitFor(state.cleanup()->runScan());
+    FindingList *findings = smartCare ? state.smartCare()->findings() : state.cleanup()->findings();
+    QQuickItem *screen = showModule(main, state, AppModule(module));
+    QVERIFY(screen);
+
+    // Every row below the header of its category, by where they are drawn.
+    const auto checkSections = [&] {
+        QHash<QString, QString> categoryOf;
+        for (const CleanableItem &item : findings->results()->items)
+            categoryOf.insert(item.name, rawValue(item.category));
+        QList<std::pair<qreal, QString>> headers;
+        for (QQuickItem *header : visibleItems(main->contentItem(), "sectionHeader")) {
+            QVERIFY(!header->property("title").toString().isEmpty());
+            headers.append({header->mapToScene({0, 0}).y(), header->property("title").toString()});
+        }
+        std::sort(headers.begin(), headers.end());
+        const QList<QQuickItem *> rows = visibleItems(main->contentItem(), "findingRow");
+        QVERIFY(!rows.isEmpty());
+        for (QQuickItem *row : rows) {
+            const qreal y = row->mapToScene({0, 0}).y();
+            QString above;
+            for (const auto &[top, title] : std::as_const(headers)) {
+                if (top < y)
+                    above = title;
+            }
+            const QString name = row->property("name").toString();
+            QVERIFY2(above == categoryOf.value(name), qPrintable(name + " under " + above));
+        }
+    };
+    QVERIFY(waitForFrames(main));
+    checkSections();
+
+    // Two caches, a log and the developer cache go.
+    findings->setAllSelected(false);
+    for (const CleanableItem &item : findings->results()->items) {
+        if (item.name == u"a" || item.name == u"c" || item.name == u"d" || item.name == u"x")
+            findings->setSelected(item.id.toString(QUuid::WithoutBraces), true);
+    }
+    if (smartCare)
+        QCoro::waitFor(state.smartCare()->clean());
+    else
+        QCoro::waitFor(state.cleanup()->clean());
+    QTRY_COMPARE(findings->results()->items.size(), smartCare ? 4 : 3);
+    QVERIFY(waitForFrames(main));
+    checkSections();
 }
 
 void CareScreensTest::reportExport_data()
@@ -328,6 +467,45 @@ void CareScreensTest::findingsListIsLazy()
     const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
     QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
     QTRY_VERIFY(findItem(main, "neverShowMenuItem") && findItem(main, "neverShowMenuItem")->isVisible());
+}
+
+// A row's menu offers "Exclude Folder" for a cache folder of the home, never
+// for the shared temporary folder (nor any folder of the system), which would
+// hide far more than the user sees.
+void CareScreensTest::excludeFolderIsNeverASystemFolder()
+{
+    UiFixture fixture;
+    QVERIFY(writeFile(fixture.home() + "/.cache/app/data", 3'000'000));
+    QVERIFY(writeFile(fixture.systemRoot() + "/var/tmp/build-cache/data", 3'000'000));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.cleanup()->runScan());
+    QQuickItem *screen = showModule(main, state, AppModule::cleanup);
+    QVERIFY(screen);
+    QVERIFY(waitForFrames(main));
+
+    QHash<QString, bool> offered;
+    for (QQuickItem *row : visibleItems(main->contentItem(), "findingRow")) {
+        const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QTest::mouseClick(main, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(visibleItems(main->contentItem(), "revealMenuItem").size(), 1);
+        offered.insert(row->property("name").toString(),
+                       !visibleItems(main->contentItem(), "excludeFolderMenuItem").isEmpty());
+        QTest::keyClick(main, Qt::Key_Escape);
+        QTRY_VERIFY(visibleItems(main->contentItem(), "revealMenuItem").isEmpty());
+    }
+    QCOMPARE(offered, (QHash<QString, bool>{{"app", true}, {"build-cache", false}}));
+
+    // Nor may the list take one by any other way.
+    CleanableItem temporary;
+    temporary.path = fixture.systemRoot() + "/var/tmp/build-cache";
+    state.exclusions()->excludeItem(temporary, true);
+    CleanableItem application;
+    application.path = fixture.systemRoot() + "/usr/share/applications/org.example.Tool.desktop";
+    state.exclusions()->excludeItem(application, true);
+    QCOMPARE(state.exclusions()->paths(), QList<QByteArray>());
 }
 
 QTEST_MAIN(CareScreensTest)

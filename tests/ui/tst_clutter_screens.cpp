@@ -54,6 +54,10 @@ private slots:
     void applicationsScreen();
     void duplicatesToTrash();
     void applicationsLoadAndUninstall();
+    void hideOneApplication();
+    void everyTabCanScanAgain_data();
+    void everyTabCanScanAgain();
+    void putBackShowsTheFilesAgain();
 };
 
 namespace {
@@ -137,19 +141,6 @@ QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
     if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
         return nullptr;
     return screen;
-}
-
-QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found.append(child);
-        found.append(visibleItems(child, objectName));
-    }
-    return found;
 }
 
 // The thumbnail views below root that have finished loading.
@@ -614,21 +605,22 @@ void ClutterScreensTest::rowMenuActsOnItsRow()
 void ClutterScreensTest::largestBadge_data()
 {
     QTest::addColumn<QList<qint64>>("sizes");
-    QTest::addColumn<int>("largest");
-    QTest::newRow("largest first") << QList<qint64>{30, 20, 10} << 0;
-    QTest::newRow("largest last") << QList<qint64>{10, 20, 30} << 2;
-    QTest::newRow("tie goes to the first") << QList<qint64>{10, 30, 30, 20} << 1;
-    QTest::newRow("all equal") << QList<qint64>{5, 5} << 0;
+    QTest::addColumn<int>("largest"); // the copy Keep Largest keeps
+    QTest::addColumn<bool>("badged"); // only a strictly largest copy is
+    QTest::newRow("largest first") << QList<qint64>{30, 20, 10} << 0 << true;
+    QTest::newRow("largest last") << QList<qint64>{10, 20, 30} << 2 << true;
+    QTest::newRow("a tie keeps the first, badges none") << QList<qint64>{10, 30, 30, 20} << 1 << false;
+    QTest::newRow("all equal") << QList<qint64>{5, 5} << 0 << false;
 }
 
-// One badge per card, on the right row of the screen.
+// At most one badge per card, on the right row of the screen.
 void ClutterScreensTest::largestBadge()
 {
     QFETCH(QList<qint64>, sizes);
     QFETCH(int, largest);
+    QFETCH(bool, badged);
     DuplicateGroup group;
-    group.id = QStringLiteral("name:file.bin");
-    group.matchType = DuplicateMatchType::similarName;
+    group.id = QStringLiteral("hash:file.bin");
     for (qsizetype i = 0; i < sizes.size(); ++i)
         group.items.append(item(QStringLiteral("file%1.bin").arg(i), sizes[i]));
 
@@ -644,13 +636,15 @@ void ClutterScreensTest::largestBadge()
     QQuickItem *groups = findItem(screen, "duplicateGroups");
     QVERIFY(groups);
     const QList<QQuickItem *> badges = visibleItems(groups, "largestBadge");
-    QCOMPARE(badges.size(), 1);
-    // The badge's row shows the largest file's name.
-    QQuickItem *row = badges[0];
-    while (row && !row->property("name").isValid())
-        row = row->parentItem();
-    QVERIFY(row);
-    QCOMPARE(row->property("name").toString(), group.items[largest].name);
+    QCOMPARE(badges.size(), badged ? 1 : 0);
+    if (badged) {
+        // The badge's row shows the largest file's name.
+        QQuickItem *row = badges[0];
+        while (row && !row->property("name").isValid())
+            row = row->parentItem();
+        QVERIFY(row);
+        QCOMPARE(row->property("name").toString(), group.items[largest].name);
+    }
 
     // "Keep Largest" ticks every copy but that one.
     click(findItem(groups, "keepLargest"));
@@ -864,6 +858,9 @@ void ClutterScreensTest::applicationsScreen()
 
 // From the idle face to the Trash: scan, "Select All Duplicates", confirm.
 // One copy of every group stays; nothing else on disk changes.
+// Select All ticks the extra copies of identical files only. The two
+// reports of one name hold different text: their card says so, offers no
+// Keep Largest and counts nothing recoverable; the user ticks one by hand.
 void ClutterScreensTest::duplicatesToTrash()
 {
     UiFixture fixture;
@@ -878,9 +875,28 @@ void ClutterScreensTest::duplicatesToTrash()
     QCoro::waitFor(state.clutter()->duplicates()->scan());
     QCOMPARE(state.clutter()->duplicates()->scanState().payload().size(), 3);
     QVERIFY(waitForFrames(main));
+    QObject *duplicates = screen->property("duplicates").value<QObject *>();
+    // Only the copies of identical files count as recoverable.
+    const qint64 beach = QFileInfo(QFile::decodeName(fixture.home() + "/Pictures/beach.jpg")).size();
+    QCOMPARE(duplicates->property("recoverableSize").toLongLong(), 40'000 + beach);
+
+    QQuickItem *groups = findItem(screen, "duplicateGroups");
+    QQuickItem *reportRow = findItem(groups, "duplicate-report (1).pdf");
+    QVERIFY(reportRow);
+    QQuickItem *card = reportRow;
+    while (card && card->property("matchText").toString().isEmpty())
+        card = card->parentItem();
+    QVERIFY(card);
+    QCOMPARE(card->property("matchText").toString(), QString::fromUtf8("Similar Name \u2014 contents differ"));
+    QVERIFY(!findItem(card, "keepLargest")->isVisible());
+    QVERIFY(!findItem(card, "recoverableText")->isVisible());
+    QVERIFY(visibleItems(card, "largestBadge").isEmpty());
+    QVERIFY(!findItem(reportRow, "modifiedText")->property("text").toString().isEmpty());
 
     click(findItem(screen, "selectAllDuplicates"));
-    QTRY_COMPARE(screen->property("duplicates").value<QObject *>()->property("selectedCount").toInt(), 3);
+    QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 2);
+    click(reportRow);
+    QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 3);
     click(findItem(screen, "duplicatesMoveToTrash"));
     QTRY_VERIFY(screen->property("showDuplicateConfirmation").toBool());
     QVERIFY(waitForFrames(main));
@@ -894,8 +910,8 @@ void ClutterScreensTest::duplicatesToTrash()
     QVERIFY(testing::entryExists(home + "/Pictures/beach.jpg")
             != testing::entryExists(home + "/Downloads/beach copy.jpg"));
     QVERIFY(testing::entryExists(home + "/Desktop/notes.txt") != testing::entryExists(home + "/Documents/notes.txt"));
-    QVERIFY(testing::entryExists(home + "/Documents/report.pdf")
-            != testing::entryExists(home + "/Documents/report (1).pdf"));
+    QVERIFY(testing::entryExists(home + "/Documents/report.pdf"));
+    QVERIFY(!testing::entryExists(home + "/Documents/report (1).pdf"));
     for (const char *untouched : {"/Pictures/forest.jpg", "/Movies/holiday.mkv", "/Downloads/broken.jpg"})
         QVERIFY(testing::entryExists(home + untouched));
 }
@@ -931,6 +947,105 @@ void ClutterScreensTest::applicationsLoadAndUninstall()
     QTRY_COMPARE(shown->property("count").toInt(), 0);
     QVERIFY(!screen->property("showTrashConfirmation").toBool());
     QVERIFY(!testing::entryExists(bundle));
+}
+
+// An application's menu hides that application only: its folder, which the
+// others share, is never offered.
+void ClutterScreensTest::hideOneApplication()
+{
+    UiFixture fixture;
+    for (const char *name : {"Calculator", "Notes"}) {
+        QVERIFY(testing::writeFile(fixture.systemRoot() + "/Applications/" + name + ".app/Contents/MacOS/binary",
+                                   QByteArray(70'000, 'c')));
+    }
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    QQuickItem *screen = showModule(main, state, AppModule::applications);
+    QVERIFY(screen);
+    QObject *shown = screen->property("shown").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(shown->property("count").toInt(), 2, 10000);
+    QTRY_VERIFY(!state.applications()->loading());
+    QVERIFY(waitForFrames(main));
+
+    QQuickItem *calculator = findItem(screen, "application-Calculator");
+    QVERIFY(calculator);
+    click(findItem(calculator, "applicationMenuButton"));
+    QVERIFY(waitForFrames(main));
+    QVERIFY(visibleItems(main->contentItem(), "excludeFolderMenuItem").isEmpty());
+    QVERIFY(visibleItems(main->contentItem(), "neverShowMenuItem").isEmpty());
+    const QList<QQuickItem *> hide = visibleItems(main->contentItem(), "hideApplicationMenuItem");
+    QCOMPARE(hide.size(), 1);
+    QCOMPARE(hide.first()->property("text").toString(), "Hide This Application");
+    click(hide.first());
+    QTRY_COMPARE(shown->property("count").toInt(), 1);
+    QCOMPARE(state.exclusions()->paths(), QList<QByteArray>{fixture.systemRoot() + "/Applications/Calculator.app"});
+    QVERIFY(findItem(screen, "application-Notes"));
+}
+
+void ClutterScreensTest::everyTabCanScanAgain_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("large files") << int(Tab::largeFiles);
+    QTest::newRow("photos") << int(Tab::photos);
+    QTest::newRow("duplicates") << int(Tab::duplicates);
+}
+
+// After a scan, stopped or not, each tab offers "Scan Again", which scans.
+void ClutterScreensTest::everyTabCanScanAgain()
+{
+    QFETCH(int, tab);
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QQuickItem *screen = showModule(main, state, AppModule::myClutter);
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", tab);
+    ClutterState &clutter = *state.clutter();
+    QObject *list = tab == int(Tab::largeFiles) ? static_cast<QObject *>(clutter.largeFiles())
+        : tab == int(Tab::photos)               ? static_cast<QObject *>(clutter.photos())
+                                                : static_cast<QObject *>(clutter.duplicates());
+    const auto scan = [&] {
+        if (tab == int(Tab::largeFiles))
+            QCoro::waitFor(clutter.scanLargeFiles());
+        else if (tab == int(Tab::photos))
+            QCoro::waitFor(clutter.scanPhotoLibrary());
+        else
+            QCoro::waitFor(clutter.duplicates()->scan());
+    };
+    scan();
+    QVERIFY(waitForFrames(main));
+    const QList<QQuickItem *> again = visibleItems(main->contentItem(), "clutterScanAgain");
+    QCOMPARE(again.size(), 1);
+    QSignalSpy changed(list, SIGNAL(scanStateChanged()));
+    click(again.first());
+    QTRY_VERIFY(changed.count() >= 2); // scanning, then results
+    QTRY_VERIFY(!state.isScanning());
+}
+
+// Duplicates moved to the Trash and put back are listed again.
+void ClutterScreensTest::putBackShowsTheFilesAgain()
+{
+    UiFixture fixture;
+    QVERIFY(fillHome(fixture.home()));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    DuplicatesState &duplicates = *state.clutter()->duplicates();
+    QCoro::waitFor(duplicates.scan());
+    QCOMPARE(duplicates.scanState().payload().size(), 3);
+    duplicates.selectAll();
+    duplicates.trashSelected();
+    QCOMPARE(duplicates.scanState().payload().size(), 1); // the reports of one name
+
+    const QVariantList sessions = state.recentlyRemoved()->sessions();
+    QCOMPARE(sessions.size(), 1);
+    state.recentlyRemoved()->putBackSession(sessions.first().toMap().value("id").toString());
+    QTRY_COMPARE(duplicates.scanState().hasResults() ? duplicates.scanState().payload().size() : 0, 3);
 }
 
 QTEST_MAIN(ClutterScreensTest)

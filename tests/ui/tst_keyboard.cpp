@@ -33,6 +33,8 @@ private slots:
     void findingRowsByKeyboard();
     void dialogTakesFocusAndEscapeCancels_data();
     void dialogTakesFocusAndEscapeCancels();
+    void enterInAConfirmationCancels_data();
+    void enterInAConfirmationCancels();
     void panelClosesOnEscape();
     void everyFocusableControlHasAName();
 };
@@ -357,6 +359,54 @@ void KeyboardTest::dialogTakesFocusAndEscapeCancels()
     QTRY_VERIFY(!screen->property("showConfirmation").toBool());
     // Nothing was cleaned.
     QVERIFY(QFile::exists(QFile::decodeName(fixture.home() + "/Library/Caches/app/data")));
+}
+
+void KeyboardTest::enterInAConfirmationCancels_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Smart Care") << int(AppModule::smartCare) << "fullCleanButton";
+    QTest::newRow("Cleanup") << int(AppModule::cleanup) << "cleanButton";
+    QTest::newRow("My Clutter") << int(AppModule::myClutter) << "largeFilesMoveToTrash";
+}
+
+// Opened by the mouse, with the keyboard's focus wherever it was, a
+// confirmation answers Enter with Cancel: nothing is removed.
+void KeyboardTest::enterInAConfirmationCancels()
+{
+    QFETCH(int, module);
+    QFETCH(QString, button);
+    UiFixture fixture;
+    const QByteArray cache = fixture.home() + "/Library/Caches/app/data";
+    const QByteArray film = fixture.home() + "/Movies/film.mkv";
+    QVERIFY(writeFile(cache, 3'000'000));
+    QVERIFY(writeFile(film, 60'000'000));
+    QQuickWindow *main = startFocused(fixture);
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    if (module == int(AppModule::smartCare)) {
+        QCoro::waitFor(state.smartCare()->runScan());
+    } else if (module == int(AppModule::cleanup)) {
+        QCoro::waitFor(state.cleanup()->runScan());
+        state.cleanup()->findings()->setAllSelected(true);
+    } else {
+        QCoro::waitFor(state.clutter()->scanLargeFiles());
+        state.clutter()->largeFiles()->setAllSelected(true);
+    }
+    QQuickItem *screen = showModule(main, state, AppModule(module));
+    QVERIFY(screen);
+    QVERIFY(waitForFrames(main));
+    QQuickItem *target = visibleItem(main->contentItem(), button);
+    QVERIFY(target);
+    click(target);
+    QTRY_VERIFY(visibleItem(main->contentItem(), "confirmButton"));
+    QTRY_VERIFY(main->activeFocusItem() && main->activeFocusItem()->objectName() == "cancelButton");
+    QTest::keyClick(main, Qt::Key_Return);
+    QTRY_VERIFY(!visibleItem(main->contentItem(), "confirmButton"));
+    QVERIFY(!state.cleaning()->isActive());
+    QVERIFY(QFile::exists(QFile::decodeName(cache)));
+    QVERIFY(QFile::exists(QFile::decodeName(film)));
 }
 
 void KeyboardTest::panelClosesOnEscape()

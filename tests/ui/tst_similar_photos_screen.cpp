@@ -22,6 +22,7 @@ private slots:
     void initTestCase() { QVERIFY(QDir().mkpath(screenshotFolder())); }
     void groupsKeepBestAndTrash_data();
     void groupsKeepBestAndTrash();
+    void keepBestKeepsTheOriginalAndTilesShowTheirFolder();
 };
 
 namespace {
@@ -131,6 +132,47 @@ void SimilarPhotosScreenTest::groupsKeepBestAndTrash()
     QVERIFY(testing::entryExists(home + "/.local/share/Trash/files/forest.jpg"));
     // Each group is left with one photo, so none is shown.
     QTRY_VERIFY(!findItem(screen, "similar-beach.jpg"));
+}
+
+// Of two equal pictures Keep Best keeps the original, not "(1)"; photos of
+// one name are told apart by the folder under each tile.
+void SimilarPhotosScreenTest::keepBestKeepsTheOriginalAndTilesShowTheirFolder()
+{
+    UiFixture fixture;
+    const QByteArray home = fixture.home();
+    const QImage harbour = picture({1200, 800}, 40);
+    QVERIFY(save(harbour, home + "/Pictures/IMG_1025 (1).jpg", 85));
+    QVERIFY(
+        testing::writeFile(home + "/Pictures/IMG_1025.jpg", testing::readFile(home + "/Pictures/IMG_1025 (1).jpg")));
+    const QImage meadow = picture({1000, 1400}, 300);
+    QVERIFY(save(meadow, home + "/Pictures/2024/IMG_1001.jpg", 90));
+    QVERIFY(save(brighter(meadow), home + "/Pictures/2025/IMG_1001.jpg", 90));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    ClutterState &clutter = *state.clutter();
+    QCoro::waitFor(clutter.scanPhotoLibrary());
+    state.setSelectedModule(AppModule::myClutter);
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    QVERIFY(screen);
+    screen->setProperty("selectedTab", 1);
+    QVERIFY(waitForFrames(main));
+    click(findItem(screen, "chip-Similar"));
+    QTRY_COMPARE_WITH_TIMEOUT(clutter.similarPhotos()->phase(), SimilarPhotosState::Phase::ready, 20000);
+    QCOMPARE(clutter.similarPhotos()->groupCount(), 2);
+    QVERIFY(waitForFrames(main));
+
+    QStringList folders;
+    for (QQuickItem *tile : visibleItems(screen, "similar-IMG_1001.jpg"))
+        folders << findItem(tile, "photoFolder")->property("text").toString();
+    folders.sort();
+    QCOMPARE(folders.size(), 2);
+    QVERIFY2(folders[0].endsWith("Pictures/2024") && folders[1].endsWith("Pictures/2025"),
+             qPrintable(folders.join(", ")));
+
+    click(findItem(screen, "similarKeepBest"));
+    QTRY_VERIFY(selectedNames(*clutter.photos()).contains("IMG_1025 (1).jpg"));
+    QVERIFY(!selectedNames(*clutter.photos()).contains("IMG_1025.jpg"));
 }
 
 QTEST_MAIN(SimilarPhotosScreenTest)

@@ -90,6 +90,19 @@ QQuickItem *findItem(QQuickWindow *window, const QString &objectName)
     return window ? findItem(window->contentItem(), objectName) : nullptr;
 }
 
+QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found.append(child);
+        found.append(visibleItems(child, objectName));
+    }
+    return found;
+}
+
 bool waitForFrames(QQuickWindow *window, int frames)
 {
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);

@@ -41,6 +41,8 @@ private:
 // The item with this object name below root (depth first), or null.
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 QQuickItem *findItem(QQuickWindow *window, const QString &objectName);
+// The visible items with this object name below root, depth first.
+QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &objectName);
 // Waits until the window has drawn two more frames.
 bool waitForFrames(QQuickWindow *window, int frames = 2);
 // A left click in the middle of the item, as the user makes it.
