@@ -83,6 +83,37 @@ std::optional<FileIdentity> identityFromJson(const QJsonValue &value)
     return FileIdentity{dev_t(*device), ino_t(*inode), *type, uid_t(*owner), *size, *modified};
 }
 
+QJsonObject inUseCheckToJson(const InUseCheck &check)
+{
+    QJsonArray locks;
+    for (const QByteArray &lock : check.lockLinks) {
+        QJsonObject path;
+        insertPath(path, QStringLiteral("path"), lock);
+        locks.append(path);
+    }
+    QJsonObject object;
+    object.insert(QStringLiteral("application"), check.application);
+    object.insert(QStringLiteral("lockLinks"), locks);
+    return object;
+}
+
+std::optional<InUseCheck> inUseCheckFromJson(const QJsonValue &value)
+{
+    const QJsonObject object = value.toObject();
+    const QJsonValue application = object.value(QStringLiteral("application"));
+    const QJsonValue locks = object.value(QStringLiteral("lockLinks"));
+    if (!value.isObject() || !application.isString() || !locks.isArray())
+        return std::nullopt;
+    InUseCheck check{application.toString(), {}};
+    for (const QJsonValue &lock : locks.toArray()) {
+        const std::optional<QByteArray> path = readPath(lock.toObject(), QStringLiteral("path"));
+        if (!path || !path->startsWith('/'))
+            return std::nullopt;
+        check.lockLinks.append(*path);
+    }
+    return check;
+}
+
 std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)
 {
     const QJsonObject object = value.toObject();
@@ -128,6 +159,13 @@ std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)
             return std::nullopt;
         }
     }
+    if (object.contains(QStringLiteral("inUse"))) {
+        entry.inUse = inUseCheckFromJson(object.value(QStringLiteral("inUse")));
+        if (!entry.inUse) {
+            error = QStringLiteral("an in-use check that cannot be read: %1").arg(displayName(*path));
+            return std::nullopt;
+        }
+    }
     return entry;
 }
 
@@ -157,6 +195,7 @@ std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Acti
     entry.identity = *item.identity;
     entry.size = item.size;
     entry.name = item.name;
+    entry.inUse = item.inUse;
     return entry;
 }
 
@@ -179,6 +218,8 @@ QJsonObject planToJson(const RemovalPlan &plan)
         }
         if (!entry.group.isEmpty())
             object.insert(QStringLiteral("group"), entry.group);
+        if (entry.inUse)
+            object.insert(QStringLiteral("inUse"), inUseCheckToJson(*entry.inUse));
         entries.append(object);
     }
     QJsonObject object;

@@ -28,6 +28,9 @@ struct PlanEntry
     // The id of a duplicate's group: of the entries that share it, at least
     // one copy must stay. Empty outside duplicates.
     QString group;
+    // An application's cache goes only while the application does not use
+    // it: checked again just before removal.
+    std::optional<InUseCheck> inUse;
 
     friend bool operator==(const PlanEntry &, const PlanEntry &) = default;
 };

@@ -6,6 +6,10 @@
 #include "platform/OwnFolders.h"
 #include "platform/ScanRoots.h"
 #include "platform/TempEntryCheck.h"
+#include "scanners/AppCacheFinding.h"
+#include "scanners/ApplicationNames.h"
+#include "scanners/CacheOwners.h"
+#include "scanners/FirefoxCaches.h"
 
 #include <algorithm>
 
@@ -20,17 +24,7 @@ QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
 CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QString &name, qint64 size,
                       const QByteArray &scanRoot)
 {
-    CleanableItem item;
-    item.path = path;
-    item.scanRoot = scanRoot;
-    item.identity = FileIdentity::ofPath(path);
-    item.name = name;
-    item.size = size;
-    item.category = target.category;
-    item.safetyLevel = target.safetyLevel;
-    item.detail = target.detail;
-    item.isSelected = target.safetyLevel == SafetyLevel::safe;
-    return item;
+    return junkFinding(path, scanRoot, name, size, {target.category, target.safetyLevel, target.detail});
 }
 
 } // namespace
@@ -64,6 +58,23 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         if (isDirectoryPath(whole.target.path))
             items += scanWholeFolder(whole, m_locations.inHome(".var/app"));
     }
+    const ApplicationNames names(m_locations);
+    const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc();
+    QList<ChromiumFolder> chromium = homeChromiumFolders(m_locations);
+    chromium.removeIf([this](const ChromiumFolder &folder) {
+        const std::optional<QString> why = scanRootRefusal(folder.scanRoot, m_locations);
+        if (why)
+            tellPassedOverRoot(folder.scanRoot, *why);
+        return why.has_value();
+    });
+    attributeHomeCaches(items, m_locations, names, chromium);
+    for (const ChromiumFolder &folder : chromium)
+        items += chromiumCacheFindings(folder, names, now);
+    for (CleanableItem &item : firefoxCacheFindings(m_locations, names)) {
+        if (!scanRootRefusal(item.scanRoot, m_locations))
+            items.append(std::move(item));
+    }
+    untickFindingsInUse(items, m_locations);
     // Nuvrel's own caches are in use while it runs.
     const QList<QByteArray> ownFolders = nuvrelOwnFolders(m_locations);
     items.removeIf([&ownFolders](const CleanableItem &item) { return touchesAnyOf(item.path, ownFolders); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/FolderInUse.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -67,6 +68,10 @@ public:
     // An application's icon: a name in the icon theme or an image file; empty
     // for other findings and applications without one.
     QString iconName;
+    // For an application's cache: how to tell that the application uses it,
+    // checked by the scan and again just before removal. Nothing for
+    // findings that no running program can hold.
+    std::optional<InUseCheck> inUse;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };

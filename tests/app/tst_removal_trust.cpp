@@ -8,6 +8,7 @@
 #include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +125,8 @@ void RemovalTrustTest::linkedScanRootIsPassedOver()
 void RemovalTrustTest::linkedCacheOnAnotherDiskIsWalked()
 {
     HomeAndRoot fixture;
+    // This machine's programs: a cache is ticked only when none of them uses it.
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.dir.path() + "/disk/cache/thumbnails/big", kBig));
     QVERIFY(makeLink(fixture.dir.path() + "/disk/cache", fixture.inHome(".cache")));
     QCOMPARE(junkPaths(fixture), QStringList{".cache/thumbnails"});
@@ -136,6 +139,7 @@ void RemovalTrustTest::linkedCacheOnAnotherDiskIsWalked()
 void RemovalTrustTest::swappedParentNeverLeavesTheScanRoot()
 {
     HomeAndRoot fixture;
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.dir.path() + "/outside/http/blob", kBig));
     QCOMPARE(cli(fixture, {"clean", "--plan-out", planFile(fixture)}).exitCode, 0);
@@ -195,6 +199,7 @@ void RemovalTrustTest::entryNoLongerOwnedIsSkipped()
 void RemovalTrustTest::nestedCachesBelongToTheirOwnRow()
 {
     HomeAndRoot fixture;
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/wheels/wheel"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/JetBrains/IdeaIC2026.1/index"), kBig));
