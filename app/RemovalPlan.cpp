@@ -186,7 +186,7 @@ QString actionName(PlanEntry::Action action)
 
 std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Action action)
 {
-    if (!item.identity)
+    if (!item.identity || !item.parts.isEmpty())
         return std::nullopt;
     PlanEntry entry;
     entry.action = action;
@@ -197,6 +197,27 @@ std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Acti
     entry.name = item.name;
     entry.inUse = item.inUse;
     return entry;
+}
+
+QList<PlanEntry> planEntriesFor(const CleanableItem &item, PlanEntry::Action action)
+{
+    if (item.parts.isEmpty()) {
+        const std::optional<PlanEntry> entry = planEntryFor(item, action);
+        return entry ? QList<PlanEntry>{*entry} : QList<PlanEntry>{};
+    }
+    QList<PlanEntry> entries;
+    for (const FindingPart &part : item.parts) {
+        PlanEntry entry;
+        entry.action = action;
+        entry.path = part.path;
+        entry.scanRoot = item.scanRoot;
+        entry.identity = part.identity;
+        entry.size = part.identity.size;
+        entry.name = displayName(fileName(part.path));
+        entry.inUse = item.inUse;
+        entries.append(entry);
+    }
+    return entries;
 }
 
 QJsonObject planToJson(const RemovalPlan &plan)

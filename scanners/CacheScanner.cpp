@@ -10,6 +10,7 @@
 #include "scanners/ApplicationNames.h"
 #include "scanners/CacheOwners.h"
 #include "scanners/FirefoxCaches.h"
+#include "scanners/ThumbnailFindings.h"
 
 #include <algorithm>
 
@@ -50,6 +51,8 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         rowFolders.append(target.path);
     for (const WholeFolderTarget &whole : wholeFolders)
         rowFolders.append(whole.target.path);
+    // The thumbnail cache is split by whether the pictures still exist.
+    rowFolders.append(m_locations.inHome(".cache/thumbnails"));
 
     QList<CleanableItem> items;
     for (const ScanTarget &target : targets)
@@ -70,7 +73,7 @@ QList<CleanableItem> CacheScanner::scanJunk() const
     attributeHomeCaches(items, m_locations, names, chromium);
     for (const ChromiumFolder &folder : chromium)
         items += chromiumCacheFindings(folder, names, now);
-    for (CleanableItem &item : firefoxCacheFindings(m_locations, names)) {
+    for (CleanableItem &item : firefoxCacheFindings(m_locations, names) + thumbnailFindings(m_locations)) {
         if (!scanRootRefusal(item.scanRoot, m_locations))
             items.append(std::move(item));
     }

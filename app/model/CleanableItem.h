@@ -19,6 +19,15 @@ namespace nuvrel {
 // make findings by the ten thousand.
 QUuid newFindingId();
 
+// One file of a finding made of scattered files.
+struct FindingPart
+{
+    QByteArray path;
+    FileIdentity identity; // what the scan saw at path
+
+    friend bool operator==(const FindingPart &, const FindingPart &) = default;
+};
+
 // One finding of any scan. Equality is identity, tick and last-access date
 // only: screens see a change when one of those changes, not when a path or
 // size does.
@@ -72,6 +81,10 @@ public:
     // checked by the scan and again just before removal. Nothing for
     // findings that no running program can hold.
     std::optional<InUseCheck> inUse;
+    // A finding made of scattered files rather than of its path (the
+    // thumbnails of deleted files): removing it removes these, each checked
+    // on its own, and never the path itself. Empty for other findings.
+    QList<FindingPart> parts;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };

@@ -127,12 +127,12 @@ void RemovalTrustTest::linkedCacheOnAnotherDiskIsWalked()
     HomeAndRoot fixture;
     // This machine's programs: a cache is ticked only when none of them uses it.
     QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
-    QVERIFY(writeFile(fixture.dir.path() + "/disk/cache/thumbnails/big", kBig));
+    QVERIFY(writeFile(fixture.dir.path() + "/disk/cache/mesa_shader_cache/big", kBig));
     QVERIFY(makeLink(fixture.dir.path() + "/disk/cache", fixture.inHome(".cache")));
-    QCOMPARE(junkPaths(fixture), QStringList{".cache/thumbnails"});
+    QCOMPARE(junkPaths(fixture), QStringList{".cache/mesa_shader_cache"});
     const CliRun run = cli(fixture, {"clean", "--yes"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(!testing::entryExists(fixture.dir.path() + "/disk/cache/thumbnails"));
+    QVERIFY(!testing::entryExists(fixture.dir.path() + "/disk/cache/mesa_shader_cache"));
     QVERIFY(testing::entryExists(fixture.dir.path() + "/disk/cache"));
 }
 

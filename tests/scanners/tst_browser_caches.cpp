@@ -297,7 +297,7 @@ void BrowserCachesTest::homeCachesAreNamedByTheirApplication_data()
     QTest::newRow("last part of an ID") << QByteArray(".cache/discord") << "Discord"
                                         << "com.discordapp.Discord";
     QTest::newRow("a hidden entry names nothing") << QByteArray(".cache/hidden-app") << "hidden-app" << QString();
-    QTest::newRow("unknown") << QByteArray(".cache/thumbnails") << "thumbnails" << QString();
+    QTest::newRow("unknown") << QByteArray(".cache/mesa_shader_cache") << "mesa_shader_cache" << QString();
 }
 
 void BrowserCachesTest::homeCachesAreNamedByTheirApplication()
