@@ -57,9 +57,7 @@ RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently,
                 && (everythingPermanently || isPermanentDeletionCategory(item.category));
             if (!item.isSelected || permanently != permanentPass)
                 continue;
-            if (std::optional<PlanEntry> entry = planEntryFor(
-                    item, permanently ? PlanEntry::Action::remove : PlanEntry::Action::trash))
-                plan.entries.append(*entry);
+            plan.entries += planEntriesFor(item, permanently ? PlanEntry::Action::remove : PlanEntry::Action::trash);
         }
     }
     return plan;

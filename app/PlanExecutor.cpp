@@ -4,6 +4,7 @@
 #include "app/model/ByteCount.h"
 #include "platform/ConfinedItem.h"
 #include "platform/FileRemoval.h"
+#include "platform/FolderInUse.h"
 #include "platform/IdentifiedPaths.h"
 #include "platform/ItemPath.h"
 #include "platform/PathsInUse.h"
@@ -104,6 +105,9 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     }
     if (const std::optional<QString> problem = keptCopyProblem(entry, locations))
         return outcome(entry, PlanOutcome::Kind::skipped, *problem);
+    if (const std::optional<QString> why = entry.inUse ? reasonInUseNow(entry.path, *entry.inUse, locations)
+                                                       : std::nullopt)
+        return outcome(entry, PlanOutcome::Kind::skipped, *why);
 
     const RemovalTarget target{entry.path, entry.scanRoot, entry.identity};
     const bool toTrash = entry.action == PlanEntry::Action::trash;

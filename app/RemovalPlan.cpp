@@ -88,6 +88,37 @@ std::optional<FileIdentity> identityFromJson(const QJsonValue &value)
     return FileIdentity{dev_t(*device), ino_t(*inode), *type, uid_t(*owner), *size, *modified, *changed};
 }
 
+QJsonObject inUseCheckToJson(const InUseCheck &check)
+{
+    QJsonArray locks;
+    for (const QByteArray &lock : check.lockLinks) {
+        QJsonObject path;
+        insertPath(path, QStringLiteral("path"), lock);
+        locks.append(path);
+    }
+    QJsonObject object;
+    object.insert(QStringLiteral("application"), check.application);
+    object.insert(QStringLiteral("lockLinks"), locks);
+    return object;
+}
+
+std::optional<InUseCheck> inUseCheckFromJson(const QJsonValue &value)
+{
+    const QJsonObject object = value.toObject();
+    const QJsonValue application = object.value(QStringLiteral("application"));
+    const QJsonValue locks = object.value(QStringLiteral("lockLinks"));
+    if (!value.isObject() || !application.isString() || !locks.isArray())
+        return std::nullopt;
+    InUseCheck check{application.toString(), {}};
+    for (const QJsonValue &lock : locks.toArray()) {
+        const std::optional<QByteArray> path = readPath(lock.toObject(), QStringLiteral("path"));
+        if (!path || !path->startsWith('/'))
+            return std::nullopt;
+        check.lockLinks.append(*path);
+    }
+    return check;
+}
+
 std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)
 {
     const QJsonObject object = value.toObject();
@@ -133,6 +164,13 @@ std::optional<PlanEntry> entryFromJson(const QJsonValue &value, QString &error)
             return std::nullopt;
         }
     }
+    if (object.contains(QStringLiteral("inUse"))) {
+        entry.inUse = inUseCheckFromJson(object.value(QStringLiteral("inUse")));
+        if (!entry.inUse) {
+            error = QStringLiteral("an in-use check that cannot be read: %1").arg(displayName(*path));
+            return std::nullopt;
+        }
+    }
     return entry;
 }
 
@@ -153,7 +191,7 @@ QString actionName(PlanEntry::Action action)
 
 std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Action action)
 {
-    if (!item.identity)
+    if (!item.identity || !item.parts.isEmpty())
         return std::nullopt;
     PlanEntry entry;
     entry.action = action;
@@ -162,7 +200,29 @@ std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Acti
     entry.identity = *item.identity;
     entry.size = item.size;
     entry.name = item.name;
+    entry.inUse = item.inUse;
     return entry;
+}
+
+QList<PlanEntry> planEntriesFor(const CleanableItem &item, PlanEntry::Action action)
+{
+    if (item.parts.isEmpty()) {
+        const std::optional<PlanEntry> entry = planEntryFor(item, action);
+        return entry ? QList<PlanEntry>{*entry} : QList<PlanEntry>{};
+    }
+    QList<PlanEntry> entries;
+    for (const FindingPart &part : item.parts) {
+        PlanEntry entry;
+        entry.action = action;
+        entry.path = part.path;
+        entry.scanRoot = item.scanRoot;
+        entry.identity = part.identity;
+        entry.size = part.identity.size;
+        entry.name = displayName(fileName(part.path));
+        entry.inUse = item.inUse;
+        entries.append(entry);
+    }
+    return entries;
 }
 
 QJsonObject planToJson(const RemovalPlan &plan)
@@ -184,6 +244,8 @@ QJsonObject planToJson(const RemovalPlan &plan)
         }
         if (!entry.group.isEmpty())
             object.insert(QStringLiteral("group"), entry.group);
+        if (entry.inUse)
+            object.insert(QStringLiteral("inUse"), inUseCheckToJson(*entry.inUse));
         entries.append(object);
     }
     QJsonObject object;

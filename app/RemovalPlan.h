@@ -28,6 +28,9 @@ struct PlanEntry
     // The id of a duplicate's group: of the entries that share it, at least
     // one copy must stay. Empty outside duplicates.
     QString group;
+    // An application's cache goes only while the application does not use
+    // it: checked again just before removal.
+    std::optional<InUseCheck> inUse;
 
     friend bool operator==(const PlanEntry &, const PlanEntry &) = default;
 };
@@ -50,8 +53,12 @@ struct RemovalPlan
 QString actionName(PlanEntry::Action action);
 
 // The entry for a finding; nothing for a finding that carries no identity,
-// since an item that cannot be recognised again is never acted on.
+// since an item that cannot be recognised again is never acted on, and for
+// a finding made of parts, which is never removed as a whole.
 std::optional<PlanEntry> planEntryFor(const CleanableItem &item, PlanEntry::Action action);
+// The entries for a finding: one per part of a finding made of parts, else
+// the one of planEntryFor, if any.
+QList<PlanEntry> planEntriesFor(const CleanableItem &item, PlanEntry::Action action);
 
 // A plan as versioned JSON, paths byte-exact ("path", plus "pathBytes" in
 // base64 when the path is not UTF-8).

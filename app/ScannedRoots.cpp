@@ -2,6 +2,8 @@
 
 #include "platform/PlatformServices.h"
 #include "platform/ScanRoots.h"
+#include "scanners/ChromiumCaches.h"
+#include "scanners/FirefoxProfiles.h"
 #include "scanners/JunkTargets.h"
 #include "scanners/PhotoScanner.h"
 
@@ -14,6 +16,13 @@ QList<QByteArray> scannedRoots(const Locations &locations)
         roots.append(target.path);
     // Each Flatpak application's cache is one finding below this root.
     roots.append(locations.inHome(".var/app"));
+    roots.append(locations.inHome(".cache/thumbnails"));
+    for (const ChromiumFolder &folder : homeChromiumFolders(locations))
+        roots.append(folder.scanRoot);
+    for (const QByteArray &firefox : firefoxFolders(locations)) {
+        roots.append(firefox);
+        roots += firefoxProfileFolders(firefox, locations);
+    }
     PlatformServices services;
     services.locations = locations;
     for (const PhotoScanner::Source &source : PhotoScanner(services).sources())

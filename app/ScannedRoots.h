@@ -8,8 +8,10 @@
 namespace nuvrel {
 
 // The folders Nuvrel's own scans start from, and so the only scan roots a
-// plan may name: the junk rows' folders, the personal folders, the photo
-// library and the Trash. Built afresh for every call, as the scans do.
+// plan may name: the junk rows' folders, the settings folders that hold
+// browsers' and Electron applications' caches, the Firefox folders and
+// profiles, the thumbnail cache, the personal folders, the photo library and
+// the Trash. Built afresh for every call, as the scans find them.
 QList<QByteArray> scannedRoots(const Locations &locations);
 
 // Why a plan entry's scan root must not be acted on, or nothing when it is

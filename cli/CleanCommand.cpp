@@ -46,10 +46,8 @@ RemovalPlan junkPlan(const QList<CleanableItem> &chosen, bool toTrash)
 {
     RemovalPlan plan;
     const PlanEntry::Action action = toTrash ? PlanEntry::Action::trash : PlanEntry::Action::remove;
-    for (const CleanableItem &item : chosen) {
-        if (std::optional<PlanEntry> entry = planEntryFor(item, action))
-            plan.entries.append(*entry);
-    }
+    for (const CleanableItem &item : chosen)
+        plan.entries += planEntriesFor(item, action);
     return plan;
 }
 
@@ -92,9 +90,13 @@ int run(CommandContext &context, const ParsedArguments &arguments)
     for (const PlanOutcome &outcome : report.outcomes) {
         if (outcome.kind == PlanOutcome::Kind::removed || outcome.kind == PlanOutcome::Kind::trashed
             || outcome.kind == PlanOutcome::Kind::gone) {
-            const auto item = std::find_if(chosen.begin(), chosen.end(),
-                                           [&](const CleanableItem &i) { return i.path == outcome.entry.path; });
-            if (item != chosen.end())
+            const auto item = std::find_if(chosen.begin(), chosen.end(), [&](const CleanableItem &i) {
+                return i.parts.isEmpty() ? i.path == outcome.entry.path
+                                         : std::any_of(i.parts.begin(), i.parts.end(), [&](const FindingPart &part) {
+                                               return part.path == outcome.entry.path;
+                                           });
+            });
+            if (item != chosen.end() && !removed.contains(*item))
                 removed.append(*item);
         } else {
             problems.append(&outcome);
@@ -116,8 +118,9 @@ int run(CommandContext &context, const ParsedArguments &arguments)
         object.insert(QStringLiteral("failed"), failed);
         context.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
     } else {
-        context.out << "Freed " << formatByteCount(report.released(), ByteCountStyle::file) << " (" << removed.size()
-                    << " of " << plan.entries.size() << " items)\n";
+        context.out << "Freed " << formatByteCount(report.released(), ByteCountStyle::file) << " ("
+                    << plan.entries.size() - problems.size() - report.notStarted.size() << " of " << plan.entries.size()
+                    << " items)\n";
         for (const PlanOutcome *problem : problems) {
             context.out << (problem->kind == PlanOutcome::Kind::skipped ? "Skipped: " : "Failed: ")
                         << terminalText(QByteArrayView(problem->entry.path)) << ": " << problem->reason << '\n';

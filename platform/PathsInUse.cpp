@@ -4,6 +4,7 @@
 #include "platform/UniqueFd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kProcessLimit = 100'000;
 constexpr int kLinkLimit = 2'000'000;
 constexpr qsizetype kSocketTableLimit = 16 * 1024 * 1024;
+constexpr qsizetype kMapsLimit = 64 * 1024 * 1024;
 
 bool isNumber(const char *name)
 {
@@ -61,6 +63,7 @@ public:
             return; // gone, or not ours to look into
         for (const char *link : {"cwd", "root", "exe"})
             addLink(process.get(), link);
+        readMaps(process.get());
         const int fds = ::openat(process.get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fds < 0)
             return;
@@ -70,6 +73,37 @@ public:
                 addLink(fds, name);
             return complete;
         });
+    }
+
+    // Files mapped into memory stay in use after their descriptor is closed,
+    // as a browser's cache and shader files are.
+    void readMaps(int processFd)
+    {
+        const UniqueFd maps(::openat(processFd, "maps", O_RDONLY | O_CLOEXEC));
+        if (!maps.isValid())
+            return; // gone, or not ours to look into
+        QByteArray text;
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(maps.get(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return; // the process ended while it was read
+            if (got == 0)
+                break;
+            text.append(buffer, got);
+            if (text.size() > kMapsLimit) {
+                complete = false;
+                return;
+            }
+        }
+        const QList<QByteArray> mapped = parseMappedPaths(text);
+        m_links += int(mapped.size());
+        if (m_links > kLinkLimit)
+            complete = false;
+        else
+            paths += mapped;
     }
 
     void addLink(int dirFd, const char *name)
@@ -90,6 +124,33 @@ private:
 };
 
 } // namespace
+
+QList<QByteArray> parseMappedPaths(const QByteArray &maps)
+{
+    // "address perms offset dev inode path": the path, when there is one,
+    // starts at the first "/" after the fifth field.
+    QList<QByteArray> paths;
+    QByteArray previous;
+    for (const QByteArray &line : maps.split('\n')) {
+        qsizetype at = 0;
+        for (int field = 0; field < 5 && at >= 0; ++field) {
+            at = line.indexOf(' ', at);
+            if (at >= 0)
+                ++at;
+        }
+        if (at < 0)
+            continue;
+        const qsizetype slash = line.indexOf('/', at);
+        if (slash < 0 || !line.first(slash).mid(at).trimmed().isEmpty())
+            continue;
+        const QByteArray path = line.mid(slash);
+        // A library is mapped several times in a row.
+        if (path != previous)
+            paths.append(path);
+        previous = path;
+    }
+    return paths;
+}
 
 QList<QByteArray> parseUnixSocketPaths(const QByteArray &table)
 {

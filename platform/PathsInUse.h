@@ -8,8 +8,8 @@
 namespace nuvrel {
 
 // What running programs are using now, as /proc under the system root shows
-// it: every file a process has open, its working folder, its root folder and
-// its program, for the processes this user may look into (this process
+// it: every file a process has open or mapped, its working folder, its root
+// folder and its program, for the processes this user may look into (this process
 // itself apart), and the paths of bound local sockets (listed for every
 // process, so a program that hides its descriptors, as ssh-agent does, is
 // still seen by its socket).
@@ -35,6 +35,11 @@ private:
     QList<QByteArray> m_paths; // sorted
     bool m_complete = false;
 };
+
+// The paths of the files a /proc/PID/maps text shows mapped, a file deleted
+// while mapped with " (deleted)" after its path; anonymous and special
+// mappings ("[heap]") are left out.
+QList<QByteArray> parseMappedPaths(const QByteArray &maps);
 
 // The socket paths of a /proc/net/unix text; abstract sockets (which have no
 // path) are left out.

@@ -6,6 +6,11 @@
 #include "platform/OwnFolders.h"
 #include "platform/ScanRoots.h"
 #include "platform/TempEntryCheck.h"
+#include "scanners/AppCacheFinding.h"
+#include "scanners/ApplicationNames.h"
+#include "scanners/CacheOwners.h"
+#include "scanners/FirefoxCaches.h"
+#include "scanners/ThumbnailFindings.h"
 
 #include <algorithm>
 
@@ -20,17 +25,7 @@ QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
 CleanableItem finding(const ScanTarget &target, const QByteArray &path, const QString &name, qint64 size,
                       const QByteArray &scanRoot)
 {
-    CleanableItem item;
-    item.path = path;
-    item.scanRoot = scanRoot;
-    item.identity = FileIdentity::ofPath(path);
-    item.name = name;
-    item.size = size;
-    item.category = target.category;
-    item.safetyLevel = target.safetyLevel;
-    item.detail = target.detail;
-    item.isSelected = target.safetyLevel == SafetyLevel::safe;
-    return item;
+    return junkFinding(path, scanRoot, name, size, {target.category, target.safetyLevel, target.detail});
 }
 
 } // namespace
@@ -56,6 +51,8 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         rowFolders.append(target.path);
     for (const WholeFolderTarget &whole : wholeFolders)
         rowFolders.append(whole.target.path);
+    // The thumbnail cache is split by whether the pictures still exist.
+    rowFolders.append(m_locations.inHome(".cache/thumbnails"));
 
     QList<CleanableItem> items;
     for (const ScanTarget &target : targets)
@@ -64,6 +61,23 @@ QList<CleanableItem> CacheScanner::scanJunk() const
         if (isDirectoryPath(whole.target.path))
             items += scanWholeFolder(whole, m_locations.inHome(".var/app"));
     }
+    const ApplicationNames names(m_locations);
+    const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc();
+    QList<ChromiumFolder> chromium = homeChromiumFolders(m_locations);
+    chromium.removeIf([this](const ChromiumFolder &folder) {
+        const std::optional<QString> why = scanRootRefusal(folder.scanRoot, m_locations);
+        if (why)
+            tellPassedOverRoot(folder.scanRoot, *why);
+        return why.has_value();
+    });
+    attributeHomeCaches(items, m_locations, names, chromium);
+    for (const ChromiumFolder &folder : chromium)
+        items += chromiumCacheFindings(folder, names, now);
+    for (CleanableItem &item : firefoxCacheFindings(m_locations, names) + thumbnailFindings(m_locations)) {
+        if (!scanRootRefusal(item.scanRoot, m_locations))
+            items.append(std::move(item));
+    }
+    untickFindingsInUse(items, m_locations);
     // Nuvrel's own caches are in use while it runs.
     const QList<QByteArray> ownFolders = nuvrelOwnFolders(m_locations);
     items.removeIf([&ownFolders](const CleanableItem &item) { return touchesAnyOf(item.path, ownFolders); });

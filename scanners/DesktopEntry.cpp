@@ -152,6 +152,8 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &bytes, QString *
             entry.icon = unescapedValue(value);
         else if (key == u"NoDisplay")
             entry.noDisplay = isTrueValue(value);
+        else if (key == u"StartupWMClass")
+            entry.startupWmClass = unescapedValue(value);
     }
     if (!seenGroup)
         return refuse("there is no [Desktop Entry] group");

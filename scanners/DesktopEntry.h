@@ -26,6 +26,7 @@ struct DesktopEntry
     QString type; // "Application", "Link", "Directory"
     QString icon; // a name in the icon theme, or an absolute file
     bool noDisplay = false; // NoDisplay=true: not shown in menus
+    QString startupWmClass; // the window class its windows carry
 };
 
 // The entry, read as leniently as the desktop reads it (a NUL byte or a

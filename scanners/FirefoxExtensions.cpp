@@ -1,9 +1,8 @@
 #include "scanners/FirefoxExtensions.h"
 
-#include "platform/BoundedFileRead.h"
 #include "platform/FileInfo.h"
 #include "platform/JsonFile.h"
-#include "scanners/ConfigText.h"
+#include "scanners/FirefoxProfiles.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,70 +10,6 @@
 
 namespace nuvrel {
 namespace {
-
-constexpr qint64 maxProfilesIniBytes = 1024 * 1024;
-
-// The profile folders that profiles.ini names, in its order.
-QList<QByteArray> listedProfiles(const QByteArray &firefoxFolder, const Locations &locations)
-{
-    QList<QByteArray> profiles;
-    const std::optional<QByteArray> bytes = readRegularFile(firefoxFolder + "/profiles.ini", maxProfilesIniBytes);
-    if (!bytes)
-        return profiles;
-    const QString text = configText(*bytes);
-
-    bool inProfile = false;
-    QString path;
-    bool relative = true;
-    const auto finishSection = [&] {
-        const QByteArray bytes = path.toUtf8();
-        // A relative path must stay inside the Firefox folder.
-        if (inProfile && relative && !bytes.isEmpty() && !bytes.startsWith('/') && !bytes.split('/').contains(".."))
-            profiles.append(firefoxFolder + '/' + bytes);
-        else if (inProfile && !relative && bytes.startsWith('/'))
-            profiles.append(locations.inSystem(bytes));
-        path.clear();
-        relative = true;
-    };
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        line = line.trimmed();
-        if (line.startsWith(u'[')) {
-            finishSection();
-            inProfile = line.startsWith(u"[Profile");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0)
-            continue;
-        const QStringView key = line.first(equals).trimmed();
-        const QStringView value = line.sliced(equals + 1).trimmed();
-        if (key == u"Path")
-            path = value.toString();
-        else if (key == u"IsRelative")
-            relative = value != u"0";
-    }
-    finishSection();
-    return profiles;
-}
-
-QList<QByteArray> profileFolders(const QByteArray &firefoxFolder, const Locations &locations)
-{
-    QList<QByteArray> profiles = listedProfiles(firefoxFolder, locations);
-    if (profiles.isEmpty()) {
-        for (const QByteArray &name : directoryChildren(firefoxFolder)) {
-            if (isDirectoryPath(firefoxFolder + '/' + name))
-                profiles.append(firefoxFolder + '/' + name);
-        }
-    }
-    QSet<QByteArray> seen;
-    profiles.removeIf([&](const QByteArray &profile) {
-        if (seen.contains(profile))
-            return true;
-        seen.insert(profile);
-        return false;
-    });
-    return profiles;
-}
 
 QString stringField(const QJsonObject &object, QLatin1String key)
 {
@@ -128,7 +63,7 @@ QList<InstalledExtension> firefoxExtensions(const QByteArray &firefoxFolder, con
     QList<InstalledExtension> found;
     if (firefoxFolder.isEmpty())
         return found;
-    for (const QByteArray &profile : profileFolders(firefoxFolder, locations))
+    for (const QByteArray &profile : firefoxProfileFolders(firefoxFolder, locations))
         appendProfileExtensions(found, profile);
     return found;
 }

@@ -14,8 +14,7 @@ struct InstalledExtension
 };
 
 // The extensions the user installed in each Firefox profile of a Firefox
-// folder (~/.mozilla/firefox): the profiles that profiles.ini lists, or
-// every folder there when it lists none. Per profile, the add-ons of type
+// folder (~/.mozilla/firefox), as firefoxProfileFolders finds them. Per profile, the add-ons of type
 // "extension" that extensions.json places in the profile ("app-profile";
 // the browser's own and system-wide ones are left out), named by their
 // default-locale name, else their id, and found as extensions/ID.xpi or

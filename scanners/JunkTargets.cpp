@@ -1,16 +1,12 @@
 #include "scanners/JunkTargets.h"
 
 #include "platform/FileInfo.h"
+#include "scanners/AppCacheFinding.h"
 
 #include <algorithm>
 
 namespace nuvrel {
 namespace {
-
-QString applicationCachesDetail()
-{
-    return QStringLiteral("Application caches \u2014 regenerated automatically");
-}
 
 // The caches of a Linux desktop and of the developer tools found there.
 QList<ScanTarget> linuxJunkTargets(const Locations &locations)

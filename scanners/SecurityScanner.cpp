@@ -14,6 +14,7 @@
 #include "scanners/AutostartEntries.h"
 #include "scanners/ClamAvDatabase.h"
 #include "scanners/FirefoxExtensions.h"
+#include "scanners/FirefoxProfiles.h"
 #include "scanners/ProgramDigest.h"
 
 #include <QJsonValue>
@@ -497,9 +498,18 @@ QList<CleanableItem> SecurityScanner::checkBrowserExtensions(const QByteArray &h
                                       QStringLiteral("Chrome"));
     items += chromiumFamilyExtensions(inHomeFolder(home, ".config/chromium/Default/Extensions"),
                                       QStringLiteral("Chromium"));
-    for (const InstalledExtension &extension : firefoxExtensions(inHomeFolder(home, ".mozilla/firefox"), m_locations)) {
-        items.append(finding(extension.path, extension.name, Category::browserExtension, SafetyLevel::moderate,
-                             QStringLiteral("Firefox extension")));
+    // Firefox keeps profiles in more than one place; another home than the
+    // scan's has its settings in its own .config.
+    Locations firefoxHome = m_locations;
+    if (home != m_locations.home) {
+        firefoxHome.home = home;
+        firefoxHome.configHome = inHomeFolder(home, ".config");
+    }
+    for (const QByteArray &firefox : firefoxFolders(firefoxHome)) {
+        for (const InstalledExtension &extension : firefoxExtensions(firefox, m_locations)) {
+            items.append(finding(extension.path, extension.name, Category::browserExtension, SafetyLevel::moderate,
+                                 QStringLiteral("Firefox extension")));
+        }
     }
     return items;
 }

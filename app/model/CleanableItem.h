@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/FolderInUse.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +18,15 @@ namespace nuvrel {
 // once by the system rather than from the system's source each time: scans
 // make findings by the ten thousand.
 QUuid newFindingId();
+
+// One file of a finding made of scattered files.
+struct FindingPart
+{
+    QByteArray path;
+    FileIdentity identity; // what the scan saw at path
+
+    friend bool operator==(const FindingPart &, const FindingPart &) = default;
+};
 
 // One finding of any scan. Equality is identity, tick and last-access date
 // only: screens see a change when one of those changes, not when a path or
@@ -67,6 +77,14 @@ public:
     // An application's icon: a name in the icon theme or an image file; empty
     // for other findings and applications without one.
     QString iconName;
+    // For an application's cache: how to tell that the application uses it,
+    // checked by the scan and again just before removal. Nothing for
+    // findings that no running program can hold.
+    std::optional<InUseCheck> inUse;
+    // A finding made of scattered files rather than of its path (the
+    // thumbnails of deleted files): removing it removes these, each checked
+    // on its own, and never the path itself. Empty for other findings.
+    QList<FindingPart> parts;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };

@@ -8,6 +8,7 @@
 #include "support/CliRun.h"
 #include "support/FileFixture.h"
 #include "support/ScanFixture.h"
+#include "support/SystemRootFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,18 +125,21 @@ void RemovalTrustTest::linkedScanRootIsPassedOver()
 void RemovalTrustTest::linkedCacheOnAnotherDiskIsWalked()
 {
     HomeAndRoot fixture;
-    QVERIFY(writeFile(fixture.dir.path() + "/disk/cache/thumbnails/big", kBig));
+    // This machine's programs: a cache is ticked only when none of them uses it.
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
+    QVERIFY(writeFile(fixture.dir.path() + "/disk/cache/mesa_shader_cache/big", kBig));
     QVERIFY(makeLink(fixture.dir.path() + "/disk/cache", fixture.inHome(".cache")));
-    QCOMPARE(junkPaths(fixture), QStringList{".cache/thumbnails"});
+    QCOMPARE(junkPaths(fixture), QStringList{".cache/mesa_shader_cache"});
     const CliRun run = cli(fixture, {"clean", "--yes"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(!testing::entryExists(fixture.dir.path() + "/disk/cache/thumbnails"));
+    QVERIFY(!testing::entryExists(fixture.dir.path() + "/disk/cache/mesa_shader_cache"));
     QVERIFY(testing::entryExists(fixture.dir.path() + "/disk/cache"));
 }
 
 void RemovalTrustTest::swappedParentNeverLeavesTheScanRoot()
 {
     HomeAndRoot fixture;
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.dir.path() + "/outside/http/blob", kBig));
     QCOMPARE(cli(fixture, {"clean", "--plan-out", planFile(fixture)}).exitCode, 0);
@@ -195,6 +199,7 @@ void RemovalTrustTest::entryNoLongerOwnedIsSkipped()
 void RemovalTrustTest::nestedCachesBelongToTheirOwnRow()
 {
     HomeAndRoot fixture;
+    QVERIFY(cleanTemporaryFilesAtAnyAge(fixture.root));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/wheels/wheel"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/JetBrains/IdeaIC2026.1/index"), kBig));

@@ -91,9 +91,8 @@ void LinuxJunkTest::everyLinuxLocationIsFoundWithItsRow()
             "index.crates.io-6f17d22bba15001f | Cargo crate cache",
             "~/.cache/yarn/v6 4000000 packageManager safe ticked v6 | Yarn package cache",
             QStringLiteral("~/.cache/pip/http %1 packageManager safe ticked http | pip package cache").arg(3 * kMB),
-            QStringLiteral("~/.cache/thumbnails %1 cache safe ticked thumbnails | ")
-                    .arg(2 * kMB + 1 + ownSize(fixture.inHome(".cache/thumbnails/large")))
-                + kAppCaches,
+            // Not a picture: no source can be told, so it is kept unticked.
+            QStringLiteral("~/.cache/thumbnails %1 cache safe unticked Thumbnails | ").arg(2 * kMB + 1) + kAppCaches,
         }));
 }
 

@@ -106,6 +106,7 @@ private slots:
     void packageListsAreBounded();
     void chromeFamilyExtensions();
     void firefoxExtensions();
+    void firefoxExtensionsOfEveryFirefoxFolder();
     void firefoxProfiles_data();
     void firefoxProfiles();
     void clamAvDefinitions_data();
@@ -632,6 +633,20 @@ void LinuxReviewTest::firefoxExtensions()
                           "sideloaded@example.org.xpi @ sideloaded@example.org.xpi"}));
 }
 
+void LinuxReviewTest::firefoxExtensionsOfEveryFirefoxFolder()
+{
+    Fixture fixture;
+    // Newer releases make profiles under ~/.config; the Flatpak keeps its own.
+    writeFile(fixture.inHome(".mozilla/firefox/a.old/extensions/old.xpi"));
+    writeFile(fixture.inHome(".config/mozilla/firefox/profiles.ini"), "[Profile0]\nPath=b.new\n");
+    writeFile(fixture.inHome(".config/mozilla/firefox/b.new/extensions/new.xpi"));
+    writeFile(fixture.inHome(".var/app/org.mozilla.firefox/.mozilla/firefox/c.flat/extensions/flat.xpi"));
+    QStringList found;
+    for (const CleanableItem &item : fixture.scanner().checkBrowserExtensions(fixture.home()))
+        found << item.name;
+    QCOMPARE(found, (QStringList{"old.xpi", "new.xpi", "flat.xpi"}));
+}
+
 void LinuxReviewTest::firefoxProfiles_data()
 {
     QTest::addColumn<QByteArray>("profilesIni"); // null: none
@@ -643,8 +658,9 @@ void LinuxReviewTest::firefoxProfiles_data()
                                      << QStringList{"two.xpi", "one.xpi"} << false;
     QTest::newRow("listed twice") << QByteArray("[Profile0]\nPath=a.one\n[Profile1]\nPath=a.one\n")
                                   << QStringList{"one.xpi"} << false;
+    // installs.ini names a.one as an installation's default profile.
     QTest::newRow("absolute path under the system root")
-        << QByteArray("[Profile0]\nIsRelative=0\nPath=/srv/profiles/p\n") << QStringList{"abs.xpi"} << false;
+        << QByteArray("[Profile0]\nIsRelative=0\nPath=/srv/profiles/p\n") << QStringList{"abs.xpi", "one.xpi"} << false;
     QTest::newRow("relative path leaving the folder")
         << QByteArray("[Profile0]\nPath=../../srv/profiles/p\n[Profile1]\nPath=/srv/profiles/p\n") << both << true;
     QTest::newRow("no profiles.ini: every folder") << QByteArray() << both << true;
