@@ -59,7 +59,7 @@ LineVerdict crontabLine(const QString &line, bool withUser, const Locations &loc
         LineVerdict verdict;
         if (const QString variable = linkerVariableSet(text); !variable.isEmpty()) {
             verdict.issues << QStringLiteral("Sets %1 for every job").arg(variable);
-            verdict.level = SafetyLevel::caution;
+            verdict.level = isPreloadVariable(variable) ? SafetyLevel::caution : SafetyLevel::moderate;
             verdict.category = Category::dynamicLinker;
         }
         return verdict;

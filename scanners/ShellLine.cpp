@@ -137,6 +137,11 @@ QString linkerVariableSet(QStringView line)
     return match.captured(4);
 }
 
+bool isPreloadVariable(const QString &variable)
+{
+    return variable != u"LD_LIBRARY_PATH";
+}
+
 std::optional<QString> shellLineProgram(QStringView line, const Locations &locations, const QList<QByteArray> &folders)
 {
     // A subshell or group in front: "(agent &)", "{ agent; }".

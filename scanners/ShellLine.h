@@ -30,6 +30,11 @@ QStringList shellCodeIssues(QStringView line);
 // DEFAULT=…". Empty when it sets none, or sets one to nothing.
 QString linkerVariableSet(QStringView line);
 
+// How urgent setting that variable is: a preloaded or audit library runs in
+// every program, while a library folder is also how CUDA and other vendor
+// toolkits are set up, so it is only to review.
+bool isPreloadVariable(const QString &variable);
+
 // The program the first command of a shell line starts, wrappers looked
 // through (env, nohup, sh -c, an interpreter's script, …), as a location on
 // the reviewed system: ~ and $HOME are the home folder, a bare name is found

@@ -17,7 +17,7 @@ bool judgeLinkerVariable(const QString &line, LineVerdict &verdict)
     if (variable.isEmpty())
         return false;
     verdict.issues << QStringLiteral("Sets %1 for every program").arg(variable);
-    verdict.level = SafetyLevel::caution;
+    verdict.level = isPreloadVariable(variable) ? SafetyLevel::caution : SafetyLevel::moderate;
     verdict.category = Category::dynamicLinker;
     return true;
 }

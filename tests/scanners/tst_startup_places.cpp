@@ -202,7 +202,7 @@ void StartupPlacesTest::plantedAndOrdinary_data()
     row("environment: LD_PRELOAD", "/etc/environment", "LD_PRELOAD=/lib/libx.so\n", linker, caution, "Sets LD_PRELOAD");
     row("environment: LD_PRELOAD cleared", "/etc/environment", "LD_PRELOAD=\n", linker, safe, none);
     row("environment.d: LD_LIBRARY_PATH", "~/.config/environment.d/50-gtk.conf", "LD_LIBRARY_PATH=/home/u/.l\n", linker,
-        caution, "Sets LD_LIBRARY_PATH");
+        moderate, "Sets LD_LIBRARY_PATH");
     row(".pam_environment: LD_PRELOAD", "~/.pam_environment", "LD_PRELOAD DEFAULT=/tmp/.l.so\n", linker, caution,
         "Sets LD_PRELOAD");
     row("fish: LD_PRELOAD", "~/.config/fish/config.fish", "set -gx LD_PRELOAD /home/u/.lib/l.so\n", linker, caution,
