@@ -33,11 +33,12 @@ QList<CleanableItem> withoutId(const QList<CleanableItem> &items, const QUuid &i
     return kept;
 }
 
-// The definitions finding names a file of the system itself: it is never
-// moved, whatever is ticked.
+// The definitions finding names a file of the system itself, and a start-up
+// place's finding a file that holds more than what it found (a crontab, a
+// ~/.bashrc): they are never moved, whatever is ticked.
 bool isRemovable(const CleanableItem &item)
 {
-    return item.category != Category::xprotect;
+    return item.category != Category::xprotect && !isStartupPlaceCategory(item.category);
 }
 
 const QString journalSource = QStringLiteral("Protection");

@@ -20,7 +20,8 @@ constexpr int formatVersion = 1;
 
 bool isEntryCategory(Category category)
 {
-    return category == Category::launchAgent || category == Category::browserExtension;
+    return category == Category::launchAgent || category == Category::browserExtension
+        || isStartupPlaceCategory(category);
 }
 
 QJsonObject entryToJson(const ReviewedEntry &entry)
@@ -64,7 +65,27 @@ std::optional<ReviewedEntry> entryFromJson(const QJsonValue &value)
     if (!isEntryCategory(parsed) || !path || path->isEmpty() || !name.isString() || !program.isString() || !command
         || !sha256.isString())
         return std::nullopt;
-    return ReviewedEntry{parsed, *path, name.toString(), program.toString(), *command, sha256.toString().toLatin1()};
+    return ReviewedEntry{parsed, *path, name.toString(), program.toString(), *command, sha256.toString().toLatin1(),
+                         {}};
+}
+
+// What a new or changed start-up file now holds that it did not: its first
+// line that the last review did not see (as often as it is there now), with
+// the line's number.
+QString startupFileChange(const ReviewedEntry &entry, const ReviewComparison &comparison)
+{
+    const QString file = displayName(fileName(entry.path));
+    const bool added = comparison.changeOf(entry.path) == ReviewChange::added;
+    QStringList before = comparison.previousCommand(entry.path);
+    for (qsizetype i = 0; i < entry.command.size(); ++i) {
+        if (!added && before.removeOne(entry.command.at(i)))
+            continue;
+        const int number = entry.lineNumbers.value(i);
+        return (added ? QStringLiteral("New file") : QStringLiteral("New line")) + QStringLiteral(" \u2014 ") + file
+            + (number > 0 ? QStringLiteral(" line ") + QString::number(number) : QString()) + QStringLiteral(": ")
+            + entry.command.at(i).simplified().left(120);
+    }
+    return (added ? QStringLiteral("New file") : QStringLiteral("Changed")) + QStringLiteral(" \u2014 ") + file;
 }
 
 QString dateText(const QDateTime &time)
@@ -151,8 +172,10 @@ ReviewComparison::ReviewComparison(const std::optional<ReviewBaseline> &baseline
         const ReviewedEntry *old = before.value(entry.path);
         if (!old)
             m_changes.insert(entry.path, ReviewChange::added);
-        else if (old->program != entry.program || old->command != entry.command || old->sha256 != entry.sha256)
+        else if (old->program != entry.program || old->command != entry.command || old->sha256 != entry.sha256) {
             m_changes.insert(entry.path, ReviewChange::changed);
+            m_previousCommands.insert(entry.path, old->command);
+        }
     }
     for (const ReviewedEntry &entry : baseline->entries) {
         if (!seen.contains(entry.path))
@@ -215,8 +238,11 @@ QList<CleanableItem> withUnlistedChanges(QList<CleanableItem> findings, const QL
         item.category = entry.category;
         item.safetyLevel = SafetyLevel::safe;
         const QString runs = entry.command.isEmpty() ? entry.program : entry.command.join(QLatin1Char(' '));
-        item.detail = (runs.isEmpty() ? QStringLiteral("Starts by itself") : QStringLiteral("Runs ") + runs)
-            + QStringLiteral(" \u2014 ") + displayName(entry.path);
+        if (isStartupPlaceCategory(entry.category))
+            item.detail = startupFileChange(entry, comparison);
+        else
+            item.detail = (runs.isEmpty() ? QStringLiteral("Starts by itself") : QStringLiteral("Runs ") + runs)
+                + QStringLiteral(" \u2014 ") + displayName(entry.path);
         findings.append(std::move(item));
     }
     return findings;

@@ -58,6 +58,9 @@ public:
     // "New since Mar 5, 2026", "Changed since Mar 5, 2026", or empty.
     QString markOf(const QByteArray &path) const { return markText(changeOf(path)); }
     QString markText(ReviewChange change) const;
+    // What a changed entry ran at the last review (of a start-up file, its
+    // lines then); empty for any other.
+    QStringList previousCommand(const QByteArray &path) const { return m_previousCommands.value(path); }
     // Entries of the last review that this one no longer found.
     const QList<ReviewedEntry> &removed() const { return m_removed; }
     // "Removed since Mar 5, 2026".
@@ -71,6 +74,7 @@ public:
 private:
     QDateTime m_since;
     QHash<QByteArray, ReviewChange> m_changes;
+    QHash<QByteArray, QStringList> m_previousCommands;
     QList<ReviewedEntry> m_removed;
 };
 

@@ -59,8 +59,11 @@ QString changesText(const QList<CleanableItem> &findings, const ReviewComparison
 
 const QList<Category> &securityCategories()
 {
-    static const QList<Category> categories{Category::launchAgent, Category::unsignedApp, Category::browserExtension,
-                                            Category::xprotect, Category::quarantine};
+    static const QList<Category> categories{
+        Category::launchAgent,     Category::unsignedApp,   Category::browserExtension, Category::xprotect,
+        Category::quarantine,      Category::scheduledJob,  Category::shellStartup,     Category::sessionStartup,
+        Category::nativeMessaging, Category::dynamicLinker, Category::access,           Category::systemHook,
+        Category::developerTool};
     return categories;
 }
 

@@ -161,14 +161,16 @@ int run(CommandContext &context, const ParsedArguments &arguments)
 
 Command reviewCommand()
 {
-    return {"review",
-            QStringLiteral("The security review: launch agents, app signatures, browser extensions, malware "
-                           "definitions and quarantine flags, without the ignored paths, each marked when new "
-                           "or changed since the last review"),
-            {{"--report", "FILE", QStringLiteral("also write the System Review Report to FILE")},
-             {"--changed", {}, QStringLiteral("show only what is new or changed since the last review")}},
-            {},
-            run};
+    return {
+        "review",
+        QStringLiteral(
+            "The security review: launch agents, app signatures, browser extensions, malware "
+            "definitions, quarantine flags and the places where a program can start itself again (scheduled jobs, shell and session start-up, access, system hooks, …), without the ignored paths, each marked when new "
+            "or changed since the last review"),
+        {{"--report", "FILE", QStringLiteral("also write the System Review Report to FILE")},
+         {"--changed", {}, QStringLiteral("show only what is new or changed since the last review")}},
+        {},
+        run};
 }
 
 } // namespace nuvrel::cli

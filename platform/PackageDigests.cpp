@@ -52,22 +52,32 @@ QHash<QByteArray, QByteArray> md5sumsFiles(const QSet<QByteArray> &wanted, const
 
 } // namespace
 
-QByteArray md5sumFor(const QByteArray &md5sums, const QByteArray &relativePath)
+void forEachMd5sum(const QByteArray &md5sums, const std::function<bool(QByteArrayView, QByteArrayView)> &visit)
 {
-    // Lines read "DIGEST  PATH" (or "DIGEST *PATH"); the path runs to the
-    // end of the line, spaces and all.
     for (qsizetype start = 0; start < md5sums.size();) {
         qsizetype end = md5sums.indexOf('\n', start);
         if (end < 0)
             end = md5sums.size();
         const QByteArrayView line(md5sums.constData() + start, end - start);
         start = end + 1;
-        if (line.size() < 35 || line.at(32) != ' ' || (line.at(33) != ' ' && line.at(33) != '*'))
+        if (line.size() < 35 || line.at(32) != ' ' || (line.at(33) != ' ' && line.at(33) != '*')
+            || !isHexDigest(line.first(32)))
             continue;
-        if (line.sliced(34) == relativePath && isHexDigest(line.first(32)))
-            return line.first(32).toByteArray().toLower();
+        if (!visit(line.sliced(34), line.first(32)))
+            return;
     }
-    return {};
+}
+
+QByteArray md5sumFor(const QByteArray &md5sums, const QByteArray &relativePath)
+{
+    QByteArray found;
+    forEachMd5sum(md5sums, [&](QByteArrayView path, QByteArrayView digest) {
+        if (path != relativePath)
+            return true;
+        found = digest.toByteArray().toLower();
+        return false;
+    });
+    return found;
 }
 
 std::optional<QByteArray> resolvedInSystem(const QByteArray &location, const Locations &locations)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace nuvrel {
 
@@ -28,6 +29,11 @@ inline constexpr qint64 maxMd5sumsBytes = 16 * 1024 * 1024;
 // package without a readable md5sums file and a file it records no digest for
 // are absent: there is nothing to compare.
 QHash<QByteArray, PackagedFileDigest> packagedFileDigests(const QSet<QByteArray> &programs, const Locations &locations);
+
+// Calls visit(relativePath, digest) for each well-formed line of md5sums text
+// ("DIGEST  PATH" or "DIGEST *PATH", the path running to the end of the line,
+// spaces and all), until visit returns false.
+void forEachMd5sum(const QByteArray &md5sums, const std::function<bool(QByteArrayView, QByteArrayView)> &visit);
 
 // The digest md5sums text records for a path (relative, as md5sums writes
 // it); empty when there is none or the line is damaged.

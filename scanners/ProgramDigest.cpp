@@ -53,4 +53,16 @@ std::optional<ProgramDigest> programDigest(const QByteArray &location, const Loc
     return resolved ? fileDigest(locations.inSystem(*resolved), maxBytes) : std::nullopt;
 }
 
+QSet<QByteArray> programsDifferingFromPackage(const QSet<QByteArray> &programs, const Locations &locations)
+{
+    QSet<QByteArray> modified;
+    const QHash<QByteArray, PackagedFileDigest> shipped = packagedFileDigests(programs, locations);
+    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
+        const std::optional<ProgramDigest> digest = programDigest(it.key(), locations);
+        if (digest && digest->md5 != it.value().md5)
+            modified.insert(it.key());
+    }
+    return modified;
+}
+
 } // namespace nuvrel

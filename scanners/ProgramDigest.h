@@ -3,6 +3,7 @@
 #include "platform/Locations.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <optional>
 
 namespace nuvrel {
@@ -27,5 +28,10 @@ std::optional<ProgramDigest> fileDigest(const QByteArray &path, qint64 maxBytes 
 // followed within the system root.
 std::optional<ProgramDigest> programDigest(const QByteArray &location, const Locations &locations,
                                            qint64 maxBytes = maxProgramDigestBytes);
+
+// The programs among these (locations on the reviewed system) that an
+// installed package ships and that differ now from its md5sums; a program that
+// cannot be read says nothing either way.
+QSet<QByteArray> programsDifferingFromPackage(const QSet<QByteArray> &programs, const Locations &locations);
 
 } // namespace nuvrel

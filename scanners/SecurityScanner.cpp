@@ -15,7 +15,9 @@
 #include "scanners/ClamAvDatabase.h"
 #include "scanners/FirefoxExtensions.h"
 #include "scanners/FirefoxProfiles.h"
+#include "scanners/LaunchRules.h"
 #include "scanners/ProgramDigest.h"
+#include "scanners/StartupPlaces.h"
 
 #include <QJsonValue>
 #include <QStringDecoder>
@@ -28,7 +30,6 @@ namespace {
 
 const QString detailSeparator = QStringLiteral(" \u2014 ");
 
-constexpr std::array temporaryLocationPrefixes{"/tmp/", "/var/tmp/", "/private/tmp/"};
 constexpr std::array quarantineCheckExtensions{"app", "command", "sh", "pkg", "dmg"};
 // Linux installers and programs that are run straight from a download.
 constexpr std::array downloadedProgramExtensions{"appimage", "run", "bin", "deb", "flatpakref", "desktop", "py"};
@@ -202,6 +203,9 @@ SecurityScanner::Review SecurityScanner::review(const QSet<QByteArray> &ignoredP
     report(progress, 0.85);
     items += checkQuarantineFlags(home);
     QList<ReviewedEntry> entries = reviewedEntries(home, items);
+    PlaceReading::Result places = reviewStartupPlaces(m_locations, m_processRunner);
+    items += places.findings;
+    entries += places.entries;
     report(progress, 1.0);
 
     items.removeIf([&](const CleanableItem &item) { return ignoredPaths.contains(item.path); });
@@ -283,15 +287,7 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
 
 QSet<QByteArray> SecurityScanner::modifiedPackagedPrograms(const QSet<QByteArray> &programs) const
 {
-    QSet<QByteArray> modified;
-    const QHash<QByteArray, PackagedFileDigest> shipped = packagedFileDigests(programs, m_locations);
-    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
-        // A program that cannot be read now says nothing either way.
-        const std::optional<ProgramDigest> digest = programDigest(it.key(), m_locations);
-        if (digest && digest->md5 != it.value().md5)
-            modified.insert(it.key());
-    }
-    return modified;
+    return programsDifferingFromPackage(programs, m_locations);
 }
 
 QList<ReviewedEntry> SecurityScanner::reviewedEntries(const QByteArray &home,
@@ -390,40 +386,8 @@ std::optional<CleanableItem> SecurityScanner::launchAgentFinding(const QByteArra
 
 SecurityScanner::Assessment SecurityScanner::assess(const std::optional<QString> &program) const
 {
-    Assessment assessment;
-    QStringList &issues = assessment.issues;
-    if (!program) {
-        issues << QStringLiteral("No binary specified");
-        return assessment;
-    }
-    if (program->contains(QLatin1String("/."))) {
-        issues << QStringLiteral("Points to hidden path");
-        assessment.level = SafetyLevel::caution;
-    }
-    if (!programExists(*program)) {
-        issues << QStringLiteral("Binary does not exist");
-        assessment.level = SafetyLevel::caution;
-    }
-    const bool inTemporaryLocation = std::any_of(
-        temporaryLocationPrefixes.begin(), temporaryLocationPrefixes.end(),
-        [&](const char *prefix) { return program->startsWith(QLatin1String(prefix)); });
-    if (inTemporaryLocation) {
-        issues << QStringLiteral("Binary in temp location");
-        assessment.level = SafetyLevel::caution;
-    } else if (issues.isEmpty()) {
-        issues << QStringLiteral("Unknown vendor");
-    }
-    return assessment;
-}
-
-bool SecurityScanner::programExists(const QString &program) const
-{
-    if (program.isEmpty())
-        return false;
-    // The program is a location on the reviewed system; a relative one is
-    // taken from its root, as a launched service would be.
-    const QByteArray bytes = program.toUtf8();
-    return pathExists(m_locations.inSystem(bytes.startsWith('/') ? bytes : '/' + bytes));
+    LaunchAssessment assessment = assessLaunchedProgram(program, m_locations);
+    return {std::move(assessment.issues), assessment.level};
 }
 
 std::optional<QString> SecurityScanner::programPath(const QVariantMap &propertyList)

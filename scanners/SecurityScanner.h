@@ -16,8 +16,9 @@ namespace nuvrel {
 // The read-only review of the computer's security configuration: launch
 // agents and daemons (and a Linux desktop's autostart entries and systemd
 // services), application signatures, browser extensions, the age of the
-// malware definitions and downloaded programs (missing quarantine flags on a
-// Mac). Changes nothing on disk and keeps nothing between calls. An autostart
+// malware definitions, downloaded programs (missing quarantine flags on a
+// Mac) and every other place where a program can make itself start again
+// (scheduled jobs, shell and session start-up, …). Changes nothing on disk and keeps nothing between calls. An autostart
 // entry that cannot be read or parsed is reported as such, since it may still
 // start something; every other failure to list, read, parse or run something
 // only makes the result shorter.
@@ -90,7 +91,6 @@ private:
     QSet<QByteArray> modifiedPackagedPrograms(const QSet<QByteArray> &programs) const;
     bool hasKnownSafePrefix(const QString &label) const;
     Assessment assess(const std::optional<QString> &program) const;
-    bool programExists(const QString &program) const;
     // The extension folders of one Chrome-family profile, with details
     // "<browser> extension — ID".
     static QList<CleanableItem> chromiumFamilyExtensions(const QByteArray &folder, const QString &browser);

@@ -15,7 +15,8 @@ Item {
         { symbol: "xmark.app.fill", text: "Unsigned or modified applications" },
         { symbol: "puzzlepiece.extension.fill", text: "Browser extension audit" },
         { symbol: "shield.checkered", text: Words.text("XProtect definition status") },
-        { symbol: "lock.open.fill", text: "Quarantine flag verification" }
+        { symbol: "lock.open.fill", text: "Quarantine flag verification" },
+        { symbol: "clock.fill", text: "Scheduled jobs, start-up files, access and system hooks" }
     ]
 
     ColumnLayout {

@@ -24,7 +24,15 @@ Item {
         [Category.UnsignedApp]: Words.text("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize."),
         [Category.BrowserExtension]: "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
         [Category.Xprotect]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),
-        [Category.Quarantine]: Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper.")
+        [Category.Quarantine]: Words.text("Downloaded files should have a quarantine flag so macOS can check them before opening. Executables without this flag may have bypassed Gatekeeper."),
+        [Category.ScheduledJob]: "Crontabs, cron folders, at jobs and systemd timers run programs on a schedule, without anyone logging in.",
+        [Category.ShellStartup]: "Every terminal and login reads these files. A line that downloads, decodes or starts a program in the background runs each time.",
+        [Category.SessionStartup]: "X session scripts, KDE start-up scripts, D-Bus services and systemd generators run as your session or the system starts.",
+        [Category.NativeMessaging]: "A browser starts these programs when an extension asks for them by name.",
+        [Category.DynamicLinker]: "A library preloaded here is loaded into every program that starts.",
+        [Category.Access]: "SSH keys, sudo rules, root accounts, polkit rules and PAM decide who may log in or act as administrator.",
+        [Category.SystemHook]: "udev rules, rc.local, login messages, APT hooks, network scripts, D-Bus services and boot-time kernel modules run as root on events of the system.",
+        [Category.DeveloperTool]: "Git settings and Python start-up files can make every git command or Python program run something else too."
     })
     readonly property int tickedCount: AppState.protection.tickedRemovableCount
 

@@ -131,6 +131,14 @@ enum class Value {
     BrowserExtension,
     Xprotect,
     Quarantine,
+    ScheduledJob,
+    ShellStartup,
+    SessionStartup,
+    NativeMessaging,
+    DynamicLinker,
+    Access,
+    SystemHook,
+    DeveloperTool,
 };
 Q_ENUM_NS(Value)
 using Core = CleanableItem::Category;
@@ -150,6 +158,7 @@ static_assert(int(Value::UnsignedApp) == int(Core::unsignedApp));
 static_assert(int(Value::BrowserExtension) == int(Core::browserExtension));
 static_assert(int(Value::Xprotect) == int(Core::xprotect));
 static_assert(int(Value::Quarantine) == int(Core::quarantine));
+static_assert(int(Value::DeveloperTool) == int(Core::developerTool));
 } // namespace QmlCategory
 
 namespace QmlSafetyLevel {

@@ -24,7 +24,7 @@ struct CategoryInfo
     const char *icon;
 };
 
-constexpr std::array<CategoryInfo, 16> categoryTable{{
+constexpr std::array<CategoryInfo, 24> categoryTable{{
     {"Caches", "archivebox.fill"},
     {"Logs", "doc.text.fill"},
     {"Temporary Files", "clock.fill"},
@@ -41,6 +41,14 @@ constexpr std::array<CategoryInfo, 16> categoryTable{{
     {"Browser Extensions", "puzzlepiece.extension.fill"},
     {"XProtect Status", "shield.checkered"},
     {"Quarantine Check", "lock.open.fill"},
+    {"Scheduled Jobs", "clock.fill"},
+    {"Shell Start-up", "doc.text.fill"},
+    {"Session Start-up", "arrow.up.forward.app"},
+    {"Native Messaging Hosts", "puzzlepiece.extension"},
+    {"Dynamic Linker", "memorychip"},
+    {"Access", "lock.open.fill"},
+    {"System Hooks", "gearshape"},
+    {"Developer Tools", "hammer.fill"},
 }};
 
 constexpr std::array<const char *, 3> safetyTexts{"Safe to Remove", "Review Recommended", "Use Caution"};
@@ -67,6 +75,11 @@ const QList<Category> &allCategories()
         return list;
     }();
     return all;
+}
+
+bool isStartupPlaceCategory(Category category)
+{
+    return category >= Category::scheduledJob && category <= Category::developerTool;
 }
 
 QString rawValue(Category category)

@@ -53,6 +53,14 @@ public:
         browserExtension,
         xprotect,
         quarantine,
+        scheduledJob,
+        shellStartup,
+        sessionStartup,
+        nativeMessaging,
+        dynamicLinker,
+        access,
+        systemHook,
+        developerTool,
     };
     Q_ENUM(Category)
 
@@ -93,6 +101,9 @@ using Category = CleanableItem::Category;
 using SafetyLevel = CleanableItem::SafetyLevel;
 
 const QList<Category> &allCategories();
+// The sections of the review's start-up places (scheduled jobs, shell
+// start-up, …): each finding is a file or a line of one.
+bool isStartupPlaceCategory(Category category);
 QString rawValue(Category category);
 std::optional<Category> categoryFromRaw(const QString &raw);
 QString icon(Category category);

@@ -79,7 +79,7 @@ void ModelTest::rawValuesRoundTrip()
         QCOMPARE(appModuleFromRaw(rawValue(module)), module);
     QCOMPARE(rawValue(AppModule::myClutter), "My Clutter");
 
-    QCOMPARE(allCategories().size(), 16);
+    QCOMPARE(allCategories().size(), 24);
     for (int i = 0; i < allCategories().size(); ++i) {
         const Category category = allCategories().at(i);
         QCOMPARE(int(category), i);

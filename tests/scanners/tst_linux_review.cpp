@@ -1027,7 +1027,7 @@ void LinuxReviewTest::damagedBaseline()
 
     // The next review writes a fresh baseline, which reads back whole.
     const ReviewBaseline fresh{fixedNow,
-                               {ReviewedEntry{Category::launchAgent, "/a\xff", "A", "/p", {"/p", "-x"}, "ab"}}};
+                               {ReviewedEntry{Category::launchAgent, "/a\xff", "A", "/p", {"/p", "-x"}, "ab", {}}}};
     QVERIFY(writeReviewBaseline(path, fresh));
     const std::optional<ReviewBaseline> read = readReviewBaseline(path, fixedNow);
     QVERIFY(read);
