@@ -6,6 +6,7 @@
 #include "platform/FolderInUse.h"
 #include "platform/ItemPath.h"
 #include "platform/TempEntryCheck.h"
+#include "platform/TrashDirectorySizes.h"
 
 #include <QSet>
 #include <algorithm>
@@ -72,6 +73,7 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     const RemovalResult result = toTrash ? moveToTrash(target, locations) : deletePermanently(target, locations);
     switch (result.status) {
     case RemovalStatus::done: {
+        forgetTrashedFolderSize(entry.path, locations);
         PlanOutcome done = outcome(entry, toTrash ? PlanOutcome::Kind::trashed : PlanOutcome::Kind::removed);
         done.freed = result.bytesRemoved;
         done.trashFolder = result.trashFolder;
