@@ -20,6 +20,8 @@ bool isPermanentDeletionCategory(Category category)
 
 bool qualifiesForProtectedClean(const CleanableItem &item, const QDateTime &now)
 {
+    if (item.emptiesTrash)
+        return false;
     if (isPermanentDeletionCategory(item.category))
         return true;
     return item.lastAccessed && item.lastAccessed->secsTo(now) > kProtectedCleanAgeSeconds;

@@ -53,8 +53,8 @@ RemovalPlan cleaningPlan(const ScanResults &results, bool everythingPermanently,
     RemovalPlan plan;
     for (const bool permanentPass : {true, false}) {
         for (const CleanableItem &item : results.items) {
-            const bool permanently = !junkToTrash
-                && (everythingPermanently || isPermanentDeletionCategory(item.category));
+            const bool permanently = item.emptiesTrash
+                || (!junkToTrash && (everythingPermanently || isPermanentDeletionCategory(item.category)));
             if (!item.isSelected || permanently != permanentPass)
                 continue;
             plan.entries += planEntriesFor(item, permanently ? PlanEntry::Action::remove : PlanEntry::Action::trash);

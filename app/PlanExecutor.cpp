@@ -10,6 +10,7 @@
 #include "platform/PathsInUse.h"
 #include "platform/SameContent.h"
 #include "platform/TempEntryCheck.h"
+#include "platform/TrashDirectorySizes.h"
 
 #include <QSet>
 #include <algorithm>
@@ -114,6 +115,7 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
     const RemovalResult result = toTrash ? moveToTrash(target, locations) : deletePermanently(target, locations);
     switch (result.status) {
     case RemovalStatus::done: {
+        forgetTrashedFolderSize(entry.path, locations);
         PlanOutcome done = outcome(entry, toTrash ? PlanOutcome::Kind::trashed : PlanOutcome::Kind::removed);
         done.freed = result.bytesRemoved;
         done.size = result.itemSize;

@@ -217,7 +217,7 @@ QList<PlanEntry> planEntriesFor(const CleanableItem &item, PlanEntry::Action act
         entry.path = part.path;
         entry.scanRoot = item.scanRoot;
         entry.identity = part.identity;
-        entry.size = part.identity.size;
+        entry.size = part.size;
         entry.name = displayName(fileName(part.path));
         entry.inUse = item.inUse;
         entries.append(entry);

@@ -47,7 +47,7 @@ RemovalPlan junkPlan(const QList<CleanableItem> &chosen, bool toTrash)
     RemovalPlan plan;
     const PlanEntry::Action action = toTrash ? PlanEntry::Action::trash : PlanEntry::Action::remove;
     for (const CleanableItem &item : chosen)
-        plan.entries += planEntriesFor(item, action);
+        plan.entries += planEntriesFor(item, item.emptiesTrash ? PlanEntry::Action::remove : action);
     return plan;
 }
 

@@ -11,6 +11,7 @@
 #include "scanners/CacheOwners.h"
 #include "scanners/FirefoxCaches.h"
 #include "scanners/ThumbnailFindings.h"
+#include "scanners/TrashContents.h"
 
 #include <algorithm>
 
@@ -73,7 +74,8 @@ QList<CleanableItem> CacheScanner::scanJunk() const
     attributeHomeCaches(items, m_locations, names, chromium);
     for (const ChromiumFolder &folder : chromium)
         items += chromiumCacheFindings(folder, names, now);
-    for (CleanableItem &item : firefoxCacheFindings(m_locations, names) + thumbnailFindings(m_locations)) {
+    for (CleanableItem &item :
+         firefoxCacheFindings(m_locations, names) + thumbnailFindings(m_locations) + trashFindings(m_locations)) {
         if (!scanRootRefusal(item.scanRoot, m_locations))
             items.append(std::move(item));
     }

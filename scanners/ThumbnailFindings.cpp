@@ -68,7 +68,7 @@ QList<CleanableItem> thumbnailFindings(const Locations &locations)
             if (!thumbnail.isOpen())
                 continue;
             CleanableItem &row = sourceIsGone(thumbnail) ? gone : rest;
-            row.parts.append({path, thumbnail.identity()});
+            row.parts.append({path, thumbnail.identity(), thumbnail.size()});
             row.size += thumbnail.size();
         }
     }

@@ -24,6 +24,7 @@ struct FindingPart
 {
     QByteArray path;
     FileIdentity identity; // what the scan saw at path
+    qint64 size = 0; // of everything at path
 
     friend bool operator==(const FindingPart &, const FindingPart &) = default;
 };
@@ -93,6 +94,9 @@ public:
     // thumbnails of deleted files): removing it removes these, each checked
     // on its own, and never the path itself. Empty for other findings.
     QList<FindingPart> parts;
+    // The Trash's contents: always deleted for good (moving them to the
+    // Trash would do nothing) and never taken by Protected Clean.
+    bool emptiesTrash = false;
 
     friend bool operator==(const CleanableItem &a, const CleanableItem &b);
 };
