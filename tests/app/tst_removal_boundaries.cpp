@@ -209,6 +209,11 @@ void RemovalBoundariesTest::everyScanStartsFromARootPlansMayName()
     QVERIFY(writeFile(fixture.inHome(".cache/app/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".var/app/org.example.App/cache/blob"), kBig));
+    QVERIFY(writeFile(fixture.inHome(".config/chromium/Default/GPUCache/data_1"), kBig));
+    QVERIFY(writeFile(fixture.inHome(".var/app/com.example.Chat/config/chat/Cache/Cache_Data/f"), kBig));
+    const QByteArray firefox = fixture.inHome(".config/mozilla/firefox");
+    QVERIFY(testing::writeFile(firefox + "/profiles.ini", "[Profile0]\nPath=b.default-esr\n"));
+    QVERIFY(writeFile(firefox + "/b.default-esr/minidumps/c.dmp", kBig));
     QVERIFY(writeFile(fixture.inHome("Downloads/video.mkv"), 60'000'000));
     QVERIFY(writePicture(fixture.inHome("Pictures/beach.jpg"), 1));
     QVERIFY(testing::writeFile(fixture.inHome("Documents/a.bin"), QByteArray(5000, 'a')));
@@ -220,7 +225,7 @@ void RemovalBoundariesTest::everyScanStartsFromARootPlansMayName()
     found += PhotoScanner(services).scanPhotos();
     for (const DuplicateGroup &group : DuplicateScanner(services).findDuplicates())
         found += group.items;
-    QVERIFY2(found.size() >= 7, qPrintable(QString::number(found.size())));
+    QVERIFY2(found.size() >= 10, qPrintable(QString::number(found.size())));
     const QList<QByteArray> roots = scannedRoots(services.locations);
     for (const CleanableItem &item : std::as_const(found))
         QVERIFY2(!planRootRefusal(item.scanRoot, roots), item.path.constData());

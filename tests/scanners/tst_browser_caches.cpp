@@ -409,7 +409,7 @@ void BrowserCachesTest::runningApplicationIsSkippedAtRemoval()
     // Firefox starts between the scan and the clean.
     QVERIFY(testing::makeLink("127.0.1.1:+" + QByteArray::number(::getpid()), firefox + "/p.default/lock"));
     const Locations locations = Locations::at(fixture.home, fixture.root);
-    PlanReport report = executePlan(*read, locations);
+    PlanReport report = executePlan(*read, locations, {});
     QCOMPARE(report.count(PlanOutcome::Kind::skipped), 2);
     for (const PlanOutcome &outcome : report.outcomes)
         QCOMPARE(outcome.reason, QStringLiteral("Quit Firefox ESR to clean this"));
@@ -418,7 +418,7 @@ void BrowserCachesTest::runningApplicationIsSkippedAtRemoval()
     // It quits, leaving its lock behind.
     QVERIFY(::unlink((firefox + "/p.default/lock").constData()) == 0);
     QVERIFY(testing::makeLink("127.0.1.1:+2147483646", firefox + "/p.default/lock"));
-    report = executePlan(*read, locations);
+    report = executePlan(*read, locations, {});
     QCOMPARE(report.count(PlanOutcome::Kind::removed), 2);
     QVERIFY(!testing::entryExists(site));
     QVERIFY(testing::entryExists(firefox + "/p.default/storage/default/https+++a.example"));

@@ -145,7 +145,7 @@ void ThumbnailRowsTest::cleaningTakesOnlyTheThumbnailsOfDeletedFiles()
     QVERIFY(::unlink((thumbnails + "/normal/b.png").constData()) == 0);
     QVERIFY(
         testing::writeFile(thumbnails + "/normal/b.png", thumbnail("file://" + fixture.inHome("Pictures/gone-b2"))));
-    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root));
+    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root), {});
     QCOMPARE(report.count(PlanOutcome::Kind::removed), 1);
     QCOMPARE(report.count(PlanOutcome::Kind::skipped), 1);
     QCOMPARE(testing::namesIn(thumbnails + "/normal"), (QList<QByteArray>{"b.png", "kept.png"}));

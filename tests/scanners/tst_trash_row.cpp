@@ -97,7 +97,7 @@ void TrashRowTest::emptyingFollowsTheTrashSpecification()
     for (const PlanEntry &entry : plan.entries)
         QCOMPARE(entry.action, PlanEntry::Action::remove);
 
-    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root));
+    const PlanReport report = executePlan(plan, Locations::at(fixture.home, fixture.root), {});
     QCOMPARE(report.count(PlanOutcome::Kind::removed), 6);
     QVERIFY(report.freed > 3 * kMB);
     QCOMPARE(testing::namesIn(fixture.trash), (QList<QByteArray>{"directorysizes", "files", "info"}));
