@@ -100,7 +100,7 @@ void AppState::applyExclusions(const QList<QByteArray> &excluded)
 std::shared_ptr<RecordedRemoval> AppState::beginRemoval(const QString &source, QString &refusal) const
 {
     auto journal = std::make_shared<RecordedRemoval>(m_services.locations, source, m_services.clock->now());
-    if (journal->isOpen())
+    if (journal->open())
         return journal;
     refusal = RemovalJournal::unwritableMessage(journal->error());
     return nullptr;
@@ -127,7 +127,7 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     // a time, and closed once the task is done with it.
     QFuture<PlanReport> run = QtConcurrent::run(
         [plan = std::move(plan), locations = m_services.locations, progress, stop, journal = std::move(journal)] {
-            return executePlan(plan, locations, progress, stop.get(), journal->sink());
+            return executePlan(plan, locations, progress, stop.get(), journal.get());
         });
     PlanReport report = co_await run;
     relay.close();
@@ -143,7 +143,7 @@ bool AppState::trashItem(const CleanableItem &item, RecordedRemoval &journal) co
     const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
     if (!entry)
         return false;
-    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations, {}, nullptr, journal.sink());
+    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations, {}, nullptr, &journal);
     return report.count(PlanOutcome::Kind::trashed) == 1;
 }
 

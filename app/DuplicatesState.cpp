@@ -182,7 +182,7 @@ void DuplicatesState::trashSelected()
     QList<DuplicateGroup> groups = m_scanState.payload();
     const QList<QByteArray> references = m_rules->referenceFolderPaths();
     executePlan(duplicatesPlan(groups, m_rules->chosen(), references), m_app.services().locations, {}, nullptr,
-                journal->sink());
+                journal.get());
     for (DuplicateGroup &group : groups) {
         // A copy whose move fails (or is refused) stays on disk; it leaves
         // the group all the same, as it was ticked (a reference copy never is).

@@ -167,7 +167,7 @@ QString outcomeName(PlanOutcome::Kind kind)
 }
 
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress,
-                       const std::atomic_bool *stop, const PlanOutcomeSink &recorded)
+                       const std::atomic_bool *stop, PlanRecorder *recorder)
 {
     PlanReport report;
     const QHash<qsizetype, QString> refused = refusedEntries(plan);
@@ -175,17 +175,17 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
     const int total = int(ordered.size());
     bool recordFailed = false;
     for (int i = 0; i < total; ++i) {
-        if ((stop && stop->load()) || recordFailed) {
+        const auto why = refused.constFind(ordered[i]);
+        if ((stop && stop->load()) || recordFailed || (recorder && why == refused.cend() && !recorder->ready())) {
             for (qsizetype k = i; k < total; ++k)
                 report.notStarted.append(plan.entries[ordered[k]]);
             break;
         }
         const PlanEntry &entry = plan.entries[ordered[i]];
-        const auto why = refused.constFind(ordered[i]);
         PlanOutcome done = why != refused.cend() ? outcome(entry, PlanOutcome::Kind::skipped, *why)
                                                  : carryOut(entry, locations);
         report.freed += done.freed;
-        recordFailed = recorded && !recorded(done);
+        recordFailed = recorder && !recorder->record(done);
         report.outcomes.append(std::move(done));
         if (progress)
             progress(i + 1, total);

@@ -46,10 +46,17 @@ QString outcomeName(PlanOutcome::Kind kind);
 
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
-// Called with each entry's outcome before the next entry starts (the
-// Recently Removed journal records it there); false stops the run, leaving
-// the rest not started.
-using PlanOutcomeSink = std::function<bool(const PlanOutcome &)>;
+// Records a run as it goes (the Recently Removed journal): ready() is
+// asked just before an entry is carried out, record() is given its outcome
+// before the next one starts. False from either stops the run there, the
+// rest left not started.
+class PlanRecorder
+{
+public:
+    virtual ~PlanRecorder() = default;
+    virtual bool ready() = 0;
+    virtual bool record(const PlanOutcome &outcome) = 0;
+};
 
 // Carries out exactly the plan, one entry at a time: each is reached from
 // its scan root without links or mounts and must still be what was scanned;
@@ -58,6 +65,6 @@ using PlanOutcomeSink = std::function<bool(const PlanOutcome &)>;
 // user's own. Entries the plan must not carry out (PlanGuard.h) are skipped
 // with the reason. A stop lets the current entry finish and leaves the rest.
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const PlanProgress &progress = {},
-                       const std::atomic_bool *stop = nullptr, const PlanOutcomeSink &recorded = {});
+                       const std::atomic_bool *stop = nullptr, PlanRecorder *recorder = nullptr);
 
 } // namespace nuvrel

@@ -83,7 +83,7 @@ JournalSession runRecorded(const Locations &locations, const RemovalPlan &plan)
 {
     {
         RecordedRemoval journal(locations, QStringLiteral("Large Files"), QDateTime::currentDateTimeUtc());
-        executePlan(plan, locations, {}, nullptr, journal.sink());
+        executePlan(plan, locations, {}, nullptr, &journal);
     }
     const QList<JournalSession> sessions = RemovalJournal::load(locations);
     return sessions.isEmpty() ? JournalSession{} : sessions.last();
