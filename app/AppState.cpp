@@ -117,7 +117,7 @@ void AppState::applyExclusions(const QList<QByteArray> &excluded)
 std::shared_ptr<RecordedRemoval> AppState::beginRemoval(const QString &source, QString &refusal) const
 {
     auto journal = std::make_shared<RecordedRemoval>(m_services.locations, source, m_services.clock->now());
-    if (journal->isOpen())
+    if (journal->open())
         return journal;
     refusal = RemovalJournal::unwritableMessage(journal->error());
     return nullptr;
@@ -145,7 +145,7 @@ QCoro::Task<PlanReport> AppState::executeCleaning(RemovalPlan plan, AppModule mo
     QFuture<PlanReport> run = QtConcurrent::run([plan = std::move(plan), locations = m_services.locations,
                                                  limits = RemovalLimits::inForce(m_services.preferences.get()),
                                                  progress, stop, journal = std::move(journal)] {
-        return executePlan(plan, locations, limits, progress, stop.get(), journal->sink());
+        return executePlan(plan, locations, limits, progress, stop.get(), journal.get());
     });
     PlanReport report = co_await run;
     relay.close();
@@ -162,8 +162,7 @@ bool AppState::trashItem(const CleanableItem &item, RecordedRemoval &journal) co
     if (!entry)
         return false;
     const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations,
-                                          RemovalLimits::inForce(m_services.preferences.get()), {}, nullptr,
-                                          journal.sink());
+                                          RemovalLimits::inForce(m_services.preferences.get()), {}, nullptr, &journal);
     return report.count(PlanOutcome::Kind::trashed) == 1;
 }
 

@@ -182,7 +182,7 @@ void DuplicatesState::trashSelected()
     QList<DuplicateGroup> groups = m_scanState.payload();
     const QList<QByteArray> references = m_rules->referenceFolderPaths();
     executePlan(duplicatesPlan(groups, m_rules->chosen(), references), m_app.services().locations,
-                RemovalLimits::inForce(m_app.services().preferences.get()), {}, nullptr, journal->sink());
+                RemovalLimits::inForce(m_app.services().preferences.get()), {}, nullptr, journal.get());
     // A file of a similar name goes only as the user ticked it, one by one,
     // as a large file would: it is no copy, so nothing stays in its place.
     for (const DuplicateGroup &group : std::as_const(groups)) {

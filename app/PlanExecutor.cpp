@@ -239,7 +239,7 @@ QString heldOpenText()
 }
 
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
-                       const PlanProgress &progress, const std::atomic_bool *stop, const PlanOutcomeSink &recorded)
+                       const PlanProgress &progress, const std::atomic_bool *stop, PlanRecorder *recorder)
 {
     PlanReport report;
     const QHash<qsizetype, QString> refused = refusedEntries(plan, limits, locations);
@@ -250,13 +250,13 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
     const int total = int(ordered.size());
     bool recordFailed = false;
     for (int i = 0; i < total; ++i) {
-        if ((stop && stop->load()) || recordFailed) {
+        const auto why = refused.constFind(ordered[i]);
+        if ((stop && stop->load()) || recordFailed || (recorder && why == refused.cend() && !recorder->ready())) {
             for (qsizetype k = i; k < total; ++k)
                 report.notStarted.append(plan.entries[ordered[k]]);
             break;
         }
         const PlanEntry &entry = plan.entries[ordered[i]];
-        const auto why = refused.constFind(ordered[i]);
         // The folders on the way are looked at afresh for every entry.
         excluded.forgetFolders();
         qint64 held = 0;
@@ -279,7 +279,7 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
             done.reason = heldOpenText();
         }
         report.freed += done.freed;
-        recordFailed = recorded && !recorded(done);
+        recordFailed = recorder && !recorder->record(done);
         report.outcomes.append(std::move(done));
         if (progress)
             progress(i + 1, total);

@@ -55,10 +55,17 @@ QString outcomeName(PlanOutcome::Kind kind);
 
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
-// Called with each entry's outcome before the next entry starts (the
-// Recently Removed journal records it there); false stops the run, leaving
-// the rest not started.
-using PlanOutcomeSink = std::function<bool(const PlanOutcome &)>;
+// Records a run as it goes (the Recently Removed journal): ready() is
+// asked just before an entry is carried out, record() is given its outcome
+// before the next one starts. False from either stops the run there, the
+// rest left not started.
+class PlanRecorder
+{
+public:
+    virtual ~PlanRecorder() = default;
+    virtual bool ready() = 0;
+    virtual bool record(const PlanOutcome &outcome) = 0;
+};
 
 // What a report says of bytes that a running program still holds.
 QString heldOpenText();
@@ -77,6 +84,6 @@ QString heldOpenNote(const PlanReport &report);
 // current entry finish and leaves the rest.
 PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, const RemovalLimits &limits,
                        const PlanProgress &progress = {}, const std::atomic_bool *stop = nullptr,
-                       const PlanOutcomeSink &recorded = {});
+                       PlanRecorder *recorder = nullptr);
 
 } // namespace nuvrel

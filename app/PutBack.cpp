@@ -65,6 +65,11 @@ PutBackOutcome putBackItem(JournalStore &journal, JournalItem &item, const Locat
         outcome.reason = journalItemStateText(state);
         return outcome;
     }
+    if (state == JournalItemState::emptied) {
+        outcome.kind = PutBackOutcome::Kind::emptied;
+        outcome.reason = QStringLiteral("no longer in the Trash");
+        return outcome;
+    }
     if (!isTrashFolder(item.trashFolder)) {
         outcome.reason = QStringLiteral("its recorded Trash is not a Trash folder");
         return outcome;

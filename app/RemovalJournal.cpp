@@ -93,6 +93,12 @@ std::unique_ptr<JournalStore> open(const Locations &locations)
 
 QList<JournalSession> load(const Locations &locations)
 {
+    // Reading makes nothing: without a journal of either kind there is
+    // nothing recorded.
+    struct stat st = {};
+    const QByteArray database = folder(locations) + '/' + JournalStore::kFileName;
+    if (::lstat(database.constData(), &st) != 0 && ::lstat(legacyFilePath(locations).constData(), &st) != 0)
+        return {};
     return open(locations)->sessions();
 }
 
@@ -147,25 +153,28 @@ QString unwritableMessage(const QString &error)
 } // namespace RemovalJournal
 
 RecordedRemoval::RecordedRemoval(const Locations &locations, const QString &source, const QDateTime &time)
-    : m_store(RemovalJournal::open(locations))
-{
-    m_sessionId = m_store->beginSession(time, source);
-}
+    : m_locations(locations), m_source(source), m_time(time)
+{}
 
 RecordedRemoval::~RecordedRemoval()
 {
-    m_store->endSession();
+    if (m_store)
+        m_store->endSession();
+}
+
+bool RecordedRemoval::open()
+{
+    if (!m_store) {
+        m_store = RemovalJournal::open(m_locations);
+        m_sessionId = m_store->beginSession(m_time, m_source);
+    }
+    return m_sessionId.has_value() && m_store->isUsable();
 }
 
 bool RecordedRemoval::record(const PlanOutcome &outcome)
 {
     const std::optional<JournalItem> item = RemovalJournal::itemFor(outcome);
-    return !item || m_store->add(*item);
-}
-
-PlanOutcomeSink RecordedRemoval::sink()
-{
-    return [this](const PlanOutcome &outcome) { return record(outcome); };
+    return !item || (open() && m_store->add(*item));
 }
 
 } // namespace nuvrel

@@ -23,7 +23,8 @@ QByteArray legacyFilePath(const Locations &locations);
 // over; isUsable() is false (error() says why) when it cannot be written.
 std::unique_ptr<JournalStore> open(const Locations &locations);
 
-// The recorded sessions, oldest first; empty when the journal cannot be read.
+// The recorded sessions, oldest first; empty when the journal cannot be
+// read. Nothing is made when there is no journal yet.
 QList<JournalSession> load(const Locations &locations);
 
 // The journal item for what an entry's run did: what was trashed (with
@@ -38,25 +39,32 @@ QString unwritableMessage(const QString &error);
 } // namespace RemovalJournal
 
 // One clean or move as it is recorded: the session is written before the
-// first item goes, and each item as soon as it went.
-class RecordedRemoval
+// first item goes (when the first item is about to go, unless open() was
+// called earlier), and each item as soon as it went. A run that reaches no
+// item leaves the journal as it was.
+class RecordedRemoval : public PlanRecorder
 {
 public:
     RecordedRemoval(const Locations &locations, const QString &source, const QDateTime &time);
-    ~RecordedRemoval();
+    ~RecordedRemoval() override;
     RecordedRemoval(const RecordedRemoval &) = delete;
     RecordedRemoval &operator=(const RecordedRemoval &) = delete;
 
-    // False when the journal cannot be written: then nothing may be removed.
-    bool isOpen() const { return m_sessionId.has_value(); }
-    QString error() const { return m_store->error(); }
+    // Opens the journal and begins the session, once; false (error() says
+    // why) when the journal cannot be written: then nothing may be removed.
+    bool open();
+    // Why the journal could not be opened or written; empty while it could.
+    QString error() const { return m_store ? m_store->error() : QString(); }
 
+    bool ready() override { return open(); }
     // Records the outcome when it removed anything; false when that could
-    // not be written (executePlan then stops).
-    bool record(const PlanOutcome &outcome);
-    PlanOutcomeSink sink();
+    // not be written.
+    bool record(const PlanOutcome &outcome) override;
 
 private:
+    Locations m_locations;
+    QString m_source;
+    QDateTime m_time;
     std::unique_ptr<JournalStore> m_store;
     std::optional<QString> m_sessionId;
 };

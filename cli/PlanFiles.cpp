@@ -64,22 +64,25 @@ int writePlanFile(CommandContext &context, const RemovalPlan &plan, const QByteA
 std::optional<PlanReport> runRecordedPlan(CommandContext &context, const RemovalPlan &plan, const QString &source,
                                           bool &stopped)
 {
+    // The journal is opened just before the first item goes: a run that
+    // reaches none leaves it as it was.
     RecordedRemoval journal(context.services.locations, source, context.services.clock->now());
-    if (!journal.isOpen()) {
-        context.err << source << ": " << RemovalJournal::unwritableMessage(journal.error()) << '\n';
-        return std::nullopt;
-    }
     std::atomic_bool stop{false};
     PlanReport report;
     {
         const DeferredTermination deferred(stop);
         report = executePlan(plan, context.services.locations,
-                             RemovalLimits::inForce(context.services.preferences.get()), {}, &stop, journal.sink());
+                             RemovalLimits::inForce(context.services.preferences.get()), {}, &stop, &journal);
     }
-    if (!journal.error().isEmpty())
-        context.err << source << ": the Recently Removed journal could not be written (" << journal.error()
-                    << "); what was not started was left untouched\n";
     stopped = stop;
+    if (journal.error().isEmpty())
+        return report;
+    if (report.count(PlanOutcome::Kind::removed) + report.count(PlanOutcome::Kind::trashed) == 0) {
+        context.err << source << ": " << RemovalJournal::unwritableMessage(journal.error()) << '\n';
+        return std::nullopt;
+    }
+    context.err << source << ": the Recently Removed journal could not be written (" << journal.error()
+                << "); what was not started was left untouched\n";
     return report;
 }
 

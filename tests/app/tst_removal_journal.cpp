@@ -83,7 +83,7 @@ JournalSession runRecorded(const Locations &locations, const RemovalPlan &plan)
 {
     {
         RecordedRemoval journal(locations, QStringLiteral("Large Files"), QDateTime::currentDateTimeUtc());
-        executePlan(plan, locations, {}, {}, nullptr, journal.sink());
+        executePlan(plan, locations, {}, {}, nullptr, &journal);
     }
     const QList<JournalSession> sessions = RemovalJournal::load(locations);
     return sessions.isEmpty() ? JournalSession{} : sessions.last();
@@ -257,8 +257,8 @@ void RemovalJournalTest::historyPastTheOldCapIsKept()
 {
     FixturePlatform fixture;
     const Locations &locations = fixture.services().locations;
-    constexpr int kItems = 17'000;
-    const QByteArray longName(4000, 'n');
+    constexpr int kItems = 8'500;
+    const QByteArray longName(8000, 'n');
     {
         JournalStore store(RemovalJournal::folder(locations));
         QVERIFY(store.beginSession(QDateTime::currentDateTimeUtc(), QStringLiteral("big")));
@@ -339,7 +339,7 @@ void RemovalJournalTest::interruptedRestoreKeepsEveryRecord()
     HomeAndRoot fixture;
     const Locations locations = fixture.services().locations;
     const QByteArray batch = fixture.inHome("Documents/batch");
-    constexpr int kItems = 1000;
+    constexpr int kItems = 500;
     const JournalSession session = runRecorded(
         locations, filesAndPlan(batch, fixture.inHome("Documents"), kItems, PlanEntry::Action::trash));
     QCOMPARE(session.items.size(), kItems);

@@ -30,9 +30,11 @@ namespace {
 constexpr qint64 kBig = 2'000'000; // above the junk floor
 
 // Everything in the fixture, outside the home too, but the journal a run
-// writes and the plan itself.
+// writes and the plan itself. The home has its .local/share, as every home
+// does, so that the journal's own folder is all a run may add.
 QMap<QByteArray, QByteArray> wholeFixture(const HomeAndRoot &fixture)
 {
+    makeFolder(fixture.inHome(".local/share"));
     return treeSnapshot(fixture.dir.path(), {"home/.local/share/Nuvrel", "plan.json"});
 }
 

@@ -75,7 +75,7 @@ void UserControlTest::putBackRestoresTheTreeButNeverOverwrites()
                             trashEntry(docs + "/emptied.txt", docs), trashEntry(docs + "/\xff\xfe.bin", docs)}};
     {
         RecordedRemoval journal(fixture.services().locations, "Large Files", fixture.clock().now());
-        const PlanReport report = executePlan(plan, fixture.services().locations, {}, {}, nullptr, journal.sink());
+        const PlanReport report = executePlan(plan, fixture.services().locations, {}, {}, nullptr, &journal);
         QCOMPARE(report.count(PlanOutcome::Kind::trashed), 6);
     }
     const JournalSession session = RemovalJournal::load(fixture.services().locations).last();
