@@ -34,6 +34,8 @@ ListView {
         // Created by the list outside this file's scope: reached through it.
         readonly property FindingsList list: ListView.view as FindingsList
         readonly property var group: list.group(section)
+        readonly property string title: group ? group.name : ""
+        objectName: "sectionHeader"
         width: ListView.view.width
         implicitHeight: headerRow.implicitHeight + Theme.spacingSmall + Theme.spacingHairline
 
@@ -51,7 +53,7 @@ ListView {
                 color: Modules.color(header.list.module)
             }
             Text {
-                text: header.group ? header.group.name : ""
+                text: header.title
                 font.pixelSize: Theme.fontSizeCallout
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -80,7 +82,7 @@ ListView {
                 Keys.onReturnPressed: toggle()
                 Keys.onEnterPressed: toggle()
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: "Select All " + (header.group ? header.group.name : "")
+                Accessible.name: "Select All " + header.title
                 Accessible.description: (header.group ? Words.count(header.group.count, "item", "items") + ", " : "")
                                         + Status.fileBytes(header.group ? header.group.size : 0)
                 Accessible.checkable: true
