@@ -43,13 +43,14 @@ done
 out=$work/out
 mkdir -p "$out"
 
-# The user and their home, with what a user's home ordinarily holds.
+# The user and their home, with what a user's home ordinarily holds; /home
+# is a folder in memory here, so that the home is where a home is.
 user=nuvbench
-home=$work/home
+mount -t tmpfs -o size=64m tmpfs /home
+home=/home/$user
 useradd -M -d "$home" -s /bin/bash "$user"
 mkdir -p "$home"
 chown "$user:" "$home"
-chmod 755 "$work"
 as_user() { runuser -u "$user" -- env HOME="$home" bash -c "$1"; }
 
 as_user '
@@ -136,13 +137,12 @@ for plant in "${user_plants[@]}"; do
     command=${plant#*|*|}
     [[ -z $command ]] || as_user "P=$payload; $command"
 done
+# The preloaded library is not there, so every program started from its
+# plant on says so on standard error: that goes to a log.
+exec 2>"$out/stderr.log"
 for plant in "${system_plants[@]}"; do
     S=$system_payload bash -c "${plant#*|*|}"
 done
-
-# The preloaded library is not there, so every program started from here on
-# says so on standard error: that goes to a log.
-exec 2>"$out/stderr.log"
 
 # Each tool on the same plants, timed.
 seconds() { local start=$SECONDS; "$@"; echo $((SECONDS - start)); }
@@ -155,22 +155,32 @@ run_nuvrel_root() {
     rm -rf "$home/.config/Nuvrel"
     "$cli" review --json --home "$home" >"$out/nuvrel-root.json" 2>/dev/null
 }
+# rkhunter's tests of start-up files, accounts, preloaded libraries, modules,
+# login backdoors and suspicious folders; its lists of known rootkits' files
+# (which name other files than these) and its process, port and binary
+# property scans are left out: they cannot name a plant, and take an hour.
 run_rkhunter() {
     timeout 3600 rkhunter --check --sk --nocolors --rwo --noappend-log --logfile "$out/rkhunter.log" \
-        >"$out/rkhunter.txt" 2>&1 || true
+        --enable local_host,shared_libs,os_specific,group_accounts,login_backdoors,susp_dirs \
+        >"$out/rkhunter.txt" 2>/dev/null || true
 }
-run_chkrootkit() { timeout 3600 chkrootkit -q >"$out/chkrootkit.txt" 2>&1 || true; }
+run_chkrootkit() { timeout 3600 chkrootkit -q >"$out/chkrootkit.txt" 2>/dev/null || true; }
 run_lynis() {
     timeout 3600 lynis audit system --quick --no-colors --logfile "$out/lynis.log" \
-        --report-file "$out/lynis-report.dat" >"$out/lynis.txt" 2>&1 || true
+        --report-file "$out/lynis-report.dat" >"$out/lynis.txt" 2>/dev/null || true
     grep -E '^(warning|suggestion)\[\]=' "$out/lynis-report.dat" >"$out/lynis-warnings.txt" || true
     grep -iE 'warning|suggestion' "$out/lynis.txt" >>"$out/lynis-warnings.txt" || true
 }
 time_user=$(seconds run_nuvrel_user)
 time_root=$(seconds run_nuvrel_root)
-time_rkhunter=$(seconds run_rkhunter)
-time_chkrootkit=$(seconds run_chkrootkit)
-time_lynis=$(seconds run_lynis)
+# The three peers at once: each takes many minutes on a loaded machine.
+seconds run_rkhunter >"$out/time-rkhunter" &
+seconds run_chkrootkit >"$out/time-chkrootkit" &
+seconds run_lynis >"$out/time-lynis" &
+wait
+time_rkhunter=$(<"$out/time-rkhunter")
+time_chkrootkit=$(<"$out/time-chkrootkit")
+time_lynis=$(<"$out/time-lynis")
 
 # The files Nuvrel reported above "safe".
 flagged() {
@@ -210,7 +220,7 @@ for plant in "${user_plants[@]}" "${system_plants[@]}"; do
 done
 count=$((${#user_plants[@]} + ${#system_plants[@]}))
 echo "| **Found of $count** | | ${totals[0]:-0} | ${totals[1]:-0} | ${totals[2]:-0} | ${totals[3]:-0} | ${totals[4]:-0} |"
-echo "| Seconds | | $time_user | $time_root | $time_rkhunter | $time_chkrootkit | $time_lynis |"
+echo "| Seconds (the peers side by side) | | $time_user | $time_root | $time_rkhunter | $time_chkrootkit | $time_lynis |"
 echo
 echo "Not readable to the user (listed as information):"
 python3 -c '
