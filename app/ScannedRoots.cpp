@@ -33,7 +33,9 @@ QList<QByteArray> scannedRoots(const Locations &locations)
 
 std::optional<QString> planRootRefusal(const QByteArray &root, const QList<QByteArray> &roots)
 {
-    if (roots.contains(root))
+    // No root: a finding made in this process confines its last component
+    // only; a plan file always names one (PlanFiles refuses it otherwise).
+    if (root.isEmpty() || roots.contains(root))
         return std::nullopt;
     return QStringLiteral("not a folder Nuvrel scans");
 }

@@ -64,6 +64,13 @@ bool writePlan(const HomeAndRoot &fixture, const RemovalPlan &plan)
     return testing::writeFile(planFile(fixture), QJsonDocument(planToJson(plan)).toJson());
 }
 
+// The running system's processes, so that the junk scan can tell that no
+// program uses the fixture's caches.
+bool runningProcesses(const HomeAndRoot &fixture)
+{
+    return makeLink("/proc", fixture.root + "/proc");
+}
+
 PlanEntry entryFor(const QByteArray &path, const QByteArray &scanRoot, PlanEntry::Action action)
 {
     PlanEntry entry;
@@ -143,6 +150,7 @@ void RemovalBoundariesTest::exclusionsHoldHoweverTheyAreSpelled()
 {
     QFETCH(QList<QByteArray>, command);
     HomeAndRoot fixture;
+    QVERIFY(runningProcesses(fixture));
     // The cache lives on another disk, reached through a link; the exclusion
     // names it there.
     const QByteArray disk = fixture.dir.path() + "/disk2/cache";
@@ -179,6 +187,7 @@ void RemovalBoundariesTest::exclusionsHoldHoweverTheyAreSpelled()
 void RemovalBoundariesTest::applyHonoursTheExclusionsInForce()
 {
     HomeAndRoot fixture;
+    QVERIFY(runningProcesses(fixture));
     QVERIFY(writeFile(fixture.inHome(".cache/app/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".cache/other/blob"), kBig));
     QCOMPARE(cli(fixture, {"clean", "--plan-out", planFile(fixture)}).exitCode, 0);
@@ -210,7 +219,9 @@ void RemovalBoundariesTest::everyScanStartsFromARootPlansMayName()
     QVERIFY(writeFile(fixture.inHome(".cache/pip/http/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".var/app/org.example.App/cache/blob"), kBig));
     QVERIFY(writeFile(fixture.inHome(".config/chromium/Default/GPUCache/data_1"), kBig));
+    QVERIFY(writeFile(fixture.inHome(".config/chromium/Default/Code Cache/js/x"), kBig));
     QVERIFY(writeFile(fixture.inHome(".var/app/com.example.Chat/config/chat/Cache/Cache_Data/f"), kBig));
+    QVERIFY(writeFile(fixture.inHome(".var/app/com.example.Chat/config/chat/GPUCache/data_1"), kBig));
     const QByteArray firefox = fixture.inHome(".config/mozilla/firefox");
     QVERIFY(testing::writeFile(firefox + "/profiles.ini", "[Profile0]\nPath=b.default-esr\n"));
     QVERIFY(writeFile(firefox + "/b.default-esr/minidumps/c.dmp", kBig));

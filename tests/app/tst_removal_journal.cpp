@@ -171,6 +171,8 @@ void RemovalJournalTest::unwritableJournalRemovesNothing()
 {
     QFETCH(QList<QByteArray>, arguments);
     HomeAndRoot fixture;
+    // The running system's processes: the scan can tell nothing uses the cache.
+    QVERIFY(makeLink("/proc", fixture.root + "/proc"));
     QVERIFY(test::writeFile(fixture.inHome(".cache/app/data"), 2'000'000));
     QVERIFY(writeFile(fixture.inHome("Downloads/keep.txt"), "keep"));
     const QByteArray planFile = fixture.dir.path() + "/plan.json";

@@ -127,6 +127,8 @@ void UserControlTest::putBackRestoresTheTreeButNeverOverwrites()
 void UserControlTest::cleanupWithJunkToTrashCanBePutBackFromTheWindow()
 {
     FixturePlatform fixture;
+    // The running system's processes: the scan can tell nothing uses the cache.
+    QVERIFY(testing::makeLink("/proc", fixture.systemRoot() + "/proc"));
     const QByteArray cache = fixture.home() + "/.cache/app";
     QVERIFY(test::writeFile(cache + "/data", 2'000'000));
     fixture.preferences().setBool(PreferenceKeys::junkToTrash, true);
