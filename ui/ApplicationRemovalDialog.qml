@@ -39,9 +39,6 @@ Popup {
     // Takes the focus on opening (on the first button); Escape cancels.
     focus: true
     closePolicy: Popup.NoAutoClose
-    // Enter must never remove: the safe button takes the keyboard whatever
-    // had it before, even where the popup's own focus is not passed on.
-    onOpened: cancel.forceActiveFocus(Qt.PopupFocusReason)
     anchors.centerIn: Overlay.overlay
     width: 380
     padding: Theme.spacingXLarge
@@ -85,7 +82,6 @@ Popup {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingSmall
             DialogButton {
-                id: cancel
                 objectName: "cancelButton"
                 focus: true
                 text: root.refusal === "" ? "Cancel" : "OK"

@@ -21,9 +21,6 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
-    // Enter must never remove: the safe button takes the keyboard whatever
-    // had it before, even where the popup's own focus is not passed on.
-    onOpened: cancel.forceActiveFocus(Qt.PopupFocusReason)
     anchors.centerIn: Overlay.overlay
     width: 360
     padding: Theme.spacingXLarge
@@ -57,7 +54,6 @@ Popup {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingSmall
             DialogButton {
-                id: cancel
                 objectName: "cancelButton"
                 text: "Cancel"
                 focus: true
