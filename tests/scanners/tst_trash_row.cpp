@@ -74,7 +74,7 @@ void TrashRowTest::trashIsOfferedUntickedWithWhatEmptyingTakes()
         parts << QString::fromUtf8(part.path.mid(fixture.trash.size() + 1));
         size += part.size;
     }
-    // Each item before its description, as the specification empties them.
+    // Each item before its description, so that no description outlives its item.
     QCOMPARE(parts,
              (QStringList{"files/no-info.bin", "files/old photos", "info/old photos.trashinfo", "files/report.pdf",
                           "info/report.pdf.trashinfo", "info/lost.trashinfo"}));
