@@ -92,7 +92,7 @@ qint64 bytesHeldOpen(const QByteArray &path, const PathsInUse &inUse)
     return held;
 }
 
-PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
+PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations, PlanRecorder *recorder)
 {
     if (const std::optional<QByteArray> shared = sharedTempFolderOf(entry.scanRoot, locations)) {
         // Other programs' live work: checked again, with /proc read afresh,
@@ -112,7 +112,21 @@ PlanOutcome carryOut(const PlanEntry &entry, const Locations &locations)
 
     const RemovalTarget target{entry.path, entry.scanRoot, entry.identity};
     const bool toTrash = entry.action == PlanEntry::Action::trash;
-    const RemovalResult result = toTrash ? moveToTrash(target, locations) : deletePermanently(target, locations);
+    // Written down before anything moves, so that a kill at any moment
+    // leaves a record of what went.
+    bool recorded = true;
+    const auto record = [&](const QByteArray &trashFolder, const QByteArray &trashName) {
+        recorded = !recorder || recorder->removing(entry, trashFolder, trashName);
+        return recorded;
+    };
+    RemovalResult result;
+    if (toTrash)
+        result = moveToTrash(target, locations, record);
+    else if (record({}, {}))
+        result = deletePermanently(target, locations);
+    if (!recorded)
+        return outcome(entry, PlanOutcome::Kind::failed,
+                       QStringLiteral("the Recently Removed journal cannot be written"));
     switch (result.status) {
     case RemovalStatus::done: {
         forgetTrashedFolderSize(entry.path, locations);
@@ -271,7 +285,7 @@ PlanReport executePlan(const RemovalPlan &plan, const Locations &locations, cons
                     inUse = PathsInUse::read(locations);
                 held = bytesHeldOpen(entry.path, *inUse);
             }
-            done = carryOut(entry, locations);
+            done = carryOut(entry, locations, recorder);
         }
         if (held > 0 && done.kind == PlanOutcome::Kind::removed) {
             done.heldOpen = std::min(held, done.freed);

@@ -56,14 +56,18 @@ QString outcomeName(PlanOutcome::Kind kind);
 // Called after each entry, with how many are done and how many there are.
 using PlanProgress = std::function<void(int done, int total)>;
 // Records a run as it goes (the Recently Removed journal): ready() is
-// asked just before an entry is carried out, record() is given its outcome
-// before the next one starts. False from either stops the run there, the
-// rest left not started.
+// asked just before an entry is carried out, removing() once every check
+// passed and the entry is about to go (to trashName in the Trash folder
+// trashFolder, or for good when both are empty), and record() is given its
+// outcome before the next one starts. False from ready() or record() stops
+// the run there, the rest left not started; false from removing() keeps
+// the entry where it is, and the run stops after it.
 class PlanRecorder
 {
 public:
     virtual ~PlanRecorder() = default;
     virtual bool ready() = 0;
+    virtual bool removing(const PlanEntry &entry, const QByteArray &trashFolder, const QByteArray &trashName) = 0;
     virtual bool record(const PlanOutcome &outcome) = 0;
 };
 

@@ -171,10 +171,30 @@ bool RecordedRemoval::open()
     return m_sessionId.has_value() && m_store->isUsable();
 }
 
+bool RecordedRemoval::removing(const PlanEntry &entry, const QByteArray &trashFolder, const QByteArray &trashName)
+{
+    if (!open())
+        return false;
+    JournalItem item;
+    item.path = entry.path;
+    item.trashed = !trashName.isEmpty();
+    // Until it is completed, the size the scan saw of the item checked
+    // against it just now.
+    item.size = entry.identity.size;
+    item.trashFolder = trashFolder;
+    item.trashName = trashName;
+    item.pending = true;
+    m_pending = m_store->add(item);
+    return m_pending != 0;
+}
+
 bool RecordedRemoval::record(const PlanOutcome &outcome)
 {
+    const qint64 pending = std::exchange(m_pending, 0);
+    if (pending == 0)
+        return !m_store || m_store->isUsable();
     const std::optional<JournalItem> item = RemovalJournal::itemFor(outcome);
-    return !item || (open() && m_store->add(*item));
+    return item ? m_store->complete(pending, *item) : m_store->withdraw(pending);
 }
 
 } // namespace nuvrel

@@ -40,8 +40,8 @@ QString unwritableMessage(const QString &error);
 
 // One clean or move as it is recorded: the session is written before the
 // first item goes (when the first item is about to go, unless open() was
-// called earlier), and each item as soon as it went. A run that reaches no
-// item leaves the journal as it was.
+// called earlier), and each item just before it goes, completed as soon as
+// it went. A run that removes nothing leaves the journal as it was.
 class RecordedRemoval : public PlanRecorder
 {
 public:
@@ -57,8 +57,9 @@ public:
     QString error() const { return m_store ? m_store->error() : QString(); }
 
     bool ready() override { return open(); }
-    // Records the outcome when it removed anything; false when that could
-    // not be written.
+    bool removing(const PlanEntry &entry, const QByteArray &trashFolder, const QByteArray &trashName) override;
+    // Completes the item written by removing() when the entry went, and
+    // forgets it otherwise; false when that could not be written.
     bool record(const PlanOutcome &outcome) override;
 
 private:
@@ -67,6 +68,7 @@ private:
     QDateTime m_time;
     std::unique_ptr<JournalStore> m_store;
     std::optional<QString> m_sessionId;
+    qint64 m_pending = 0; // the row of the entry going
 };
 
 } // namespace nuvrel

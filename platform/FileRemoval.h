@@ -4,6 +4,7 @@
 #include "platform/Locations.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace nuvrel {
@@ -47,7 +48,12 @@ struct RemovalTarget
     std::optional<FileIdentity> identity;
 };
 
-RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations);
+// Told where an item is about to go in the Trash, after every check and just
+// before it moves; false keeps it where it is.
+using TrashPlacement = std::function<bool(const QByteArray &trashFolder, const QByteArray &trashName)>;
+
+RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations,
+                          const TrashPlacement &aboutToMove = {});
 RemovalResult deletePermanently(const RemovalTarget &target, const Locations &locations);
 
 // Moves the item to the Trash of its own file system by rename, following

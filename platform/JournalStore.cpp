@@ -16,7 +16,7 @@
 namespace nuvrel {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Other processes write one short transaction per item: waiting this long
 // for them means something holds the journal for good.
 constexpr int kBusyTimeoutMs = 10'000;
@@ -35,10 +35,14 @@ CREATE TABLE items(
     size INTEGER NOT NULL,
     trash_folder BLOB,
     trash_name BLOB,
-    put_back INTEGER NOT NULL DEFAULT 0);
+    put_back INTEGER NOT NULL DEFAULT 0,
+    pending INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX items_of_session ON items(session);
 CREATE TABLE imported(marker BLOB PRIMARY KEY) WITHOUT ROWID;
 )";
+
+// The first layout lacked the mark of an item written before it went.
+const char *const kFromVersion1 = "ALTER TABLE items ADD COLUMN pending INTEGER NOT NULL DEFAULT 0;";
 
 // put_back: not put back, back, or a Put Back begun and perhaps cut off.
 enum PutBackMark { notBack = 0, back = 1, begun = 2 };
@@ -47,6 +51,19 @@ bool isCorruption(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Whether an item written just before it went did go: a process cut off
+// (or still at work) leaves it written but not completed. Once Put Back
+// took it in hand it went.
+bool wentAway(const JournalItem &item)
+{
+    if (item.putBack || item.puttingBack)
+        return true;
+    struct stat st = {};
+    if (item.trashed)
+        return ::lstat((item.trashFolder + "/files/" + item.trashName).constData(), &st) == 0;
+    return ::lstat(item.path.constData(), &st) != 0 && errno == ENOENT;
 }
 
 QString newSessionName()
@@ -169,6 +186,11 @@ bool JournalStore::prepareSchema()
         const QByteArray script = kSchema + QByteArray("PRAGMA user_version=") + QByteArray::number(kSchemaVersion);
         if (!execute(script.constData()))
             return false;
+    } else if (found == 1) {
+        const QByteArray script = kFromVersion1 + QByteArray("PRAGMA user_version=")
+            + QByteArray::number(kSchemaVersion);
+        if (!execute(script.constData()))
+            return false;
     } else if (found != kSchemaVersion) {
         // Written by another version of Nuvrel: kept as it is, and nothing
         // is removed until that version reads it.
@@ -239,18 +261,25 @@ qint64 JournalStore::insertSession(const QString &id, const QDateTime &time, con
     return 0;
 }
 
+// Parameters 2 to 6: what the item was and where it went.
+void JournalStore::bindWhereItWent(Statement &statement, const JournalItem &item)
+{
+    statement.bind(2, QByteArrayView(item.path));
+    statement.bind(3, qint64(item.trashed));
+    statement.bind(4, item.size);
+    statement.bind(5, QByteArrayView(item.trashFolder));
+    statement.bind(6, QByteArrayView(item.trashName));
+}
+
 bool JournalStore::insertItem(qint64 session, const JournalItem &item)
 {
     Statement insert(m_db,
-                     "INSERT INTO items(session, path, trashed, size, trash_folder, trash_name, put_back) "
-                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                     "INSERT INTO items(session, path, trashed, size, trash_folder, trash_name, put_back, pending) "
+                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     insert.bind(1, session);
-    insert.bind(2, QByteArrayView(item.path));
-    insert.bind(3, qint64(item.trashed));
-    insert.bind(4, item.size);
-    insert.bind(5, QByteArrayView(item.trashFolder));
-    insert.bind(6, QByteArrayView(item.trashName));
+    bindWhereItWent(insert, item);
     insert.bind(7, qint64(item.putBack ? back : item.puttingBack ? begun : notBack));
+    insert.bind(8, qint64(item.pending));
     return step(insert);
 }
 
@@ -269,9 +298,32 @@ std::optional<QString> JournalStore::beginSession(const QDateTime &time, const Q
     return named.text(0);
 }
 
-bool JournalStore::add(const JournalItem &item)
+qint64 JournalStore::add(const JournalItem &item)
 {
-    return m_db && m_session != 0 && insertItem(m_session, item);
+    if (!m_db || m_session == 0 || !insertItem(m_session, item))
+        return 0;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool JournalStore::complete(qint64 record, const JournalItem &item)
+{
+    if (!m_db)
+        return false;
+    Statement update(m_db,
+                     "UPDATE items SET path = ?2, trashed = ?3, size = ?4, trash_folder = ?5, trash_name = ?6, "
+                     "pending = 0 WHERE id = ?1");
+    update.bind(1, record);
+    bindWhereItWent(update, item);
+    return step(update);
+}
+
+bool JournalStore::withdraw(qint64 record)
+{
+    if (!m_db)
+        return false;
+    Statement remove(m_db, "DELETE FROM items WHERE id = ?1 AND pending = 1");
+    remove.bind(1, record);
+    return step(remove);
 }
 
 void JournalStore::endSession()
@@ -299,7 +351,7 @@ QList<JournalSession> JournalStore::sessions()
         return sessions;
     Statement rows(m_db,
                    "SELECT s.id, s.name, s.time_ms, s.source, i.id, i.path, i.trashed, i.size, i.trash_folder, "
-                   "i.trash_name, i.put_back FROM sessions s JOIN items i ON i.session = s.id "
+                   "i.trash_name, i.put_back, i.pending FROM sessions s JOIN items i ON i.session = s.id "
                    "ORDER BY s.id, i.id");
     qint64 current = 0;
     for (bool hasRow = true; hasRow;) {
@@ -321,8 +373,12 @@ QList<JournalSession> JournalStore::sessions()
         item.trashName = rows.blob(9);
         item.putBack = rows.integer(10) == back;
         item.puttingBack = rows.integer(10) == begun;
+        item.pending = rows.integer(11) != 0;
+        if (item.pending && !wentAway(item))
+            continue;
         sessions.last().items.append(item);
     }
+    sessions.removeIf([](const JournalSession &session) { return session.items.isEmpty(); });
     return sessions;
 }
 

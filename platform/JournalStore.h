@@ -22,6 +22,10 @@ struct JournalItem
     // A Put Back began and may have been cut off: the item is back unless
     // the Trash still holds it.
     bool puttingBack = false;
+    // Written just before it went and not yet completed: the process was
+    // cut off, or is still at it. Listed only once it is seen gone (in the
+    // Trash under trashName, or no longer at path).
+    bool pending = false;
     qint64 record = 0; // its row in the journal; 0 before it is written
 
     friend bool operator==(const JournalItem &, const JournalItem &) = default;
@@ -70,9 +74,13 @@ public:
     // drops sessions older than the newest kMaxSessions; the session's id,
     // new, or nothing when it could not be written.
     std::optional<QString> beginSession(const QDateTime &time, const QString &source);
-    // Adds an item to the session begun, at once; false when it could not
-    // be written.
-    bool add(const JournalItem &item);
+    // Adds an item to the session begun, at once; its row, or 0 when it
+    // could not be written.
+    qint64 add(const JournalItem &item);
+    // What a pending item turned out to be, once it went: no longer pending.
+    bool complete(qint64 record, const JournalItem &item);
+    // Forgets a pending item that did not go.
+    bool withdraw(qint64 record);
     // Forgets the session begun when it recorded nothing.
     void endSession();
 
@@ -101,6 +109,7 @@ private:
     void fail(int code);
     qint64 insertSession(const QString &id, const QDateTime &time, const QString &source);
     bool insertItem(qint64 session, const JournalItem &item);
+    static void bindWhereItWent(Statement &statement, const JournalItem &item);
 
     sqlite3 *m_db = nullptr;
     QByteArray m_path;

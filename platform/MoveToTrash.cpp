@@ -300,7 +300,7 @@ bool sameObject(const struct stat &a, const struct stat &b)
 
 } // namespace
 
-RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations)
+RemovalResult moveToTrash(const RemovalTarget &target, const Locations &locations, const TrashPlacement &aboutToMove)
 {
     const ConfinedItem item = openConfinedItem(target.scanRoot, target.path, target.identity, locations);
     if (std::optional<RemovalResult> notOpened = resultIfNotOpened(item))
@@ -350,6 +350,10 @@ RemovalResult moveToTrash(const RemovalTarget &target, const Locations &location
         if (::fstatat(folderFd, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !sameObject(st, original)) {
             dropInfo();
             return removalNotReached(RemovalStatus::changed, changedSinceScanText());
+        }
+        if (aboutToMove && !aboutToMove(trash->location, name)) {
+            dropInfo();
+            return removalNotReached(RemovalStatus::refused, QStringLiteral("could not be recorded"));
         }
         const int renameError = renameWithoutReplacing(folderFd, item.name.constData(), trash->files.get(),
                                                        name.constData());

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace nuvrel;
@@ -37,6 +38,10 @@ private slots:
     void strangeDatabaseIsSetAside();
     void interruptedRestoreKeepsEveryRecord_data();
     void interruptedRestoreKeepsEveryRecord();
+    void cutOffRemovalKeepsItsRecord_data();
+    void cutOffRemovalKeepsItsRecord();
+    void killedApplyKeepsEveryRecord();
+    void firstLayoutKeepsItsRecords();
     void onlyATrashIsRestoredFrom_data();
     void onlyATrashIsRestoredFrom();
     void itemStates_data();
@@ -123,6 +128,25 @@ QProcess *startCli(const QList<QByteArray> &arguments, QObject *parent)
     process->start(QStringLiteral(NUVREL_CLI_PATH), texts);
     return process;
 }
+
+// Passes everything to the journal until an entry's removal is written
+// down, then stands for a process cut off there: the entry goes or stays as
+// told, and nothing more reaches the journal.
+class CutOffRecorder : public PlanRecorder
+{
+public:
+    CutOffRecorder(RecordedRemoval &journal, bool letGo) : m_journal(journal), m_letGo(letGo) {}
+    bool ready() override { return m_journal.ready(); }
+    bool removing(const PlanEntry &entry, const QByteArray &trashFolder, const QByteArray &trashName) override
+    {
+        return m_journal.removing(entry, trashFolder, trashName) && m_letGo;
+    }
+    bool record(const PlanOutcome &) override { return false; }
+
+private:
+    RecordedRemoval &m_journal;
+    bool m_letGo;
+};
 
 } // namespace
 
@@ -378,6 +402,112 @@ void RemovalJournalTest::interruptedRestoreKeepsEveryRecord()
     QVERIFY(putBack(locations, session.id));
     QCOMPARE(backAndWrong(), std::pair(kItems, 0));
     QCOMPARE(namesIn(batch).size(), kItems);
+}
+
+void RemovalJournalTest::cutOffRemovalKeepsItsRecord_data()
+{
+    QTest::addColumn<PlanEntry::Action>("action");
+    QTest::addColumn<bool>("went");
+    QTest::newRow("to the Trash, cut off before the move") << PlanEntry::Action::trash << false;
+    QTest::newRow("to the Trash, cut off after the move") << PlanEntry::Action::trash << true;
+    QTest::newRow("for good, cut off before the deletion") << PlanEntry::Action::remove << false;
+    QTest::newRow("for good, cut off after the deletion") << PlanEntry::Action::remove << true;
+}
+
+// What went is listed, whatever moment the process ended; what stayed is not.
+void RemovalJournalTest::cutOffRemovalKeepsItsRecord()
+{
+    QFETCH(PlanEntry::Action, action);
+    QFETCH(bool, went);
+    HomeAndRoot fixture;
+    const Locations locations = fixture.services().locations;
+    const QByteArray file = fixture.inHome("Documents/report.txt");
+    QVERIFY(writeFile(file, "quarterly"));
+    {
+        RecordedRemoval journal(locations, QStringLiteral("Large Files"), QDateTime::currentDateTimeUtc());
+        CutOffRecorder cutOff(journal, went);
+        executePlan(RemovalPlan{{entryFor(file, fixture.inHome("Documents"), action)}, {}}, locations, {}, {}, nullptr,
+                    &cutOff);
+    }
+    QCOMPARE(entryExists(file), !went);
+
+    const QList<JournalSession> sessions = RemovalJournal::load(locations);
+    QCOMPARE(sessions.size(), went ? 1 : 0);
+    if (!went)
+        return;
+    QCOMPARE(sessions[0].items.size(), 1);
+    const JournalItem &item = sessions[0].items[0];
+    QCOMPARE(item.path, file);
+    QCOMPARE(item.size, 9);
+    QCOMPARE(item.trashed, action == PlanEntry::Action::trash);
+    if (!item.trashed)
+        return;
+    QCOMPARE(journalItemState(item), JournalItemState::inTrash);
+    QVERIFY(putBack(locations, sessions[0].id));
+    QCOMPARE(readFile(file), QByteArray("quarterly"));
+    QCOMPARE(journalItemState(RemovalJournal::load(locations)[0].items[0]), JournalItemState::putBack);
+}
+
+void RemovalJournalTest::killedApplyKeepsEveryRecord()
+{
+    HomeAndRoot fixture;
+    const Locations locations = fixture.services().locations;
+    const QByteArray batch = fixture.inHome("Documents/batch");
+    constexpr int kItems = 500;
+    const QByteArray planFile = fixture.dir.path() + "/plan.json";
+    QVERIFY(writePlan(planFile, filesAndPlan(batch, fixture.inHome("Documents"), kItems, PlanEntry::Action::trash)));
+
+    QObject owner;
+    QProcess *apply = startCli({"apply", planFile, "--yes", "--home", fixture.home, "--system-root", fixture.root},
+                               &owner);
+    QVERIFY(apply->waitForStarted());
+    // Mid-way: once the first items went (a bound only against a hang).
+    QDeadlineTimer bound(60'000);
+    while (namesIn(batch).size() == kItems && apply->state() == QProcess::Running && !bound.hasExpired())
+        QThread::usleep(200);
+    if (apply->state() == QProcess::Running && apply->processId() > 0)
+        ::kill(pid_t(apply->processId()), SIGKILL);
+    QVERIFY(apply->waitForFinished(60'000));
+
+    QSet<QByteArray> gone;
+    for (int i = 0; i < kItems; ++i) {
+        const QByteArray path = batch + "/f" + QByteArray::number(i);
+        if (!entryExists(path))
+            gone.insert(path);
+    }
+    qInfo("%lld of %d items had gone when the signal came", qlonglong(gone.size()), kItems);
+    QVERIFY(!gone.isEmpty());
+    const QList<JournalSession> sessions = RemovalJournal::load(locations);
+    QCOMPARE(sessions.size(), 1);
+    QSet<QByteArray> listed;
+    for (const JournalItem &item : sessions[0].items) {
+        listed.insert(item.path);
+        QCOMPARE(journalItemState(item), JournalItemState::inTrash);
+    }
+    QCOMPARE(listed, gone);
+    QVERIFY(putBack(locations, sessions[0].id));
+    QCOMPARE(namesIn(batch).size(), kItems);
+}
+
+// Journals written before items were recorded ahead of their removal.
+void RemovalJournalTest::firstLayoutKeepsItsRecords()
+{
+    FixturePlatform fixture;
+    const Locations &locations = fixture.services().locations;
+    QVERIFY(recordItems(locations, {trashedItem("/h/old", "/h/Trash", "old")}));
+    sqlite3 *db = nullptr;
+    const QByteArray database = RemovalJournal::folder(locations) + '/' + JournalStore::kFileName;
+    QCOMPARE(sqlite3_open(database.constData(), &db), SQLITE_OK);
+    const int code = sqlite3_exec(db, "ALTER TABLE items DROP COLUMN pending; PRAGMA user_version=1", nullptr, nullptr,
+                                  nullptr);
+    sqlite3_close(db);
+    QCOMPARE(code, SQLITE_OK);
+
+    QVERIFY(recordItems(locations, {trashedItem("/h/new", "/h/Trash", "new")}));
+    const QList<JournalSession> sessions = RemovalJournal::load(locations);
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions[0].items[0].path, QByteArray("/h/old"));
+    QCOMPARE(sessions[1].items[0].path, QByteArray("/h/new"));
 }
 
 void RemovalJournalTest::onlyATrashIsRestoredFrom_data()
