@@ -161,7 +161,7 @@ bool AppState::trashItem(const CleanableItem &item, RecordedRemoval &journal) co
     const std::optional<PlanEntry> entry = planEntryFor(item, PlanEntry::Action::trash);
     if (!entry)
         return false;
-    const PlanReport report = executePlan(RemovalPlan{{*entry}}, m_services.locations,
+    const PlanReport report = executePlan(RemovalPlan{{*entry}, {}}, m_services.locations,
                                           RemovalLimits::inForce(m_services.preferences.get()), {}, nullptr, &journal);
     return report.count(PlanOutcome::Kind::trashed) == 1;
 }

@@ -30,10 +30,13 @@ ListView {
     section.property: "category"
     section.delegate: Item {
         id: header
-        required property string section
+        // Not a required property: the list hands a header it takes from
+        // its cache a new section only through the context, and a required
+        // one would keep the category it was made for.
+        readonly property string category: section // qmllint disable unqualified
         // Created by the list outside this file's scope: reached through it.
         readonly property FindingsList list: ListView.view as FindingsList
-        readonly property var group: list.group(section)
+        readonly property var group: list.group(category)
         readonly property string title: group ? group.name : ""
         objectName: "sectionHeader"
         width: ListView.view.width

@@ -184,7 +184,11 @@ Item {
                 id: inView
                 model: shownPhotos
                 // A view of any offset cuts at most one row more than fits.
-                capacity: grid.columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
+                // Counted for the whole tab, which the grid never outgrows:
+                // the summary above it changes height with the selection,
+                // and a new capacity would make every tile anew and lose
+                // the keyboard focus.
+                capacity: grid.columns * (Math.ceil(root.height / grid.cellHeight) + 1)
                 first: Math.floor(Math.max(0, grid.contentY) / grid.cellHeight) * grid.columns
             }
             Repeater {

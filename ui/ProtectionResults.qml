@@ -184,10 +184,11 @@ ColumnLayout {
         // file's scope: they reach the results through the list.
         section.delegate: ProtectionSectionHeader {
             id: sectionHeader
-            required property string section
             readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
-            // The section's Category value, which the list gives as text.
-            readonly property int sectionCategory: Number(section)
+            // The section's Category value, which the list gives as text, and
+            // only through the context: a header taken from the list's cache
+            // would keep the section of a required property it was made for.
+            readonly property int sectionCategory: Number(section) // qmllint disable unqualified
             width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.

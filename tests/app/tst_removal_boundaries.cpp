@@ -264,7 +264,8 @@ void RemovalBoundariesTest::planCannotNameItsOwnRoot()
     QVERIFY(writeFile(fixture.inHome(".cache/app/blob"), kBig));
     const QByteArray scanRoot = root == "/" ? root : root.isEmpty() ? base : base + '/' + root;
     RemovalPlan plan{{entryFor(path, scanRoot, PlanEntry::Action::remove),
-                      entryFor(fixture.inHome(".cache/app"), fixture.inHome(".cache"), PlanEntry::Action::remove)}};
+                      entryFor(fixture.inHome(".cache/app"), fixture.inHome(".cache"), PlanEntry::Action::remove)},
+                     {}};
     QVERIFY(writePlan(fixture, plan));
     const auto before = wholeFixture(fixture);
 
@@ -396,7 +397,7 @@ void RemovalBoundariesTest::fileHeldOpenIsNotCountedAsFreed()
     // The running system's /proc tells who holds what.
     const Locations locations = Locations::at(fixture.home, "/");
     const RemovalPlan plan{
-        {entryFor(fixture.inHome(".cache/app"), fixture.inHome(".cache"), PlanEntry::Action::remove)}};
+        {entryFor(fixture.inHome(".cache/app"), fixture.inHome(".cache"), PlanEntry::Action::remove)}, {}};
 
     const PlanReport report = executePlan(plan, locations, {});
     holder.kill();

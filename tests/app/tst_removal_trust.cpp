@@ -63,7 +63,7 @@ RemovalPlan handPlan(const QByteArray &path, const QByteArray &scanRoot, PlanEnt
     entry.scanRoot = scanRoot;
     entry.identity = FileIdentity::ofPath(path).value();
     entry.size = entry.identity.size;
-    return RemovalPlan{{entry}};
+    return RemovalPlan{{entry}, {}};
 }
 
 QStringList junkPaths(const HomeAndRoot &fixture)
@@ -326,7 +326,7 @@ void RemovalTrustTest::planFilesKeepBytesAndRefuseDoubt()
     entry.identity = {dev_t(0xFFFF'0000'1234), ino_t(0x7FFF'FFFF'FFFF'FFF1), EntryType::regular, 1000,
                       123'456'789'012,         1'765'000'000'123'456'789};
     entry.size = 123'456'789'012;
-    const RemovalPlan plan{{entry}};
+    const RemovalPlan plan{{entry}, {}};
     QByteArray json = QJsonDocument(planToJson(plan)).toJson();
     if (!edit.isEmpty()) {
         QJsonObject object = QJsonDocument::fromJson(json).object();

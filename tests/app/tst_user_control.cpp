@@ -72,7 +72,8 @@ void UserControlTest::putBackRestoresTheTreeButNeverOverwrites()
     // will not come back.
     const RemovalPlan plan{{trashEntry(docs + "/project", docs), trashEntry(docs + "/project/deeper/plan.txt", docs),
                             trashEntry(docs + "/report.pdf", docs), trashEntry(docs + "/taken.txt", docs),
-                            trashEntry(docs + "/emptied.txt", docs), trashEntry(docs + "/\xff\xfe.bin", docs)}};
+                            trashEntry(docs + "/emptied.txt", docs), trashEntry(docs + "/\xff\xfe.bin", docs)},
+                           {}};
     {
         RecordedRemoval journal(fixture.services().locations, "Large Files", fixture.clock().now());
         const PlanReport report = executePlan(plan, fixture.services().locations, {}, {}, nullptr, &journal);

@@ -280,7 +280,6 @@ void CareScreensTest::sectionsStayOverTheirRowsAfterAClean_data()
 void CareScreensTest::sectionsStayOverTheirRowsAfterAClean()
 {
     QFETCH(int, module);
-    QSKIP("Known fault, not yet fixed: section headers are misplaced after a clean");
     UiFixture fixture;
     // The running system's processes: the scan can tell nothing uses the caches.
     QVERIFY(test::cleanTemporaryFilesAtAnyAge(fixture.systemRoot()));
@@ -332,10 +331,14 @@ void CareScreensTest::sectionsStayOverTheirRowsAfterAClean()
 
     // Two caches, a log and the developer cache go.
     findings->setAllSelected(false);
+    QStringList chosen;
     for (const CleanableItem &item : findings->results()->items) {
-        if (item.name == u"a" || item.name == u"c" || item.name == u"d" || item.name == u"x")
-            findings->setSelected(item.id.toString(QUuid::WithoutBraces), true);
+        if (QStringList{"a", "c", "d", "x"}.contains(item.name))
+            chosen.append(item.id.toString(QUuid::WithoutBraces));
     }
+    // Each tick replaces the results: the ids are taken first.
+    for (const QString &id : std::as_const(chosen))
+        findings->setSelected(id, true);
     if (smartCare)
         QCoro::waitFor(state.smartCare()->clean());
     else

@@ -895,8 +895,12 @@ void ClutterScreensTest::duplicatesToTrash()
 
     click(findItem(screen, "selectAllDuplicates"));
     QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 2);
+    // The similar-name group is the last: scrolled into view as a user would.
+    QMetaObject::invokeMethod(groups, "positionViewAtEnd");
+    QVERIFY(waitForFrames(main));
+    reportRow = findItem(groups, "duplicate-report (1).pdf");
+    QVERIFY(reportRow->mapToScene({0, reportRow->height()}).y() <= main->height());
     click(reportRow);
-    QEXPECT_FAIL("", "Known fault, not yet fixed: a click does not tick a file of a similar name", Abort);
     QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 3);
     click(findItem(screen, "duplicatesMoveToTrash"));
     QTRY_VERIFY(screen->property("showDuplicateConfirmation").toBool());

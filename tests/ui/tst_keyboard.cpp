@@ -207,6 +207,10 @@ void KeyboardTest::photoGridByKeyboard()
     QVERIFY(inView(main->activeFocusItem()));
     QTest::keyClick(main, Qt::Key_Space);
     QTRY_VERIFY(state.clutter()->photos()->results()->items.at(9 * columns).isSelected);
+    // The summary above the grid changed with the selection: the photo
+    // keeps the keyboard focus.
+    QVERIFY(waitForFrames(main));
+    QCOMPARE(focused(), QStringLiteral("photo-p%1.jpg").arg(9 * columns));
 
     // From the last row, Down stays; Tab past the last photo leaves the grid.
     for (int i = 0; i < 60; ++i)
@@ -214,10 +218,6 @@ void KeyboardTest::photoGridByKeyboard()
     const QString last = focused();
     QTest::keyClick(main, Qt::Key_Down);
     QCOMPARE(focused(), last);
-    QEXPECT_FAIL("",
-                 "Known fault, not yet fixed: the last row is not scrolled fully into view since the "
-                 "summary gained Scan Again",
-                 Abort);
     QVERIFY(inView(main->activeFocusItem()));
     QVERIFY(last.startsWith("photo-p"));
     for (int i = last.mid(7).chopped(4).toInt(); i < 202; ++i)
@@ -274,7 +274,7 @@ void KeyboardTest::findingRowsByKeyboard()
     QVERIFY(main);
     AppState &state = fixture.app().state();
     ScanResults results;
-    for (const QString &name : {"browser", "mail", "editor"}) {
+    for (const QString name : {"browser", "mail", "editor"}) {
         CleanableItem item;
         item.category = name == "editor" ? Category::logs : Category::cache;
         item.name = name;
