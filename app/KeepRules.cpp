@@ -87,8 +87,10 @@ int byRule(KeepRule rule, const Facts &a, const Facts &b)
 
 bool preferred(const Facts &a, const Facts &b, const KeepRules &rules)
 {
+    // A copy in a reference folder stays anyway: it is the one the others
+    // are checked against, so every copy outside can go.
     if (a.reference != b.reference)
-        return !a.reference;
+        return a.reference;
     for (const KeepRule rule : rules.order) {
         if (const int order = byRule(rule, a, b))
             return order < 0;

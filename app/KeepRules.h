@@ -53,7 +53,8 @@ struct KeepRules
     friend bool operator==(const KeepRules &, const KeepRules &) = default;
 };
 
-// The index of the copy that stays, or -1 for an empty list.
+// The index of the copy that stays, or -1 for an empty list: one inside a
+// reference folder when there is one, chosen by the rules otherwise.
 qsizetype keeperIndex(const QList<CleanableItem> &items, const KeepRules &rules,
                       const QList<QByteArray> &referenceFolders);
 

@@ -47,6 +47,21 @@ bool holds(const QList<QByteArray> &folders, const QByteArray &path)
                        [&path](const QByteArray &folder) { return ExclusionList::isWithin(path, folder); });
 }
 
+qint64 recoverableSpace(const DuplicateGroup &group, const QList<QByteArray> &folders)
+{
+    if (group.matchType != DuplicateMatchType::exact)
+        return 0;
+    qint64 outside = 0;
+    bool referenceStays = false;
+    for (const CleanableItem &item : group.items) {
+        if (holds(folders, item.path))
+            referenceStays = true;
+        else
+            outside += item.size;
+    }
+    return referenceStays ? outside : group.wastedSpace();
+}
+
 QList<DuplicateGroup> shown(const QList<DuplicateGroup> &groups, const QList<QByteArray> &folders)
 {
     if (folders.isEmpty())

@@ -28,6 +28,11 @@ void remove(PreferencesStore &store, const QString &text);
 // Whether path is one of the folders or lies below one.
 bool holds(const QList<QByteArray> &folders, const QByteArray &path);
 
+// What moving the group's copies could free: every copy outside the folders
+// when one inside stays, every copy but the largest otherwise; nothing for
+// files of a similar name, which differ.
+qint64 recoverableSpace(const DuplicateGroup &group, const QList<QByteArray> &folders);
+
 // The groups that hold a copy outside the folders, in their order, with the
 // copies inside them (known by identity) unticked.
 QList<DuplicateGroup> shown(const QList<DuplicateGroup> &groups, const QList<QByteArray> &folders);

@@ -122,7 +122,7 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             json.key(QLatin1StringView("matchType"));
             json.value(caseName(group.matchType));
             json.key(QLatin1StringView("wastedSpace"));
-            json.value(group.wastedSpace());
+            json.value(ReferenceFolders::recoverableSpace(group, references));
             json.key(QLatin1StringView("referenceCopies"));
             json.value(qint64(referenceCopies(group, references)));
             json.end();
@@ -139,10 +139,11 @@ int run(CommandContext &context, const ParsedArguments &arguments)
             continue;
         const DuplicateGroup &group = *shown;
         ++shownCount;
-        wasted += group.wastedSpace();
+        const qint64 recoverable = ReferenceFolders::recoverableSpace(group, references);
+        wasted += recoverable;
         context.out << matchLabel(group.matchType) << ", " << group.items.size() << " files";
         if (group.matchType == DuplicateMatchType::exact)
-            context.out << ", " << formatByteCount(group.wastedSpace(), ByteCountStyle::file) << " wasted";
+            context.out << ", " << formatByteCount(recoverable, ByteCountStyle::file) << " wasted";
         if (const qsizetype kept = referenceCopies(group, references))
             context.out << ", " << kept << " in reference folders";
         context.out << " (" << group.id << ")\n" << findingsTable(group.items) << '\n';

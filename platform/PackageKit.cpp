@@ -87,10 +87,15 @@ QCoro::Task<PackageKitResult> PackageKit::transaction(QString method, QVariantLi
     if (!bus.isConnected())
         co_return result;
     const QDBusMessage create = QDBusMessage::createMethodCall(service, daemonPath, daemonInterface, createTransaction);
+    // The daemon exits when idle: this call starts it again through the bus.
     const QDBusPendingReply<QDBusObjectPath> created = co_await bus.asyncCall(create, callTimeoutMs);
-    if (created.isError())
+    if (created.isError()) {
+        result.missing = created.error().type() == QDBusError::ServiceUnknown;
+        result.error = created.error().message();
         co_return result;
+    }
     result.reached = true;
+    result.missing = false;
     const QString path = created.value().path();
 
     PackageKitTransactionListener listener;

@@ -23,8 +23,11 @@ struct PackageKitPackage
 // How a transaction ended.
 struct PackageKitResult
 {
-    // False when no PackageKit daemon answered (not installed, no system bus).
+    // False when no PackageKit daemon answered: then missing tells whether
+    // none is installed (or there is no system bus), and error why one that
+    // is installed could not be started.
     bool reached = false;
+    bool missing = true;
     bool succeeded = false;
     QList<PackageKitPackage> packages;
     // PackageKit's own words when it refused or failed.

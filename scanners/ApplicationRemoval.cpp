@@ -18,6 +18,11 @@ QString packageKitMissing()
     return QStringLiteral("Install packagekit to remove Debian packages from Nuvrel.");
 }
 
+QString packageKitNotStarted(const QString &why)
+{
+    return QStringLiteral("The package manager could not be started: %1").arg(why);
+}
+
 QString noPackageShips(const QString &application)
 {
     return QStringLiteral("No installed package ships %1.").arg(application);
@@ -112,7 +117,7 @@ QCoro::Task<PackageRemovalPlan> planPackageRemoval(CleanableItem application, Pl
     const QStringList names{packageName};
     const PackageKitResult resolved = co_await services.packageKit->resolveInstalled(names);
     if (!resolved.reached) {
-        plan.refusal = packageKitMissing();
+        plan.refusal = resolved.missing ? packageKitMissing() : packageKitNotStarted(resolved.error);
         co_return plan;
     }
     for (const PackageKitPackage &found : resolved.packages) {
@@ -150,7 +155,7 @@ QCoro::Task<QString> removePackages(PackageRemovalPlan plan, PlatformServices se
         co_return packageKitMissing();
     const PackageKitResult removed = co_await services.packageKit->removePackages(plan.packageIds, false);
     if (!removed.reached)
-        co_return packageKitMissing();
+        co_return removed.missing ? packageKitMissing() : packageKitNotStarted(removed.error);
     if (!removed.succeeded)
         co_return notRemoved(removed.error);
     co_return QString();

@@ -109,11 +109,17 @@ int DuplicateGroupsModel::fileCount() const
     return count;
 }
 
+QList<QByteArray> DuplicateGroupsModel::references() const
+{
+    return m_duplicates ? m_duplicates->rules()->referenceFolderPaths() : QList<QByteArray>();
+}
+
 qint64 DuplicateGroupsModel::recoverableSize() const
 {
+    const QList<QByteArray> folders = references();
     qint64 sum = 0;
     for (const DuplicateGroup &group : m_groups)
-        sum += group.wastedSpace();
+        sum += ReferenceFolders::recoverableSpace(group, folders);
     return sum;
 }
 
@@ -156,15 +162,14 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
     case CopyCountRole:
         return int(group.items.size());
     case WastedSpaceRole:
-        return group.wastedSpace();
+        return ReferenceFolders::recoverableSpace(group, references());
     case FirstNameRole:
         return group.items.isEmpty() ? QString() : group.items.first().name;
     case FirstThumbnailUrlRole:
         return group.items.isEmpty() ? QUrl() : ThumbnailProvider::urlFor(group.items.first().path);
     case FilesRole: {
         QVariantList files;
-        const QList<QByteArray> references = m_duplicates ? m_duplicates->rules()->referenceFolderPaths()
-                                                          : QList<QByteArray>();
+        const QList<QByteArray> folders = references();
         // Files of a similar name are not copies: none is the one to keep.
         const qsizetype largest = group.matchType == DuplicateMatchType::exact ? strictlyLargest(group.items) : -1;
         for (qsizetype i = 0; i < group.items.size(); ++i) {
@@ -178,7 +183,7 @@ QVariant DuplicateGroupsModel::data(const QModelIndex &index, int role) const
                 {QStringLiteral("modified"), modifiedText(item)},
                 {QStringLiteral("isSelected"), item.isSelected},
                 {QStringLiteral("isLargest"), i == largest},
-                {QStringLiteral("isReference"), ReferenceFolders::holds(references, item.path)},
+                {QStringLiteral("isReference"), ReferenceFolders::holds(folders, item.path)},
             });
         }
         return files;

@@ -66,6 +66,8 @@ signals:
 private:
     void refresh();
 
+    QList<QByteArray> references() const;
+
     QPointer<DuplicatesState> m_duplicates;
     QMetaObject::Connection m_connection;
     QMetaObject::Connection m_referenceConnection;

@@ -645,8 +645,9 @@ void ClutterFlowsTest::moveOneDuplicate()
     }
 }
 
-// A backup folder made a reference: its copies leave the selection and
-// the Trash alone, and a group made only of them is not shown.
+// A backup folder made a reference: its copies stay, out of the selection
+// and the Trash, while the copies elsewhere can go; a group made only of
+// them is not shown.
 void ClutterFlowsTest::referenceCopiesAreNeverTickedOrMoved()
 {
     Fixture fixture;
@@ -676,9 +677,10 @@ void ClutterFlowsTest::referenceCopiesAreNeverTickedOrMoved()
 
     duplicates.toggle(scanned.id, backupId);
     QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
+    // The backup's copy is the one that stays: every other is ticked.
     duplicates.selectAll();
     QVERIFY(!itemAt("Pictures/Backup/holiday.jpg").isSelected);
-    QVERIFY(!itemAt("Pictures/holiday.jpg").isSelected);
+    QVERIFY(itemAt("Pictures/holiday.jpg").isSelected);
     QVERIFY(itemAt("Downloads/holiday (1).jpg").isSelected);
 
     // Even a reference copy ticked behind the screen's back stays.

@@ -294,25 +294,33 @@ void DuplicateSafetyTest::cliKeepsReferencesAndFollowsTheRules()
     const QJsonArray groups = QJsonDocument::fromJson(listed.out.toUtf8()).array();
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]["referenceCopies"].toInt(), 1);
+    // The archive's copy stays: both others can go.
+    QCOMPARE(groups[0]["wastedSpace"].toInteger(), 2 * photo.size());
 
-    // Keep Largest by default: of equal sizes the copy without a marker.
-    QCOMPARE(runCli({"duplicates", "--reference", archive, "--plan-out", plan}, fixture.home, fixture.root).exitCode,
-             0);
+    // Without a reference folder, Keep Largest by default: of equal sizes
+    // the copy without a marker, then the shortest path.
+    QCOMPARE(runCli({"duplicates", "--plan-out", plan}, fixture.home, fixture.root).exitCode, 0);
     QString error;
     RemovalPlan written = planFromJson(testing::readFile(plan), error).value();
-    QCOMPARE(written.referenceFolders, QList<QByteArray>{archive});
-    QCOMPARE(written.entries.size(), 1);
-    QCOMPARE(written.entries[0].path, fixture.inHome("Pictures/holiday_2 (1).jpg"));
+    QCOMPARE(written.entries.size(), 3);
     QCOMPARE(*written.entries[0].keptCopy, fixture.inHome("Pictures/holiday_2.jpg"));
 
-    QCOMPARE(runCli({"duplicates", "--reference", archive, "--keep", "deepest-path", "--plan-out", plan}, fixture.home,
-                    fixture.root)
-                 .exitCode,
-             0);
-    written = planFromJson(testing::readFile(plan), error).value();
-    QCOMPARE(written.entries.size(), 1);
-    // Equally deep: by path, "holiday_2 (1).jpg" sorts first and stays.
-    QCOMPARE(*written.entries[0].keptCopy, fixture.inHome("Pictures/holiday_2 (1).jpg"));
+    // With one, its copy stays whatever the rules say, and the others are
+    // checked against it.
+    for (const char *rule : {"largest", "deepest-path", "shortest-path"}) {
+        QCOMPARE(runCli({"duplicates", "--reference", archive, "--keep", rule, "--plan-out", plan}, fixture.home,
+                        fixture.root)
+                     .exitCode,
+                 0);
+        written = planFromJson(testing::readFile(plan), error).value();
+        QCOMPARE(written.referenceFolders, QList<QByteArray>{archive});
+        QCOMPARE(written.entries.size(), 2);
+        for (const PlanEntry &entry : std::as_const(written.entries)) {
+            QVERIFY(entry.path.startsWith(fixture.inHome("Pictures/")));
+            QCOMPARE(*entry.keptCopy, fixture.inHome("Documents/Archive/2019/holiday_2.jpg"));
+        }
+    }
+    const RemovalPlan archived = written;
 
     // The reference folder set in the settings holds at apply time even
     // when the plan was edited to leave it out and to take its copy.
@@ -329,6 +337,14 @@ void DuplicateSafetyTest::cliKeepsReferencesAndFollowsTheRules()
     QVERIFY(entryExists(fixture.inHome("Documents/Archive/2019/holiday_2.jpg")));
     QVERIFY(entryExists(fixture.inHome("Pictures/holiday_2 (1).jpg")));
     QVERIFY(entryExists(fixture.inHome("Pictures/holiday_2.jpg")));
+
+    // What the archive already holds goes; the archive stays as it was.
+    QVERIFY(testing::writeFile(plan, QJsonDocument(planToJson(archived)).toJson()));
+    const testing::CliRun cleared = runCli({"apply", plan, "--yes"}, fixture.home, fixture.root);
+    QCOMPARE(cleared.exitCode, 0);
+    QVERIFY(!entryExists(fixture.inHome("Pictures/holiday_2.jpg")));
+    QVERIFY(!entryExists(fixture.inHome("Pictures/holiday_2 (1).jpg")));
+    QCOMPARE(testing::readFile(fixture.inHome("Documents/Archive/2019/holiday_2.jpg")), photo);
 
     QCOMPARE(runCli({"duplicates", "--keep", "newest"}, fixture.home, fixture.root).exitCode, 2);
     QCOMPARE(runCli({"duplicates", "--keep", "inside-folder", "--plan-out", plan}, fixture.home, fixture.root).exitCode,

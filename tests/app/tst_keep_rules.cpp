@@ -128,9 +128,9 @@ void KeepRulesTest::keeper_data()
     QTest::newRow("the first rule that tells them apart decides")
         << QStringList{"/h/a/x|1|100", "/h/b/x|1|100", "/h/x|1|50"} << "newest,deepest-path" << QByteArray() << none
         << QByteArray("/h/a/x");
-    QTest::newRow("outside the references before any rule")
-        << QStringList{"/h/Backup/x|9|900", "/h/a/x|1|1"} << "newest,largest" << QByteArray()
-        << QList<QByteArray>{"/h/Backup"} << QByteArray("/h/a/x");
+    QTest::newRow("a reference copy stays before any rule")
+        << QStringList{"/h/a/x|9|900", "/h/Backup/x|1|1", "/h/b/x|5|500"} << "newest,largest" << QByteArray()
+        << QList<QByteArray>{"/h/Backup"} << QByteArray("/h/Backup/x");
     QTest::newRow("only references: the rules among them")
         << QStringList{"/h/Backup/b|1|1", "/h/Backup/a|1|2"} << "newest" << QByteArray()
         << QList<QByteArray>{"/h/Backup"} << QByteArray("/h/Backup/a");
@@ -223,9 +223,9 @@ void KeepRulesTest::groupsOfReferencesOnlyAreNotShown()
 }
 
 // Random groups (copy markers, references, undated copies, ties) and random
-// rule lists: the copy that stays is never ticked, a reference never is, a
-// group with a copy outside the references keeps exactly one of those, and
-// the choice does not depend on the order of the copies.
+// rule lists: the copy that stays is never ticked, a reference never is,
+// the copy that stays is a reference copy when there is one, and the choice
+// does not depend on the order of the copies.
 void KeepRulesTest::randomSelectionsKeepACopyAndNeverTickAReference()
 {
     QRandomGenerator random(19);
@@ -265,16 +265,18 @@ void KeepRulesTest::randomSelectionsKeepACopyAndNeverTickAReference()
         selectByRules(group, rules, references);
         const qsizetype kept = keeperIndex(group.items, rules, references);
         QVERIFY2(kept >= 0 && !group.items[kept].isSelected, failure());
-        int outside = 0;
+        // A reference copy, when there is one, is the copy that stays and
+        // every other goes; otherwise exactly one copy stays.
+        int inReferences = 0;
         int outsideStaying = 0;
         for (const CleanableItem &item : std::as_const(group.items)) {
             const bool reference = ReferenceFolders::holds(references, item.path);
             QVERIFY2(!(reference && item.isSelected), failure());
-            outside += reference ? 0 : 1;
+            inReferences += reference ? 1 : 0;
             outsideStaying += !reference && !item.isSelected ? 1 : 0;
         }
-        QVERIFY2(outside == 0 || outsideStaying == 1, failure());
-        QVERIFY2(outside == 0 || !ReferenceFolders::holds(references, group.items[kept].path), failure());
+        QVERIFY2(outsideStaying == (inReferences > 0 ? 0 : 1), failure());
+        QVERIFY2(ReferenceFolders::holds(references, group.items[kept].path) == (inReferences > 0), failure());
 
         QList<CleanableItem> shuffled = group.items;
         std::shuffle(shuffled.begin(), shuffled.end(), random);

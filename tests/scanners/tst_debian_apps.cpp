@@ -168,6 +168,7 @@ private slots:
     void essentialPackagesAreRefused_data();
     void essentialPackagesAreRefused();
     void withoutPackageKitTheRemovalSaysWhatToInstall();
+    void packageKitThatCannotStartSaysWhy();
 
 private:
     // An AppState over platform whose package manager is the fake, with the
@@ -437,6 +438,23 @@ void DebianAppsTest::withoutPackageKitTheRemovalSaysWhatToInstall()
                  QStringLiteral("Install packagekit to remove Debian packages from Nuvrel."));
         QCOMPARE(plan.value("packages").toStringList(), QStringList());
     }
+}
+
+// Installed but not running (the daemon exits when idle and the bus starts
+// it again on the first call): when it cannot be started, the refusal gives
+// the reason, never "Install packagekit".
+void DebianAppsTest::packageKitThatCannotStartSaysWhy()
+{
+    FixturePlatform platform;
+    QVERIFY(installDebianApplication(platform.systemRoot(), application("editor", "Editor")));
+    test::PrivateSessionBus bus({{service, QStringLiteral("/bin/false")}});
+    QVERIFY2(bus.isRunning(), qPrintable(bus.errorString()));
+    PlatformServices services = platform.services();
+    services.packageKit = std::make_shared<PackageKit>(bus.connect(QStringLiteral("nuvrel-activation")));
+    AppState state(services);
+    QCoro::waitFor(state.applications()->load());
+    const QString refusal = planFor(state, QStringLiteral("Editor")).value("refusal").toString();
+    QVERIFY2(refusal.startsWith(QStringLiteral("The package manager could not be started: ")), qPrintable(refusal));
 }
 
 QTEST_GUILESS_MAIN(DebianAppsTest)

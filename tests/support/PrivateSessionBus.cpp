@@ -1,5 +1,6 @@
 #include "support/PrivateSessionBus.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -8,7 +9,8 @@
 namespace nuvrel::test {
 namespace {
 
-// Listens only in our folder and activates nothing; anyone may own any name.
+// Listens only in our folder and activates only what its services folder
+// holds; anyone may own any name.
 QByteArray busConfiguration(const QString &folder)
 {
     return QByteArrayLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -19,6 +21,9 @@ QByteArray busConfiguration(const QString &folder)
         + folder.toUtf8().toPercentEncoding("/")
         + QByteArrayLiteral("</listen>\n"
                             "  <auth>EXTERNAL</auth>\n"
+                            "  <servicedir>")
+        + folder.toUtf8()
+        + QByteArrayLiteral("/services</servicedir>\n"
                             "  <policy context=\"default\">\n"
                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                             "    <allow eavesdrop=\"true\"/>\n"
@@ -29,11 +34,21 @@ QByteArray busConfiguration(const QString &folder)
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus()
+PrivateSessionBus::PrivateSessionBus(const QMap<QString, QString> &activatable)
 {
-    if (!m_folder.isValid()) {
+    if (!m_folder.isValid() || !QDir(m_folder.path()).mkdir(QStringLiteral("services"))) {
         m_error = QStringLiteral("no temporary folder");
         return;
+    }
+    for (auto service = activatable.cbegin(); service != activatable.cend(); ++service) {
+        QFile file(m_folder.filePath(QStringLiteral("services/%1.service").arg(service.key())));
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(
+                   QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(service.key(), service.value()).toUtf8())
+                < 0) {
+            m_error = QStringLiteral("cannot write %1").arg(file.fileName());
+            return;
+        }
     }
     const QString configPath = m_folder.filePath(QStringLiteral("bus.conf"));
     QFile config(configPath);

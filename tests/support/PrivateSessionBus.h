@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,12 +10,14 @@
 namespace nuvrel::test {
 
 // A message bus of the test's own: a dbus-daemon listening in a temporary
-// folder, with no service activation, so that nothing of the user's session
-// (or of the machine) answers on it. Stopped when the object goes away.
+// folder, activating only the services it is given, so that nothing of the
+// user's session (or of the machine) answers on it. Stopped when the object goes away.
 class PrivateSessionBus
 {
 public:
-    PrivateSessionBus();
+    // activatable: bus names the bus starts on demand, each with the
+    // command line that starts it.
+    explicit PrivateSessionBus(const QMap<QString, QString> &activatable = {});
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus &) = delete;
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
