@@ -85,7 +85,8 @@ ColumnLayout {
                 spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
-                    text: root.hasIssues ? Words.count(root.review.itemCount, "Finding", "Findings") : "All Clear"
+                    // Information rows (safe ones) are no findings.
+                    text: root.hasIssues ? Words.count(root.highPriority + root.toReview, "Finding", "Findings") : "All Clear"
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
