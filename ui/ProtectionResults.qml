@@ -91,7 +91,7 @@ ColumnLayout {
                     color: Theme.primaryText
                 }
                 InfoTooltip {
-                    text: "Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software."
+                    text: Words.text("Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software.")
                 }
             }
             Text {

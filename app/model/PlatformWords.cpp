@@ -95,6 +95,10 @@ const QHash<QString, QString> &counterparts()
          QStringLiteral("Debian checks the signatures of the packages it installs, but nothing checks a program "
                         "installed any other way. Consider reviewing apps you don't recognize.")},
         {QStringLiteral("Unsigned Apps"), QStringLiteral("Not from a Package")},
+        {QStringLiteral("Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system "
+                        "security status. This is an informational audit, not antivirus software."),
+         QStringLiteral("Nuvrel checks for suspicious startup items, programs not from a package, browser extensions, "
+                        "and system security status. This is an informational audit, not antivirus software.")},
         {QStringLiteral("Unsigned or modified applications"),
          QStringLiteral("Programs not from a package, or changed after installation")},
         {QStringLiteral("Verifying App Signatures..."), QStringLiteral("Checking Programs...")},

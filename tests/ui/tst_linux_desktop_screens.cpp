@@ -84,6 +84,7 @@ private slots:
     void everyScreenSpeaksLinux();
     void cleanProtectionReviewReadsAllClear_data();
     void cleanProtectionReviewReadsAllClear();
+    void informationRowsAreNoFindings();
     void hungApplicationSwitchIsNotShown();
     void notificationClickOpensItsScreen_data();
     void notificationClickOpensItsScreen();
@@ -171,8 +172,29 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QVERIFY2(foreignTexts(main->contentItem()).isEmpty(), qPrintable(foreignTexts(main->contentItem()).join('\n')));
     // Without a software updater there is nothing to check for updates with.
     QVERIFY(texts.filter("Check for Updates").isEmpty());
+    // The row is information: no "Safe to Remove" beside it.
+    QVERIFY(visibleItems(main->contentItem(), "safetyBadge").isEmpty());
     QTest::qWait(400);
     saveScreenshot(main, name);
+}
+
+void LinuxDesktopScreensTest::informationRowsAreNoFindings()
+{
+    // One autostart entry whose program is gone, and no malware scanner.
+    UiFixture fixture;
+    QVERIFY(testing::writeFile(fixture.home() + "/.config/autostart/updater.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Updater\nExec=/opt/gone\n"));
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.protection()->scan());
+    state.setSelectedModuleIndex(int(AppModule::protection));
+    QTRY_COMPARE(findItem(main, "summaryTitle")->property("text").toString(), QStringLiteral("1 Finding"));
+    // Only the finding carries a badge, and it is the finding's.
+    const QList<QQuickItem *> badges = visibleItems(main->contentItem(), "safetyBadge");
+    QCOMPARE(badges.size(), 1);
+    QCOMPARE(badges.first()->property("level").toInt(), int(SafetyLevel::caution));
 }
 
 void LinuxDesktopScreensTest::hungApplicationSwitchIsNotShown()
