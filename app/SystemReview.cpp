@@ -70,14 +70,24 @@ const QList<Category> &securityCategories()
 QString protectionStageLabel(double progress)
 {
     if (progress < 0.3)
-        return QStringLiteral("Checking Launch Agents...");
+        return PlatformWords::text(QStringLiteral("Checking Launch Agents..."));
     if (progress < 0.55)
-        return QStringLiteral("Verifying App Signatures...");
+        return PlatformWords::text(QStringLiteral("Verifying App Signatures..."));
     if (progress < 0.7)
         return QStringLiteral("Scanning Browser Extensions...");
     if (progress < 0.85)
         return PlatformWords::text(QStringLiteral("Checking XProtect Status..."));
-    return QStringLiteral("Auditing Quarantine Flags...");
+    return PlatformWords::text(QStringLiteral("Auditing Quarantine Flags..."));
+}
+
+bool isInformation(const CleanableItem &finding)
+{
+    return finding.safetyLevel == SafetyLevel::safe;
+}
+
+QString reviewLevelText(const CleanableItem &finding)
+{
+    return isInformation(finding) ? QStringLiteral("Information") : rawValue(finding.safetyLevel);
 }
 
 QString protectionSummaryMessage(const QList<CleanableItem> &findings)
@@ -105,10 +115,11 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
     text += line({});
     text += line(QStringLiteral("Summary"));
     text += rule(QLatin1Char('-'), 30);
-    text += line(QStringLiteral("Total findings: ") + QString::number(findings.size()));
+    const qsizetype information = std::count_if(findings.cbegin(), findings.cend(), isInformation);
+    text += line(QStringLiteral("Total findings: ") + QString::number(findings.size() - information));
     text += line(QStringLiteral("  High priority: ") + QString::number(countAt(findings, SafetyLevel::caution)));
     text += line(QStringLiteral("  Review recommended: ") + QString::number(countAt(findings, SafetyLevel::moderate)));
-    text += line(QStringLiteral("  Safe: ") + QString::number(countAt(findings, SafetyLevel::safe)));
+    text += line(QStringLiteral("  For information: ") + QString::number(information));
     text += line(QStringLiteral("  Ignored: ") + QString::number(ignoredCount));
     text += line({});
 
@@ -121,8 +132,7 @@ QString systemReviewReportText(const QList<CleanableItem> &findings, qsizetype i
         text += line(rawValue(category) + QStringLiteral(" (") + QString::number(section.size()) + QLatin1Char(')'));
         text += rule(QLatin1Char('-'), 30);
         for (const CleanableItem &item : section) {
-            text += line(QStringLiteral("  [") + rawValue(item.safetyLevel) + QStringLiteral("] ")
-                         + singleLine(item.name));
+            text += line(QStringLiteral("  [") + reviewLevelText(item) + QStringLiteral("] ") + singleLine(item.name));
             text += line(QStringLiteral("    ") + singleLine(item.detail));
             if (!item.path.isEmpty())
                 text += line(QStringLiteral("    Path: ") + pathText(item.path));

@@ -28,8 +28,8 @@ QString sectionsText(const QList<CleanableItem> &findings, const ReviewCompariso
         for (const CleanableItem &item : findings) {
             if (item.category != category)
                 continue;
-            table.addRow({rawValue(item.safetyLevel), item.name, item.detail, pathText(item.path),
-                          comparison.markOf(item.path)});
+            table.addRow(
+                {reviewLevelText(item), item.name, item.detail, pathText(item.path), comparison.markOf(item.path)});
             ++count;
         }
         if (count > 0)
@@ -164,8 +164,8 @@ Command reviewCommand()
     return {
         "review",
         QStringLiteral(
-            "The security review: launch agents, app signatures, browser extensions, malware "
-            "definitions, quarantine flags and the places where a program can start itself again (scheduled jobs, shell and session start-up, access, system hooks, …), without the ignored paths, each marked when new "
+            "The security review: autostart entries and services, programs not from a package, browser extensions, "
+            "malware definitions, downloaded programs and the places where a program can start itself again (scheduled jobs, shell and session start-up, access, system hooks, …), without the ignored paths, each marked when new "
             "or changed since the last review"),
         {{"--report", "FILE", QStringLiteral("also write the System Review Report to FILE")},
          {"--changed", {}, QStringLiteral("show only what is new or changed since the last review")}},

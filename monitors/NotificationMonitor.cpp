@@ -287,8 +287,9 @@ void NotificationMonitor::checkFreeSpace()
     if (!disk || disk->total < 1)
         return;
     if (disk->available < limit && shouldNotify(QStringLiteral("diskSpace"), 3600))
-        post({QStringLiteral("nuvrel.diskSpace"), QStringLiteral("Low Disk Space"),
-              QStringLiteral("Only ") + fileSize(disk->available) + QStringLiteral(" free on your startup disk.")});
+        post(
+            {QStringLiteral("nuvrel.diskSpace"), QStringLiteral("Low Disk Space"),
+             PlatformWords::text(QStringLiteral("Only %1 free on your startup disk.")).arg(fileSize(disk->available))});
 }
 
 void NotificationMonitor::checkTrashSize()

@@ -14,6 +14,8 @@
 namespace nuvrel::LoginItem {
 namespace {
 
+constexpr char backgroundOption[] = "--background";
+
 // Desktop entries are small; anything bigger is not one we could have written.
 constexpr qint64 kMaxEntryBytes = 64 * 1024;
 
@@ -83,7 +85,12 @@ std::optional<QString> execLine(const QByteArray &program)
         return std::nullopt;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return std::nullopt;
-    return execArgument(text) + QStringLiteral(" --background");
+    return execArgument(text) + u' ' + QLatin1String(backgroundOption);
+}
+
+QStringList command(const QByteArray &program)
+{
+    return {QString::fromUtf8(program), QLatin1String(backgroundOption)};
 }
 
 bool isEnabled(const Locations &locations)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace nuvrel {
@@ -20,6 +21,11 @@ QByteArray path(const Locations &locations);
 // quoted as desktop entries require. Nothing when the path cannot stand in a
 // desktop entry at all: not UTF-8, or with a control character in it.
 std::optional<QString> execLine(const QByteArray &program);
+
+// The command our entry runs program with, word by word, as the session
+// reads it from the Exec line: what tells the entry we wrote from any other
+// file at its path.
+QStringList command(const QByteArray &program);
 
 // Whether the session starts an entry at path: a regular file that the
 // desktop's own session settings have not turned off (Hidden=true,

@@ -53,15 +53,33 @@ QString flatpakProgram(const QString &application, const Locations &locations)
     return QStringLiteral("/var/lib/flatpak/exports/bin/") + application;
 }
 
+// A shell puts the home folder in place of a leading ~ or $HOME; a script
+// hidden there is named by where it really is.
+QString withShellHome(const QString &word, const QString &home)
+{
+    if (home.isEmpty())
+        return word;
+    for (const QLatin1String prefix : {QLatin1String("~"), QLatin1String("$HOME"), QLatin1String("${HOME}")}) {
+        if (word == prefix)
+            return home;
+        if (word.startsWith(prefix + u'/'))
+            return home + word.sliced(prefix.size());
+    }
+    return word;
+}
+
+// shellHome: the home folder of the user the program runs as, where a
+// shell would fill it in; empty where it is not known.
 std::optional<QString> programOf(const std::optional<QStringList> &command, const QList<QByteArray> &folders,
-                                 const Locations &locations)
+                                 const Locations &locations, const QString &shellHome)
 {
     const std::optional<LaunchedProgram> launched = command ? launchedProgram(*command) : std::nullopt;
     if (!launched)
         return std::nullopt;
     if (launched->flatpakApplication)
         return flatpakProgram(*launched->flatpakApplication, locations);
-    return resolvedProgram(launched->program, folders, locations);
+    const QString program = launched->inShellString ? withShellHome(launched->program, shellHome) : launched->program;
+    return resolvedProgram(program, folders, locations);
 }
 
 // systemd's own search path for ExecStart commands without a folder.
@@ -229,7 +247,10 @@ private:
             for (QString &word : *command)
                 word = withSpecifiers(word, home);
         }
-        m_entries.append({path, displayName(name), programOf(command, unitSearchPath(), m_locations),
+        // A system service runs as whichever user it names, whose home is
+        // not known here.
+        const QString shellHome = m_userUnits ? QString::fromUtf8(m_locations.home) : QString();
+        m_entries.append({path, displayName(name), programOf(command, unitSearchPath(), m_locations, shellHome),
                           command.value_or(QStringList()), std::nullopt});
     }
 
@@ -265,7 +286,7 @@ void appendDesktopEntries(QList<AutostartEntry> &entries, const QByteArray &fold
             path, entry->name.isEmpty() ? displayName(name) : entry->name, std::nullopt, {}, std::nullopt};
         if (entry->exec) {
             const std::optional<QStringList> command = execArguments(*entry->exec);
-            found.program = programOf(command, executableSearchPath(), locations);
+            found.program = programOf(command, executableSearchPath(), locations, QString::fromUtf8(locations.home));
             found.command = command.value_or(QStringList());
         }
         entries.append(std::move(found));

@@ -205,6 +205,8 @@ std::optional<QStringList> firstShellCommand(QStringView command)
 std::optional<LaunchedProgram> launchedProgram(const QStringList &command)
 {
     QStringList words = command;
+    bool inShellString = false;
+    const auto found = [&](const QString &program) { return LaunchedProgram{program, std::nullopt, inShellString}; };
     for (int step = 0; step < maxLookThrough; ++step) {
         // Assignments and `exec` in front of a command from a shell string.
         while (!words.isEmpty() && (isAssignment(words.first()) || words.first() == u"exec"))
@@ -240,7 +242,7 @@ std::optional<LaunchedProgram> launchedProgram(const QStringList &command)
             if (i >= words.size())
                 return std::nullopt;
             if (!command)
-                return LaunchedProgram{QString(), words[i].section(u'/', 0, 0)};
+                return LaunchedProgram{QString(), words[i].section(u'/', 0, 0), inShellString};
             // The command runs inside the sandbox, which sees the user's files.
             words = QStringList{*command} + words.mid(i + 1);
         } else if (isShell(name)) {
@@ -258,17 +260,18 @@ std::optional<LaunchedProgram> launchedProgram(const QStringList &command)
                     ++i;
             }
             if (i >= words.size())
-                return LaunchedProgram{words.first(), std::nullopt};
+                return found(words.first());
             if (!commandString)
-                return LaunchedProgram{words[i], std::nullopt}; // a script
+                return found(words[i]); // a script
             const std::optional<QStringList> inner = firstShellCommand(words[i]);
             if (!inner)
                 return std::nullopt;
             words = *inner;
+            inShellString = true;
         } else if (isInterpreter(name)) {
-            return LaunchedProgram{interpretedScript(words).value_or(words.first()), std::nullopt};
+            return found(interpretedScript(words).value_or(words.first()));
         } else {
-            return LaunchedProgram{words.first(), std::nullopt};
+            return found(words.first());
         }
     }
     return std::nullopt;

@@ -17,6 +17,9 @@ struct LaunchedProgram
     // Set when the command runs an installed Flatpak application itself
     // (program is then empty).
     std::optional<QString> flatpakApplication;
+    // Set when program was written inside a shell command string, where a
+    // leading ~ or $HOME stands for the home folder.
+    bool inShellString = false;
 };
 
 // Nothing when no program can be told: an empty command, a wrapper with

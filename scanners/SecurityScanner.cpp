@@ -161,11 +161,23 @@ int urgencyRank(SafetyLevel level)
     return 2;
 }
 
-// Nuvrel's own "Open at login" entry, running this very installation, is
-// not an unknown program starting itself.
+// Nuvrel's own "Open at login" entry is not an unknown program starting
+// itself, nor a new one once the switch is on. It is known by what it is:
+// the file at the place we write it, running exactly the command we write,
+// this very installation with its one option and nothing in front of it.
 bool isOwnLoginItem(const AutostartEntry &entry, const Locations &locations)
 {
-    return entry.path == LoginItem::path(locations) && entry.program == QString::fromUtf8(nuvrelExecutable());
+    return entry.path == LoginItem::path(locations) && entry.command == LoginItem::command(nuvrelExecutable());
+}
+
+// What a finding about an autostart entry says: its issues, the program that
+// really runs (the script behind an interpreter or `sh -c`), and the entry.
+QString autostartDetail(const QStringList &issues, const AutostartEntry &entry)
+{
+    QString detail = issues.join(QStringLiteral(", "));
+    if (entry.program && !entry.program->isEmpty())
+        detail += detailSeparator + QStringLiteral("runs ") + *entry.program;
+    return detail + detailSeparator + displayName(entry.path);
 }
 
 } // namespace
@@ -280,7 +292,7 @@ QList<CleanableItem> SecurityScanner::autostartFindings(const QByteArray &home) 
         if (assessment.issues == unknownVendorOnly && packaged.contains(entry.program->toUtf8()))
             continue;
         items.append(finding(entry.path, entry.label, Category::launchAgent, assessment.level,
-                             assessment.issues.join(QStringLiteral(", ")) + detailSeparator + displayName(entry.path)));
+                             autostartDetail(assessment.issues, entry)));
     }
     return items;
 }
@@ -329,6 +341,8 @@ QList<ReviewedEntry> SecurityScanner::reviewedEntries(const QByteArray &home,
     Locations locations = m_locations;
     locations.home = home;
     for (const AutostartEntry &autostart : autostartEntries(locations, currentDesktops())) {
+        if (isOwnLoginItem(autostart, locations))
+            continue;
         ReviewedEntry entry;
         entry.path = autostart.path;
         entry.name = autostart.label;

@@ -57,7 +57,7 @@ ScrollView {
                 Layout.fillWidth: true
                 key: "notif_offerUninstall"
                 text: "Offer to uninstall applications correctly"
-                secondaryText: "When you drag an app to Trash, Nuvrel will offer to remove all related files"
+                secondaryText: Words.text("When you drag an app to Trash, Nuvrel will offer to remove all related files")
             }
             PreferenceCheckBox {
                 objectName: "hungApps"

@@ -11,11 +11,11 @@ Item {
     signal scan()
 
     readonly property var checks: [
-        { symbol: "gearshape.2.fill", text: "Suspicious Launch Agents & Daemons" },
-        { symbol: "xmark.app.fill", text: "Unsigned or modified applications" },
+        { symbol: "gearshape.2.fill", text: Words.text("Suspicious Launch Agents & Daemons") },
+        { symbol: "xmark.app.fill", text: Words.text("Unsigned or modified applications") },
         { symbol: "puzzlepiece.extension.fill", text: "Browser extension audit" },
         { symbol: "shield.checkered", text: Words.text("XProtect definition status") },
-        { symbol: "lock.open.fill", text: "Quarantine flag verification" },
+        { symbol: "lock.open.fill", text: Words.text("Quarantine flag verification") },
         { symbol: "clock.fill", text: "Scheduled jobs, start-up files, access and system hooks" }
     ]
 

@@ -85,12 +85,13 @@ ColumnLayout {
                 spacing: Theme.spacingXSmall
                 Text {
                     objectName: "summaryTitle"
-                    text: root.hasIssues ? Words.count(root.review.itemCount, "Finding", "Findings") : "All Clear"
+                    // Information rows (safe ones) are no findings.
+                    text: root.hasIssues ? Words.count(root.highPriority + root.toReview, "Finding", "Findings") : "All Clear"
                     font: Theme.titleFont
                     color: Theme.primaryText
                 }
                 InfoTooltip {
-                    text: "Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software."
+                    text: Words.text("Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system security status. This is an informational audit, not antivirus software.")
                 }
             }
             Text {

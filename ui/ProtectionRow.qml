@@ -22,6 +22,9 @@ Item {
     // "New since …" or "Changed since …"; empty when unchanged.
     property string mark: ""
     property int change: ReviewChange.Unchanged
+    // A safe row tells how something stands (the malware definitions, a
+    // place that cannot be read): information, shown without a badge.
+    readonly property bool information: safetyLevel === SafetyLevel.Safe
     // Hidden by the "new or changed" filter.
     property bool filteredOut: false
     // Whether the desktop has a software updater to open.
@@ -68,7 +71,7 @@ Item {
     Keys.onMenuPressed: menu.popup(card, 0, card.height)
     Accessible.role: removable ? Accessible.CheckBox : Accessible.ListItem
     Accessible.name: name
-    Accessible.description: detail + ", " + Status.safetyText(safetyLevel)
+    Accessible.description: information ? detail : detail + ", " + Status.safetyText(safetyLevel)
     Accessible.checkable: removable
     Accessible.checked: isSelected
     Accessible.focusable: true
@@ -126,7 +129,11 @@ Item {
                     color: Theme.secondaryText
                 }
             }
-            SafetyBadge { level: root.safetyLevel }
+            SafetyBadge {
+                objectName: "safetyBadge"
+                visible: !root.information
+                level: root.safetyLevel
+            }
             IconButton {
                 objectName: "findingMenuButton"
                 symbol: "ellipsis.circle"

@@ -20,7 +20,7 @@ Item {
     readonly property list<int> removableCategories: [Category.LaunchAgent, Category.UnsignedApp,
         Category.BrowserExtension, Category.Quarantine]
     readonly property var categoryTooltips: ({
-        [Category.LaunchAgent]: "Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries.",
+        [Category.LaunchAgent]: Words.text("Launch Agents run automatically when you log in. Unrecognized entries may point to hidden files or non-existent binaries."),
         [Category.UnsignedApp]: Words.text("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been tampered with. Consider reviewing apps you don't recognize."),
         [Category.BrowserExtension]: "Browser extensions can access your browsing data. Review any extensions you don't recognize and remove ones you no longer use.",
         [Category.Xprotect]: Words.text("XProtect is Apple's built-in protection system. It updates automatically but outdated definitions may reduce coverage."),

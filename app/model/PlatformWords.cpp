@@ -76,13 +76,35 @@ const QHash<QString, QString> &counterparts()
                         "reduce coverage.")},
         {QStringLiteral("No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing "
                         "quarantine flags were detected. XProtect definitions are up to date."),
-         QStringLiteral("No suspicious launch agents, unsigned apps, unrecognized browser extensions, or missing "
-                        "quarantine flags were detected. Malware definitions are up to date.")},
+         QStringLiteral("No suspicious autostart entries or services, programs not from a package, unrecognized "
+                        "browser extensions, or downloaded programs were detected. Malware definitions are up to "
+                        "date.")},
+        // Programs that start by themselves: autostart entries and systemd
+        // services.
+        {QStringLiteral("Launch Agents"), QStringLiteral("Autostart & Services")},
+        {QStringLiteral("Suspicious Launch Agents & Daemons"),
+         QStringLiteral("Suspicious autostart entries & services")},
+        {QStringLiteral("Checking Launch Agents..."), QStringLiteral("Checking Autostart & Services...")},
+        {QStringLiteral("Launch Agents run automatically when you log in. Unrecognized entries may point to hidden "
+                        "files or non-existent binaries."),
+         QStringLiteral("Autostart entries run when you log in, services when the computer or your session starts. "
+                        "Unrecognized entries may point to hidden files or programs that do not exist.")},
         // Code signatures and downloads: Linux checks neither before a program runs.
         {QStringLiteral("macOS requires apps to be code-signed and notarized by Apple. Unsigned apps may have been "
                         "tampered with. Consider reviewing apps you don't recognize."),
          QStringLiteral("Debian checks the signatures of the packages it installs, but nothing checks a program "
                         "installed any other way. Consider reviewing apps you don't recognize.")},
+        {QStringLiteral("Unsigned Apps"), QStringLiteral("Not from a Package")},
+        {QStringLiteral("Nuvrel checks for suspicious startup items, unsigned apps, browser extensions, and system "
+                        "security status. This is an informational audit, not antivirus software."),
+         QStringLiteral("Nuvrel checks for suspicious startup items, programs not from a package, browser extensions, "
+                        "and system security status. This is an informational audit, not antivirus software.")},
+        {QStringLiteral("Unsigned or modified applications"),
+         QStringLiteral("Programs not from a package, or changed after installation")},
+        {QStringLiteral("Verifying App Signatures..."), QStringLiteral("Checking Programs...")},
+        {QStringLiteral("Quarantine Check"), QStringLiteral("Downloaded Programs")},
+        {QStringLiteral("Quarantine flag verification"), QStringLiteral("Programs downloaded from the web")},
+        {QStringLiteral("Auditing Quarantine Flags..."), QStringLiteral("Checking Downloaded Programs...")},
         {QStringLiteral("Downloaded files should have a quarantine flag so macOS can check them before opening. "
                         "Executables without this flag may have bypassed Gatekeeper."),
          QStringLiteral("Linux does not check downloaded programs before they run: a download runs as soon as it is "
@@ -90,6 +112,12 @@ const QHash<QString, QString> &counterparts()
                         "recognize.")},
         {QStringLiteral("Missing quarantine flag \u2014 may have bypassed Gatekeeper"),
          QStringLiteral("No download mark \u2014 nothing checks programs before they run")},
+        // The disk the system runs from.
+        {QStringLiteral("Only %1 free on your startup disk."), QStringLiteral("Only %1 free on your system disk.")},
+        // Applications: the ones a user can drag to the Trash are AppImages.
+        {QStringLiteral("When you drag an app to Trash, Nuvrel will offer to remove all related files"),
+         QStringLiteral("When you move an AppImage to the Trash, Nuvrel will offer to remove the files it left "
+                        "behind")},
     };
     return table;
 }
@@ -104,7 +132,11 @@ QString text(const QString &original)
 
 QStringList foreignWords()
 {
-    return {QStringLiteral("Mac"), QStringLiteral("Finder"), QStringLiteral("XProtect"), QStringLiteral("Gatekeeper")};
+    return {QStringLiteral("Mac"),          QStringLiteral("Finder"),     QStringLiteral("XProtect"),
+            QStringLiteral("Gatekeeper"),   QStringLiteral("macOS"),      QStringLiteral("Launch Agent"),
+            QStringLiteral("launch agent"), QStringLiteral("Daemons"),    QStringLiteral("Unsigned"),
+            QStringLiteral("unsigned app"), QStringLiteral("Quarantine"), QStringLiteral("quarantine flag"),
+            QStringLiteral("startup disk"), QStringLiteral("drag an app")};
 }
 
 QString diskTitle(const QString &volumeLabel)

@@ -55,6 +55,24 @@ void PlatformWordsTest::tableSpeaksLinux_data()
                                  << "Malware Definitions";
     QTest::newRow("no scanner") << "Could not read XProtect status"
                                 << "No malware scanner installed: install clamav to keep definitions current";
+    QTest::newRow("autostart section") << "Launch Agents"
+                                       << "Autostart & Services";
+    QTest::newRow("autostart check") << "Suspicious Launch Agents & Daemons"
+                                     << "Suspicious autostart entries & services";
+    QTest::newRow("signatures section") << "Unsigned Apps"
+                                        << "Not from a Package";
+    QTest::newRow("downloads section") << "Quarantine Check"
+                                       << "Downloaded Programs";
+    QTest::newRow("downloads check") << "Quarantine flag verification"
+                                     << "Programs downloaded from the web";
+    QTest::newRow("downloads stage") << "Auditing Quarantine Flags..."
+                                     << "Checking Downloaded Programs...";
+    QTest::newRow("low disk space") << "Only %1 free on your startup disk."
+                                    << "Only %1 free on your system disk.";
+    QTest::newRow("trashed application")
+        << "When you drag an app to Trash, Nuvrel will offer to remove all related files"
+        << "When you move an AppImage to the Trash, Nuvrel will offer to remove the "
+           "files it left behind";
     QTest::newRow("anything else is itself") << "Move to Trash"
                                              << "Move to Trash";
 }
@@ -107,7 +125,9 @@ void PlatformWordsTest::cleanReviewReadsAllClearWithoutAScanner()
     // The missing scanner is worth knowing, and no issue of this computer.
     QVERIFY2(run.out.contains("No security issues detected."), qPrintable(run.out));
     const QString text = QString::fromUtf8(testing::readFile(report));
-    QVERIFY2(text.contains("Malware Definitions (1)\n------------------------------\n  [Safe to Remove] Malware "
+    // Information, counted apart from the findings.
+    QVERIFY2(text.contains("\nTotal findings: 0\n") && text.contains("\n  For information: 1\n"), qPrintable(text));
+    QVERIFY2(text.contains("Malware Definitions (1)\n------------------------------\n  [Information] Malware "
                            "Definitions\n    No malware scanner installed: install clamav to keep definitions "
                            "current\n"),
              qPrintable(text));

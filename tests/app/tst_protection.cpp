@@ -146,15 +146,15 @@ void ProtectionTest::stageLabel_data()
 {
     QTest::addColumn<double>("progress");
     QTest::addColumn<QString>("label");
-    QTest::newRow("start") << 0.0 << "Checking Launch Agents...";
-    QTest::newRow("just below 0.3") << 0.2999 << "Checking Launch Agents...";
-    QTest::newRow("0.3") << 0.3 << "Verifying App Signatures...";
-    QTest::newRow("just below 0.55") << 0.5499 << "Verifying App Signatures...";
+    QTest::newRow("start") << 0.0 << "Checking Autostart & Services...";
+    QTest::newRow("just below 0.3") << 0.2999 << "Checking Autostart & Services...";
+    QTest::newRow("0.3") << 0.3 << "Checking Programs...";
+    QTest::newRow("just below 0.55") << 0.5499 << "Checking Programs...";
     QTest::newRow("0.55") << 0.55 << "Scanning Browser Extensions...";
     QTest::newRow("0.7") << 0.7 << "Checking Malware Definitions...";
     QTest::newRow("just below 0.85") << 0.8499 << "Checking Malware Definitions...";
-    QTest::newRow("0.85") << 0.85 << "Auditing Quarantine Flags...";
-    QTest::newRow("done") << 1.0 << "Auditing Quarantine Flags...";
+    QTest::newRow("0.85") << 0.85 << "Checking Downloaded Programs...";
+    QTest::newRow("done") << 1.0 << "Checking Downloaded Programs...";
 }
 
 void ProtectionTest::stageLabel()
@@ -202,8 +202,8 @@ void ProtectionTest::reviewPublishesStagesAndResults()
 
     QCOMPARE(progress, (QList<double>{0.0, 0.3, 0.425, 0.55, 0.7, 0.85, 1.0}));
     QCOMPARE(labels,
-             (QStringList{"Checking Launch Agents...", "Verifying App Signatures...", "Scanning Browser Extensions...",
-                          "Checking Malware Definitions...", "Auditing Quarantine Flags..."}));
+             (QStringList{"Checking Autostart & Services...", "Checking Programs...", "Scanning Browser Extensions...",
+                          "Checking Malware Definitions...", "Checking Downloaded Programs..."}));
     QVERIFY(state.protection()->scanState().hasResults());
     const ScanResults &results = state.protection()->scanState().payload();
     QStringList names;
@@ -619,8 +619,11 @@ void ProtectionTest::reportMatchesGoldenText()
                 QString::fromUtf8("Caf\u00e9 Helper"), "Chrome extension \u2014 abcdef"),
         finding(Category::xprotect, SafetyLevel::moderate, {}, "Malware Definitions",
                 "No malware scanner installed: install clamav to keep definitions current"),
+        // Information: no finding, and shown as such.
+        finding(Category::access, SafetyLevel::safe, "/etc/sudoers.d", "sudoers.d",
+                "Not readable without administrator rights: /etc/sudoers.d"),
         // Counted in the summary, listed in no section.
-        finding(Category::largeFile, SafetyLevel::safe, "/Users/u/big.iso", "big.iso", "not a security finding"),
+        finding(Category::largeFile, SafetyLevel::moderate, "/Users/u/big.iso", "big.iso", "not a security finding"),
     };
     m_platform->preferences().setStringList(PreferenceKeys::protectionIgnoredPaths,
                                             {"/x/a.plist", "file:///x/a.plist", "/x/b.app"});
@@ -638,11 +641,11 @@ Summary
 ------------------------------
 Total findings: 7
   High priority: 3
-  Review recommended: 3
-  Safe: 1
+  Review recommended: 4
+  For information: 1
   Ignored: 2
 
-Launch Agents (2)
+Autostart & Services (2)
 ------------------------------
   [Use Caution] com.example.gone
     Binary does not exist, Binary in temp location — /Users/u/Library/LaunchAgents/com.example.gone.plist
@@ -651,7 +654,7 @@ Launch Agents (2)
     No binary specified — /Library/LaunchDaemons/org.example.d.plist
     Path: /Library/LaunchDaemons/org.example.d.plist
 
-Unsigned Apps (1)
+Not from a Package (1)
 ------------------------------
   [Use Caution] Tool.app
     App is not code signed
@@ -668,11 +671,17 @@ Malware Definitions (1)
   [Review Recommended] Malware Definitions
     No malware scanner installed: install clamav to keep definitions current
 
-Quarantine Check (1)
+Downloaded Programs (1)
 ------------------------------
   [Use Caution] ��fake.pkg
     No download mark — nothing checks programs before they run
     Path: file:///Users/u/Downloads/%FF%0Afake.pkg
+
+Access (1)
+------------------------------
+  [Information] sudoers.d
+    Not readable without administrator rights: /etc/sudoers.d
+    Path: /etc/sudoers.d
 
 )";
     QCOMPARE(testing::readFile(path), expected);
@@ -690,7 +699,7 @@ void ProtectionTest::reportWithoutFindings()
                                 "Total findings: 0\n"
                                 "  High priority: 0\n"
                                 "  Review recommended: 0\n"
-                                "  Safe: 0\n"
+                                "  For information: 0\n"
                                 "  Ignored: 0\n"
                                 "\n";
     const QByteArray path = m_platform->root() + "/report.txt";

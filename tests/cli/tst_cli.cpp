@@ -531,19 +531,19 @@ void CliTest::reviewWithIgnoredPathAndReport()
     const QString text = QString::fromUtf8(run.out);
     // A missing malware scanner is information, not something to review.
     QVERIFY2(text.startsWith("Found 1 high priority and 1 to review.\n"), run.out.constData());
-    QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +com\\.example\\.gone +"
+    QVERIFY(text.contains(QRegularExpression("\nAutostart & Services \\(1\\)\n.*\nUse Caution +com\\.example\\.gone +"
                                              "Binary does not exist \u2014 ")));
     QVERIFY(text.contains(QRegularExpression("\nBrowser Extensions \\(1\\)\n.*\nReview Recommended +Helper +")));
-    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nSafe to Remove +Malware "
+    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nInformation +Malware "
                                              "Definitions +No malware scanner installed: install clamav")));
     QVERIFY(!text.contains("com.example.bare"));
     // Tools that are not installed leave their checks empty and cost no time.
-    QVERIFY(!text.contains("Unsigned Apps") && !text.contains("Quarantine Check"));
+    QVERIFY(!text.contains("Not from a Package") && !text.contains("Downloaded Programs"));
 
     const QByteArray written = testing::readFile(report);
     QVERIFY(written.startsWith("Nuvrel System Review Report\nGenerated: "));
-    QVERIFY(written.contains("\nTotal findings: 3\n  High priority: 1\n  Review recommended: 1\n  Safe: 1\n"
-                             "  Ignored: 1\n\nLaunch Agents (1)\n"));
+    QVERIFY(written.contains("\nTotal findings: 2\n  High priority: 1\n  Review recommended: 1\n"
+                             "  For information: 1\n  Ignored: 1\n\nAutostart & Services (1)\n"));
 }
 
 void CliTest::reviewJson()
@@ -589,17 +589,17 @@ void CliTest::reviewOfALinuxDesktop()
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(run.out);
     QVERIFY2(text.startsWith("Found 1 high priority.\n"), run.out.constData());
-    QVERIFY(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*\nUse Caution +Updater +"
+    QVERIFY(text.contains(QRegularExpression("\nAutostart & Services \\(1\\)\n.*\nUse Caution +Updater +"
                                              "Binary does not exist \u2014 ")));
-    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nSafe to Remove +ClamAV "
+    QVERIFY(text.contains(QRegularExpression("\nMalware Definitions \\(1\\)\n.*\nInformation +ClamAV "
                                              "Definitions +Version 27213 \u2014 Last updated ")));
 
     const QString written = QString::fromUtf8(testing::readFile(report));
-    QVERIFY2(written.contains("\nLaunch Agents (1)\n------------------------------\n  [Use Caution] Updater\n"
-                              "    Binary does not exist \u2014 "
+    QVERIFY2(written.contains("\nAutostart & Services (1)\n------------------------------\n  [Use Caution] Updater\n"
+                              "    Binary does not exist \u2014 runs /opt/gone \u2014 "
                               + QString::fromUtf8(entry) + "\n    Path: " + QString::fromUtf8(entry) + "\n"),
              qPrintable(written));
-    QVERIFY(written.contains("\n  [Safe to Remove] ClamAV Definitions\n    Version 27213 \u2014 Last updated "));
+    QVERIFY(written.contains("\n  [Information] ClamAV Definitions\n    Version 27213 \u2014 Last updated "));
 }
 
 // Each review is compared with the one before it, and the marks reach the
@@ -642,9 +642,10 @@ void CliTest::reviewMarksSinceTheLastReview()
         {"review", "--changed", "--home", m_platform->home(), "--system-root", m_platform->systemRoot()});
     QCOMPARE(table.exitCode, 0);
     const QString text = QString::fromUtf8(table.out);
-    QVERIFY2(text.contains(QRegularExpression("\nLaunch Agents \\(1\\)\n.*Since Last Review\n.*com\\.example\\.third"
-                                              ".* New since ")),
-             table.out.constData());
+    QVERIFY2(
+        text.contains(QRegularExpression("\nAutostart & Services \\(1\\)\n.*Since Last Review\n.*com\\.example\\.third"
+                                         ".* New since ")),
+        table.out.constData());
     QVERIFY(!text.contains("com.example.added") && !text.contains("Helper"));
     QVERIFY(!text.contains("Removed since"));
 }

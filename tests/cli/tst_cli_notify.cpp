@@ -98,7 +98,7 @@ void CliNotifyTest::printsWhatEveryCheckWouldPost()
              (QStringList{"nuvrel.smartCareReminder", "nuvrel.lowRAM", "nuvrel.diskSpace", "nuvrel.trashSize",
                           "nuvrel.btBattery.Mouse", "nuvrel.trashedApp.Recent"}));
     QCOMPARE(bodies[0], QStringLiteral("It's been 8 days since your last Smart Care scan."));
-    QVERIFY2(bodies[2].startsWith("Only ") && bodies[2].endsWith(" free on your startup disk."), qPrintable(bodies[2]));
+    QVERIFY2(bodies[2].startsWith("Only ") && bodies[2].endsWith(" free on your system disk."), qPrintable(bodies[2]));
     QCOMPARE(bodies[3], QStringLiteral("Your Trash contains 2.15 GB. Consider emptying it to free up space."));
 
     const CliRun text = runCliIn(dir.path(), {"notify-check"});

@@ -248,7 +248,7 @@ void NotificationMonitorTest::eachCheckPostsItsTextsOnlyWhileItsSwitchIsOn_data(
                             << "Your computer is running low on free RAM. Consider closing some applications.";
     QTest::newRow("free space") << int(freeSpace) << "nuvrel.diskSpace"
                                 << "Low Disk Space"
-                                << "Only 10.74 GB free on your startup disk.";
+                                << "Only 10.74 GB free on your system disk.";
     QTest::newRow("trash") << int(trashSize) << "nuvrel.trashSize"
                            << "Trash Is Getting Large"
                            << "Your Trash contains 5.37 GB. Consider emptying it to free up space.";

@@ -1,3 +1,4 @@
+#include "app/ReviewBaseline.h"
 #include "platform/LoginItem.h"
 #include "platform/SingleInstance.h"
 #include "scanners/DesktopEntry.h"
@@ -136,32 +137,50 @@ void LoginItemTest::failedWriteChangesNothing()
 
 void LoginItemTest::reviewLeavesOutOnlyOurOwnEntry_data()
 {
-    QTest::addColumn<QByteArray>("fileName");
-    QTest::addColumn<bool>("ourProgram");
+    QTest::addColumn<QByteArray>("entry"); // ~/ in the home, else under the system root
+    QTest::addColumn<QByteArray>("exec"); // NUVREL: the nuvrel beside this program; empty: the entry we write
     QTest::addColumn<bool>("reported");
-    QTest::newRow("our entry") << QByteArray("nuvrel.desktop") << true << false;
-    QTest::newRow("our name, another program") << QByteArray("nuvrel.desktop") << false << true;
-    QTest::newRow("our program, another name") << QByteArray("nuvrel-helper.desktop") << true << true;
+    const QByteArray ours = "~/.config/autostart/nuvrel.desktop";
+    QTest::newRow("our entry") << ours << QByteArray() << false;
+    QTest::newRow("our entry as the desktop reads it") << ours << QByteArray("\"NUVREL\" --background") << false;
+    QTest::newRow("our name, another program") << ours << QByteArray("/elsewhere/nuvrel --background") << true;
+    QTest::newRow("our name, another option") << ours << QByteArray("NUVREL --background --load=/opt/x.so") << true;
+    QTest::newRow("our program behind sh -c")
+        << ours << QByteArray("sh -c \"NUVREL --background; /opt/.x/payload\"") << true;
+    QTest::newRow("our program, another name")
+        << QByteArray("~/.config/autostart/nuvrel-helper.desktop") << QByteArray("NUVREL --background") << true;
+    QTest::newRow("our name among the system's entries")
+        << QByteArray("/etc/xdg/autostart/nuvrel.desktop") << QByteArray("NUVREL --background") << true;
 }
 
 void LoginItemTest::reviewLeavesOutOnlyOurOwnEntry()
 {
-    QFETCH(QByteArray, fileName);
-    QFETCH(bool, ourProgram);
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, exec);
     QFETCH(bool, reported);
     FixturePlatform platform;
     const Locations &locations = platform.services().locations;
-    const QByteArray otherProgram = platform.root() + "/elsewhere/nuvrel";
-    QVERIFY(testing::writeFile(otherProgram, "#!/bin/sh\n"));
-    QVERIFY(LoginItem::enable(locations, ourProgram ? nuvrelExecutable() : otherProgram));
-    const QByteArray entry = locations.home + "/.config/autostart/" + fileName;
-    if (fileName != "nuvrel.desktop")
-        QCOMPARE(::rename(LoginItem::path(locations).constData(), entry.constData()), 0);
+    const QByteArray path = entry.startsWith("~/") ? locations.home + entry.mid(1) : locations.inSystem(entry);
+    if (exec.isEmpty()) {
+        QVERIFY(LoginItem::enable(locations, nuvrelExecutable()));
+        QCOMPARE(path, LoginItem::path(locations));
+    } else {
+        QVERIFY(testing::writeFile(path,
+                                   "[Desktop Entry]\nType=Application\nName=Nuvrel\nExec="
+                                       + exec.replace("NUVREL", nuvrelExecutable()) + '\n'));
+    }
 
-    const QList<CleanableItem> findings = SecurityScanner(platform.services()).scan({}, {});
-    const bool found = std::any_of(findings.begin(), findings.end(),
-                                   [&](const CleanableItem &item) { return item.path == entry; });
-    QCOMPARE(found, reported);
+    const SecurityScanner::Review review = SecurityScanner(platform.services()).review({}, {});
+    const auto hasPath = [&](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto &item) { return item.path == path; });
+    };
+    QCOMPARE(hasPath(review.findings), reported);
+    // Nor is our entry new once the switch is on: the review after one that
+    // did not have it marks nothing of ours.
+    QCOMPARE(hasPath(review.entries), reported);
+    const ReviewComparison comparison(ReviewBaseline{QDateTime(QDate(2026, 3, 5), QTime(9, 0)), {}}, review.entries);
+    QCOMPARE(comparison.changeOf(path), reported ? ReviewChange::added : ReviewChange::unchanged);
+    QCOMPARE(hasPath(withUnlistedChanges({}, review.entries, comparison, {})), reported);
 }
 
 void LoginItemTest::secondInstanceFindsTheFirstAndActivatesIt()

@@ -97,6 +97,8 @@ private slots:
     void initTestCase();
     void autostartFindings_data();
     void autostartFindings();
+    void autostartFindingNamesWhatRuns_data();
+    void autostartFindingNamesWhatRuns();
     void autostartFoldersOverridesAndBadEntries();
     void desktopsOfTheSession_data();
     void desktopsOfTheSession();
@@ -333,8 +335,63 @@ void LinuxReviewTest::autostartFindings()
         level = SafetyLevel::caution;
     }
 
-    const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
+    // What runs is the subject of autostartFindingNamesWhatRuns; here the
+    // issues and the entry.
+    static const QRegularExpression runs(separator + QStringLiteral("runs .*(?=") + separator + u')');
+    QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
+    for (CleanableItem &item : items)
+        item.detail.remove(runs);
     compareLaunchAgentFinding(items, path, name, level, issues + separator + QString::fromUtf8(path));
+}
+
+void LinuxReviewTest::autostartFindingNamesWhatRuns_data()
+{
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QByteArray>("script"); // written; "~/…" in the home folder
+    QTest::addColumn<QString>("runs"); // HOME stands for the home folder
+    QTest::addColumn<QString>("issues");
+    const QString hidden = QStringLiteral("Points to hidden path");
+    QTest::newRow("program") << QByteArray("/opt/.x/agent --quiet") << QByteArray("/opt/.x/agent") << "/opt/.x/agent"
+                             << hidden;
+    QTest::newRow("sh -c with ~") << QByteArray("sh -c ~/.local/bin/.hidden.sh")
+                                  << QByteArray("~/.local/bin/.hidden.sh") << "HOME/.local/bin/.hidden.sh" << hidden;
+    QTest::newRow("sh -c with $HOME") << QByteArray("/bin/sh -c \"$HOME/.x/run.sh --now\"") << QByteArray("~/.x/run.sh")
+                                      << "HOME/.x/run.sh" << hidden;
+    QTest::newRow("sh -c with ${HOME}") << QByteArray("sh -c '${HOME}/.x/run.sh'") << QByteArray("~/.x/run.sh")
+                                        << "HOME/.x/run.sh" << hidden;
+    QTest::newRow("bash given a script") << QByteArray("/bin/bash /opt/.x/run.sh") << QByteArray("/opt/.x/run.sh")
+                                         << "/opt/.x/run.sh" << hidden;
+    QTest::newRow("python given a script")
+        << QByteArray("python3 -u /opt/.x/job.py") << QByteArray("/opt/.x/job.py") << "/opt/.x/job.py" << hidden;
+    QTest::newRow("script of a shell in a shell")
+        << QByteArray("sh -c \"exec bash ~/.x/run.sh\"") << QByteArray("~/.x/run.sh") << "HOME/.x/run.sh" << hidden;
+    // Without a shell nothing fills in the home folder: the desktop starts
+    // sh with a file named "~/.x/run.sh", which is not there.
+    QTest::newRow("~ outside a shell string") << QByteArray("sh ~/.x/run.sh") << QByteArray("~/.x/run.sh")
+                                              << "~/.x/run.sh" << hidden + QStringLiteral(", Binary does not exist");
+}
+
+void LinuxReviewTest::autostartFindingNamesWhatRuns()
+{
+    QFETCH(QByteArray, exec);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, runs);
+    QFETCH(QString, issues);
+    Fixture fixture;
+    const QByteArray path = fixture.inHome(".config/autostart/tool.desktop");
+    writeFile(path, desktopEntry("Name=Tool\nExec=" + exec + "\n"));
+    writeProgram(script.startsWith("~/") ? fixture.inRoot(fixture.inHome(script.mid(2))) : fixture.inRoot(script));
+    if (runs.startsWith(QLatin1String("HOME/"))) {
+        runs.replace(0, 4, QString::fromUtf8(fixture.home()));
+        // A fixture home in the temporary folder makes its programs temporary too.
+        if (fixture.home().startsWith("/tmp/"))
+            issues += QStringLiteral(", Binary in temp location");
+    }
+
+    const QList<CleanableItem> items = fixture.scanner().checkLaunchAgents(fixture.home());
+    compareLaunchAgentFinding(items, path, QStringLiteral("Tool"), SafetyLevel::caution,
+                              issues + separator + QStringLiteral("runs ") + runs + separator
+                                  + QString::fromUtf8(path));
 }
 
 void LinuxReviewTest::autostartFoldersOverridesAndBadEntries()
@@ -780,8 +837,8 @@ void LinuxReviewTest::reviewOfALinuxDesktop()
              (QStringList{"Helper", "Notes"}));
     const QList<CleanableItem> items = scanner.scan({}, {});
     QCOMPARE(ofCategory(items, Category::launchAgent).first().detail,
-             "Points to hidden path, Binary does not exist, Binary in temp location" + separator
-                 + QString::fromUtf8(fixture.inHome(".config/autostart/updater.desktop")));
+             "Points to hidden path, Binary does not exist, Binary in temp location" + separator + "runs /tmp/.u/run"
+                 + separator + QString::fromUtf8(fixture.inHome(".config/autostart/updater.desktop")));
     QCOMPARE(ofCategory(items, Category::xprotect).first().detail,
              QStringLiteral("Version 27000 \u2014 Last updated Jan 14, 2026 (60 days ago)"));
 
@@ -957,8 +1014,9 @@ void LinuxReviewTest::reviewMarksWhatIsNewOrChanged()
     // The report carries the marks and the removed entry after the findings.
     const QString report = systemReviewReportText(second.findings, 0, fixedNow, &comparison);
     const QString syncPath = QString::fromUtf8(autostart + "sync.desktop");
-    QVERIFY2(report.contains("  [Use Caution] Sync\n    Differs from its package" + separator + syncPath
-                             + "\n    Path: " + syncPath + "\n    Changed since Mar 5, 2026\n"),
+    QVERIFY2(report.contains("  [Use Caution] Sync\n    Differs from its package" + separator
+                             + "runs /usr/bin/sync-tool" + separator + syncPath + "\n    Path: " + syncPath
+                             + "\n    Changed since Mar 5, 2026\n"),
              qPrintable(report));
     QVERIFY2(report.endsWith("Since Last Review\n------------------------------\n  New since Mar 5, 2026: 1\n"
                              "  Changed since Mar 5, 2026: 1\n  Removed since Mar 5, 2026: 1\n\n"

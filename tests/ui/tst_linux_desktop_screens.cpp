@@ -64,6 +64,19 @@ QStringList foreignTexts(QObject *root)
     return textsBelow(root).filter(foreignWord());
 }
 
+// The main window on Protection after a review of the fixture's system.
+QQuickWindow *showReview(UiFixture &fixture)
+{
+    QQuickWindow *main = fixture.start();
+    if (!main)
+        return nullptr;
+    AppState &state = fixture.app().state();
+    state.setPaceScale(0);
+    QCoro::waitFor(state.protection()->scan());
+    state.setSelectedModuleIndex(int(AppModule::protection));
+    return main;
+}
+
 void addAppearances(const QString &subject)
 {
     QTest::addRow("%s-light", qPrintable(subject)) << subject + "-light" << false;
@@ -84,6 +97,7 @@ private slots:
     void everyScreenSpeaksLinux();
     void cleanProtectionReviewReadsAllClear_data();
     void cleanProtectionReviewReadsAllClear();
+    void informationRowsAreNoFindings();
     void hungApplicationSwitchIsNotShown();
     void notificationClickOpensItsScreen_data();
     void notificationClickOpensItsScreen();
@@ -154,12 +168,8 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QFETCH(bool, dark);
     UiFixture fixture;
     fixture.preferences().setBool("isDarkMode", dark);
-    QQuickWindow *main = fixture.start();
+    QQuickWindow *main = showReview(fixture);
     QVERIFY(main);
-    AppState &state = fixture.app().state();
-    state.setPaceScale(0);
-    QCoro::waitFor(state.protection()->scan());
-    state.setSelectedModuleIndex(int(AppModule::protection));
     QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
     QVERIFY(screen);
     QTRY_VERIFY(screen->opacity() == 1.0);
@@ -171,8 +181,25 @@ void LinuxDesktopScreensTest::cleanProtectionReviewReadsAllClear()
     QVERIFY2(foreignTexts(main->contentItem()).isEmpty(), qPrintable(foreignTexts(main->contentItem()).join('\n')));
     // Without a software updater there is nothing to check for updates with.
     QVERIFY(texts.filter("Check for Updates").isEmpty());
+    // The row is information: no "Safe to Remove" beside it.
+    QVERIFY(visibleItems(main->contentItem(), "safetyBadge").isEmpty());
     QTest::qWait(400);
     saveScreenshot(main, name);
+}
+
+void LinuxDesktopScreensTest::informationRowsAreNoFindings()
+{
+    // One autostart entry whose program is gone, and no malware scanner.
+    UiFixture fixture;
+    QVERIFY(testing::writeFile(fixture.home() + "/.config/autostart/updater.desktop",
+                               "[Desktop Entry]\nType=Application\nName=Updater\nExec=/opt/gone\n"));
+    QQuickWindow *main = showReview(fixture);
+    QVERIFY(main);
+    QTRY_COMPARE(findItem(main, "summaryTitle")->property("text").toString(), QStringLiteral("1 Finding"));
+    // Only the finding carries a badge, and it is the finding's.
+    const QList<QQuickItem *> badges = visibleItems(main->contentItem(), "safetyBadge");
+    QCOMPARE(badges.size(), 1);
+    QCOMPARE(badges.first()->property("level").toInt(), int(SafetyLevel::caution));
 }
 
 void LinuxDesktopScreensTest::hungApplicationSwitchIsNotShown()
