@@ -183,27 +183,33 @@ ColumnLayout {
         section.property: "category"
         // The list creates its sections, rows and footer outside this
         // file's scope: they reach the results through the list.
-        section.delegate: ProtectionSectionHeader {
+        // A plain item: the list hands a header it takes from its cache a new
+        // section only through the context, which it gives no delegate with
+        // required properties of its own.
+        section.delegate: Item {
             id: sectionHeader
             readonly property ProtectionResults results: ListView.view.parent as ProtectionResults
-            // The section's Category value, which the list gives as text, and
-            // only through the context: a header taken from the list's cache
-            // would keep the section of a required property it was made for.
+            // The section's Category value, which the list gives as text.
             readonly property int sectionCategory: Number(section) // qmllint disable unqualified
-            width: ListView.view.width
             // ListView shows every section header itself: folded away
             // instead of hidden.
-            readonly property bool shown: count > 0
-            height: shown ? implicitHeight : 0
-            opacity: shown ? 1 : 0
-            enabled: shown
-            group: sectionHeader.results.group(sectionCategory)
-            count: sectionHeader.results.shownCount(sectionCategory)
-            collapsed: !!sectionHeader.results.collapsedCategories[sectionCategory]
-            removable: sectionHeader.results.removableCategories.includes(sectionCategory) // qmllint disable type
-            tooltip: sectionHeader.results.categoryTooltips[sectionCategory] ?? ""
-            onToggleCollapsed: sectionHeader.results.toggleCollapsed(sectionCategory)
-            onSelectAll: (ids, selected) => sectionHeader.results.review.setSelected(ids, selected)
+            readonly property bool shown: sectionButton.count > 0
+            width: ListView.view.width
+            height: shown ? sectionButton.implicitHeight : 0
+
+            ProtectionSectionHeader {
+                id: sectionButton
+                anchors.fill: parent
+                opacity: sectionHeader.shown ? 1 : 0
+                enabled: sectionHeader.shown
+                group: sectionHeader.results.group(sectionHeader.sectionCategory)
+                count: sectionHeader.results.shownCount(sectionHeader.sectionCategory)
+                collapsed: !!sectionHeader.results.collapsedCategories[sectionHeader.sectionCategory]
+                removable: sectionHeader.results.removableCategories.includes(sectionHeader.sectionCategory) // qmllint disable type
+                tooltip: sectionHeader.results.categoryTooltips[sectionHeader.sectionCategory] ?? ""
+                onToggleCollapsed: sectionHeader.results.toggleCollapsed(sectionHeader.sectionCategory)
+                onSelectAll: (ids, selected) => sectionHeader.results.review.setSelected(ids, selected)
+            }
         }
         delegate: ProtectionRow {
             id: row

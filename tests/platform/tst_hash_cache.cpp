@@ -319,7 +319,8 @@ void HashCacheTest::unseenEntriesGoButAbsentDrivesKeepTheirs()
     // A file here, and one on a drive that is not plugged in now.
     const FileStamp here{st.st_dev, 1001, 10, 20, 30};
     const FileStamp away{makedev(250, 7), 1001, 10, 20, 30};
-    const CachedContent content{42, std::nullopt};
+    CachedContent content;
+    content.fingerprint = 42;
     const qint64 day = 20000;
     {
         HashCache cache(folder, "/", "kind", day);

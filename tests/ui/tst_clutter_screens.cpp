@@ -881,6 +881,9 @@ void ClutterScreensTest::duplicatesToTrash()
     QCOMPARE(duplicates->property("recoverableSize").toLongLong(), 40'000 + beach);
 
     QQuickItem *groups = findItem(screen, "duplicateGroups");
+    // The similar-name group is the last: scrolled into view as a user would.
+    QMetaObject::invokeMethod(groups, "positionViewAtEnd");
+    QVERIFY(waitForFrames(main));
     QQuickItem *reportRow = findItem(groups, "duplicate-report (1).pdf");
     QVERIFY(reportRow);
     QQuickItem *card = reportRow;
@@ -895,7 +898,7 @@ void ClutterScreensTest::duplicatesToTrash()
 
     click(findItem(screen, "selectAllDuplicates"));
     QTRY_COMPARE(duplicates->property("selectedCount").toInt(), 2);
-    // The similar-name group is the last: scrolled into view as a user would.
+    // Still in view once the selection changed the summary above.
     QMetaObject::invokeMethod(groups, "positionViewAtEnd");
     QVERIFY(waitForFrames(main));
     reportRow = findItem(groups, "duplicate-report (1).pdf");
