@@ -28,8 +28,13 @@ SystemDesktopServices::SystemDesktopServices(std::shared_ptr<ProcessRunner> runn
 
 void SystemDesktopServices::revealInFileBrowser(const QByteArray &path)
 {
+    // Only a program registered for folders opens one: without any, xdg-open
+    // hands the folder to the web browser.
     const auto openFolder = [runner = m_runner, folder = folderOf(path)] {
-        runner->startDetached("xdg-open", {folder});
+        const ProcessResult handler = runner->run("xdg-mime", {"query", "default", "inode/directory"},
+                                                  std::chrono::seconds(5));
+        if (handler.succeeded() && !handler.standardOutput.trimmed().isEmpty())
+            runner->startDetached("xdg-open", {folder});
     };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

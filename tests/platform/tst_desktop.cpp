@@ -13,9 +13,17 @@ namespace {
 class RecordingRunner final : public ProcessRunner
 {
 public:
-    ProcessResult run(const QByteArray &, const QList<QByteArray> &, std::chrono::milliseconds) override
+    // Answers "xdg-mime query default inode/directory" with folderHandler.
+    ProcessResult run(const QByteArray &program, const QList<QByteArray> &arguments, std::chrono::milliseconds) override
     {
-        return ProcessResult();
+        ProcessResult result;
+        if (program == "xdg-mime" && arguments == QList<QByteArray>{"query", "default", "inode/directory"}) {
+            asked = true;
+            result.started = result.exitedNormally = true;
+            result.exitCode = 0;
+            result.standardOutput = folderHandler;
+        }
+        return result;
     }
     void startDetached(const QByteArray &program, const QList<QByteArray> &arguments) override
     {
@@ -23,6 +31,8 @@ public:
     }
 
     QList<QList<QByteArray>> detached;
+    QByteArray folderHandler;
+    bool asked = false;
 };
 
 } // namespace
@@ -51,6 +61,7 @@ private slots:
     void cleanupTestCase();
     void fileUrlEncodesEveryUnsafeByte_data();
     void fileUrlEncodesEveryUnsafeByte();
+    void revealWithoutFileBrowserOpensTheFolder_data();
     void revealWithoutFileBrowserOpensTheFolder();
     void revealAsksTheFileBrowserToShowTheItem();
     void openUrlHandsTheUrlToTheDesktop();
@@ -110,13 +121,30 @@ void DesktopTest::fileUrlEncodesEveryUnsafeByte()
     QCOMPARE(fileUrlFor(path), url);
 }
 
+void DesktopTest::revealWithoutFileBrowserOpensTheFolder_data()
+{
+    QTest::addColumn<QByteArray>("folderHandler");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a program for folders") << QByteArray("pcmanfm.desktop\n") << true;
+    // xdg-open would hand the folder to the web browser.
+    QTest::newRow("no program for folders") << QByteArray("\n") << false;
+}
+
 void DesktopTest::revealWithoutFileBrowserOpensTheFolder()
 {
+    QFETCH(QByteArray, folderHandler);
+    QFETCH(bool, opened);
     auto runner = std::make_shared<RecordingRunner>();
+    runner->folderHandler = folderHandler;
     SystemDesktopServices desktop(runner);
     desktop.revealInFileBrowser("/data/Docs/\xff.txt");
     const QList<QList<QByteArray>> expected{{"xdg-open", "/data/Docs"}};
-    QTRY_COMPARE(runner->detached, expected);
+    if (opened) {
+        QTRY_COMPARE(runner->detached, expected);
+    } else {
+        QTRY_VERIFY(runner->asked);
+        QVERIFY(runner->detached.isEmpty());
+    }
 }
 
 void DesktopTest::revealAsksTheFileBrowserToShowTheItem()
