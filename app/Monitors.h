@@ -4,6 +4,7 @@
 #include "app/DiskSpace.h"
 #include "monitors/NotificationMonitor.h"
 #include "monitors/PerformanceMonitor.h"
+#include "monitors/TopProcesses.h"
 #include "monitors/WiFiMonitor.h"
 #include "platform/PlatformServices.h"
 
@@ -20,6 +21,7 @@ class Monitors : public QObject
     Q_PROPERTY(nuvrel::DiskSpace *disk READ disk CONSTANT)
     Q_PROPERTY(nuvrel::BatteryState *battery READ battery CONSTANT)
     Q_PROPERTY(nuvrel::PerformanceMonitor *performance READ performance CONSTANT)
+    Q_PROPERTY(nuvrel::TopProcesses *topProcesses READ topProcesses CONSTANT)
     Q_PROPERTY(nuvrel::WiFiMonitor *wifi READ wifi CONSTANT)
     Q_PROPERTY(nuvrel::NotificationMonitor *notifications READ notifications CONSTANT)
 
@@ -30,6 +32,8 @@ public:
     DiskSpace *disk() const { return m_disk; }
     BatteryState *battery() const { return m_battery; }
     PerformanceMonitor *performance() const { return m_performance.get(); }
+    // Sampled only while the Performance screen shows it.
+    TopProcesses *topProcesses() const { return m_topProcesses.get(); }
     WiFiMonitor *wifi() const { return m_wifi.get(); }
     NotificationMonitor *notifications() const { return m_notifications.get(); }
 
@@ -41,6 +45,7 @@ public:
 private:
     PlatformServices m_services;
     std::unique_ptr<PerformanceMonitor> m_performance;
+    std::unique_ptr<TopProcesses> m_topProcesses;
     std::unique_ptr<WiFiMonitor> m_wifi;
     std::unique_ptr<NotificationMonitor> m_notifications;
     DiskSpace *m_disk;

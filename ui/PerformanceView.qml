@@ -9,6 +9,7 @@ import Nuvrel
 Item {
     id: root
     readonly property PerformanceMonitor monitor: AppState.monitors.performance
+    readonly property TopProcesses processes: AppState.monitors.topProcesses
     readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
@@ -25,8 +26,19 @@ Item {
         }
     }
     onShownChanged: followShown()
+    // Read only while the screen shows them.
+    Binding {
+        target: root.processes
+        property: "active"
+        value: root.shown
+    }
+
     Component.onCompleted: followShown()
-    Component.onDestruction: if (sampling) monitor.stopMonitoring()
+    Component.onDestruction: {
+        if (sampling)
+            monitor.stopMonitoring()
+        processes.active = false
+    }
 
     // Scrolls where the window is too low for the gauges and both cards.
     Flickable {
@@ -94,6 +106,60 @@ Item {
                             text: root.monitor.memoryPressure
                             font: Theme.bodyFont
                             color: root.pressureColor
+                        }
+                    }
+                }
+            }
+
+            // What uses the processor and the memory: names and figures only,
+            // nothing here acts on a process.
+            InfoCard {
+                Layout.fillWidth: true
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingHuge
+                    Repeater {
+                        model: [
+                            { title: "Top Processor Use", list: "cpuProcesses" },
+                            { title: "Top Memory Use", list: "memoryProcesses" }
+                        ]
+                        delegate: ColumnLayout {
+                            id: column
+                            required property var modelData
+                            readonly property bool byCpu: modelData.list === "cpuProcesses"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            spacing: Theme.spacingXSmall
+                            Text {
+                                text: column.modelData.title
+                                font: Theme.headlineFont
+                                color: Theme.primaryText
+                            }
+                            Repeater {
+                                objectName: column.modelData.list
+                                model: column.byCpu ? root.processes.byCpu : root.processes.byMemory
+                                delegate: RowLayout {
+                                    id: processRow
+                                    required property var modelData
+                                    objectName: "processRow"
+                                    Layout.fillWidth: true
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: processRow.modelData.name
+                                        elide: Text.ElideRight
+                                        font: Theme.bodyFont
+                                        color: Theme.primaryText
+                                    }
+                                    Text {
+                                        objectName: "processFigure"
+                                        text: column.byCpu ? Status.decimalPercent(processRow.modelData.cpu)
+                                                           : Status.memoryBytes(processRow.modelData.memory) // qmllint disable type
+                                        font: Theme.bodyFont
+                                        color: Theme.secondaryText
+                                    }
+                                }
+                            }
                         }
                     }
                 }

@@ -19,6 +19,7 @@
 #include "app/SmartCareState.h"
 #include "monitors/NotificationMonitor.h"
 #include "monitors/PerformanceMonitor.h"
+#include "monitors/TopProcesses.h"
 #include "monitors/WiFiMonitor.h"
 
 #include <QtQml/qqml.h>
@@ -176,6 +177,14 @@ struct QmlPerformanceMonitor
     Q_GADGET
     QML_FOREIGN(nuvrel::PerformanceMonitor)
     QML_NAMED_ELEMENT(PerformanceMonitor)
+    QML_UNCREATABLE("Provided by AppState")
+};
+
+struct QmlTopProcesses
+{
+    Q_GADGET
+    QML_FOREIGN(nuvrel::TopProcesses)
+    QML_NAMED_ELEMENT(TopProcesses)
     QML_UNCREATABLE("Provided by AppState")
 };
 

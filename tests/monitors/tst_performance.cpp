@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "monitors/PerformanceMonitor.h"
+#include "monitors/TopProcesses.h"
 #include "support/FileFixture.h"
 #include "support/FixturePlatform.h"
 
@@ -43,6 +44,30 @@ QByteArray stat(const QByteArray &cpuTicks)
     return "cpu  " + cpuTicks + "\ncpu0 1 2 3 4 5 6 7 0 0 0\nintr 123 4 5\nctxt 987654\n";
 }
 
+// A /proc/PID/stat line with the given name and user and system ticks.
+QByteArray processStat(qint64 pid, const QByteArray &name, quint64 user, quint64 system)
+{
+    return QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 4194304 100 0 0 0 " + QByteArray::number(user) + ' '
+        + QByteArray::number(system) + " 0 0 20 0 1 0 500 10000000 300 18446744073709551615\n";
+}
+
+bool writeProcess(const FixturePlatform &fixture, qint64 pid, const QByteArray &name, quint64 ticks,
+                  quint64 residentPages)
+{
+    const QByteArray folder = "/proc/" + QByteArray::number(pid);
+    return writeSystemFile(fixture, folder + "/stat", processStat(pid, name, ticks, 0))
+        && writeSystemFile(fixture, folder + "/statm",
+                           "2000 " + QByteArray::number(residentPages) + " 100 10 0 50 0\n");
+}
+
+QStringList namesOf(const QVariantList &entries)
+{
+    QStringList names;
+    for (const QVariant &entry : entries)
+        names.append(entry.toMap().value("name").toString());
+    return names;
+}
+
 } // namespace
 
 class PerformanceMonitorTest : public QObject
@@ -60,6 +85,9 @@ private slots:
     void notifiesOnlyWhatChanged();
     void laterStartReplacesOnlyTheReference();
     void startUpStartsTheMonitor();
+    void processStatLines_data();
+    void processStatLines();
+    void topProcessesBetweenSamples();
 };
 
 void PerformanceMonitorTest::memoryPressure_data()
@@ -287,6 +315,87 @@ void PerformanceMonitorTest::startUpStartsTheMonitor()
     QCOMPARE(monitor->cpuUsage(), 16.0);
     QCOMPARE(monitor->memoryTotal(), 16 * GiB);
     QVERIFY(monitor->timer() && monitor->timer()->isActive());
+}
+
+void PerformanceMonitorTest::processStatLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("ticks"); // -1: does not parse
+    QTest::newRow("plain") << processStat(7, "firefox-esr", 120, 30) << "firefox-esr" << qint64(150);
+    QTest::newRow("spaces and parentheses in the name")
+        << processStat(8, "Web (Content) x", 5, 6) << "Web (Content) x" << qint64(11);
+    QTest::newRow("a closing parenthesis last in the name")
+        << processStat(9, "odd) 1 2 3", 1, 1) << "odd) 1 2 3" << qint64(2);
+    QTest::newRow("cut short") << QByteArray("10 (short) S 1 1 1") << QString() << qint64(-1);
+    QTest::newRow("no name") << QByteArray("11 short S 1 1 1 0 -1 0 0 0 0 0 5 5") << QString() << qint64(-1);
+    QTest::newRow("negative ticks") << QByteArray("12 (x) S 1 1 1 0 -1 0 0 0 0 0 -5 5 0 0") << QString() << qint64(-1);
+}
+
+void PerformanceMonitorTest::processStatLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, name);
+    QFETCH(qint64, ticks);
+    const std::optional<std::pair<QString, quint64>> parsed = parseProcessStat(line);
+    QCOMPARE(parsed.has_value(), ticks >= 0);
+    if (parsed) {
+        QCOMPARE(parsed->first, name);
+        QCOMPARE(qint64(parsed->second), ticks);
+    }
+}
+
+// Shares of the ticks that passed between two samples, the largest first;
+// memory by resident size; what cannot be read is passed over, and a pid
+// taken by another program does not inherit its ticks.
+void PerformanceMonitorTest::topProcessesBetweenSamples()
+{
+    FixturePlatform fixture;
+    const qint64 page = systemPageSize();
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("1000 0 0 9000")));
+    QVERIFY(writeProcess(fixture, 10, "compiler", 500, 1000));
+    QVERIFY(writeProcess(fixture, 11, "browser", 300, 90000));
+    QVERIFY(writeProcess(fixture, 12, "editor", 100, 5000));
+    QVERIFY(writeProcess(fixture, 13, "reused", 900, 10));
+    QVERIFY(writeSystemFile(fixture, "/proc/2/stat", processStat(2, "kthreadd", 50, 0)));
+    QVERIFY(writeSystemFile(fixture, "/proc/2/statm", "0 0 0 0 0 0 0\n"));
+    QVERIFY(writeSystemFile(fixture, "/proc/14/stat", "garbage"));
+    QVERIFY(writeSystemFile(fixture, "/proc/14/statm", "1 1 1 1 0 1 0\n"));
+    QVERIFY(writeSystemFile(fixture, "/proc/self/stat", processStat(99, "self", 1, 1)));
+
+    TopProcesses top(fixture.services());
+    QSignalSpy cpuChanged(&top, &TopProcesses::byCpuChanged);
+    top.update();
+    // One sample gives no shares yet.
+    QVERIFY(top.byCpu().isEmpty());
+    QCOMPARE(namesOf(top.byMemory()), (QStringList{"browser", "editor", "compiler", "reused"}));
+    QCOMPARE(top.byMemory().first().toMap().value("memory").toLongLong(), 90000 * page);
+
+    // 1000 ticks pass: the compiler takes 400, the editor 100, the browser
+    // none; pid 13 is another program now.
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("1500 0 0 9500")));
+    QVERIFY(writeProcess(fixture, 10, "compiler", 900, 1000));
+    QVERIFY(writeProcess(fixture, 12, "editor", 200, 5000));
+    QVERIFY(writeProcess(fixture, 13, "newcomer", 950, 10));
+    top.update();
+    QCOMPARE(namesOf(top.byCpu()), (QStringList{"compiler", "editor", "browser"}));
+    QCOMPARE(top.byCpu()[0].toMap().value("cpu").toDouble(), 40.0);
+    QCOMPARE(top.byCpu()[1].toMap().value("cpu").toDouble(), 10.0);
+    QCOMPARE(top.byCpu()[2].toMap().value("cpu").toDouble(), 0.0);
+    QCOMPARE(cpuChanged.count(), 1);
+
+    // The same shares again: nothing is announced.
+    QVERIFY(writeSystemFile(fixture, "/proc/stat", stat("2000 0 0 10000")));
+    QVERIFY(writeProcess(fixture, 10, "compiler", 1300, 1000));
+    QVERIFY(writeProcess(fixture, 12, "editor", 300, 5000));
+    QVERIFY(writeProcess(fixture, 13, "newcomer", 950, 10));
+    top.update();
+    QCOMPARE(namesOf(top.byCpu()), (QStringList{"compiler", "editor", "browser", "newcomer"}));
+    QCOMPARE(cpuChanged.count(), 2);
+    // No ticks passed: there are no shares to show.
+    top.update();
+    QVERIFY(top.byCpu().isEmpty());
+    QCOMPARE(cpuChanged.count(), 3);
 }
 
 QTEST_GUILESS_MAIN(PerformanceMonitorTest)
