@@ -96,6 +96,9 @@ Rectangle {
             objectName: "applicationMenuButton"
             symbol: "ellipsis.circle"
             help: "More"
+            // Each row's button names its application, so a list of them
+            // read aloud is not thirteen times "More".
+            Accessible.name: "More actions for " + root.name
             onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
         }
     }

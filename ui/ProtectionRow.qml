@@ -138,6 +138,7 @@ Item {
                 objectName: "findingMenuButton"
                 symbol: "ellipsis.circle"
                 help: "Actions"
+                Accessible.name: "Actions for " + root.name
                 onClicked: menu.popup()
             }
         }

@@ -1,0 +1,152 @@
+#include "support/UiFixture.h"
+
+#include "WindowManager.h"
+
+#include <QAccessible>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(NuvrelPlugin)
+
+using namespace nuvrel;
+using namespace nuvrel::test;
+
+// What assistive technology reads from the real windows: buttons that say
+// which row they act on, and tabs that say which one is selected.
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rowButtonsNameTheirRow();
+    void selectedTabsAreTold_data();
+    void selectedTabsAreTold();
+};
+
+namespace {
+
+CleanableItem entry(const QString &name, Category category = Category::cache)
+{
+    CleanableItem item;
+    item.category = category;
+    item.safetyLevel = SafetyLevel::moderate;
+    item.name = name;
+    item.path = "/fixture/" + name.toUtf8();
+    item.size = 5'000'000;
+    return item;
+}
+
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// The accessible names of the visible items of that object name, sorted.
+QStringList accessibleNames(QQuickItem *root, const QString &objectName)
+{
+    QStringList names;
+    for (QQuickItem *item : visibleItems(root, objectName))
+        names.append(accessibleName(item));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void AccessibilityTest::initTestCase()
+{
+    // As when a screen reader runs: the controls publish what they are.
+    QAccessible::setActive(true);
+}
+
+// A list read aloud is not a run of "More, More, More": each row's menu
+// button names the application or finding it acts on.
+void AccessibilityTest::rowButtonsNameTheirRow()
+{
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+
+    state.applications()->setList({entry("Calculator"), entry("Firefox ESR")});
+    state.applications()->setLoading(false);
+    QQuickItem *screen = showModule(main, state, AppModule::applications);
+    QVERIFY(screen);
+    QTRY_COMPARE(accessibleNames(screen, "applicationMenuButton"),
+                 (QStringList{"More actions for Calculator", "More actions for Firefox ESR"}));
+
+    ScanResults results;
+    results.items = {entry("com.example.sync", Category::launchAgent),
+                     entry("ublock@example.xpi", Category::browserExtension)};
+    results.itemCount = int(results.items.size());
+    state.protection()->setScanState(ScanState::results(results));
+    screen = showModule(main, state, AppModule::protection);
+    QVERIFY(screen);
+    QTRY_COMPARE(accessibleNames(screen, "findingMenuButton"),
+                 (QStringList{"Actions for com.example.sync", "Actions for ublock@example.xpi"}));
+}
+
+void AccessibilityTest::selectedTabsAreTold_data()
+{
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("sidebar modules") << false;
+    QTest::newRow("settings tabs") << true;
+}
+
+// The sidebar's modules and the settings' tabs are page tabs, one of them
+// checked; choosing another moves the check.
+void AccessibilityTest::selectedTabsAreTold()
+{
+    QFETCH(bool, settings);
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    QQuickWindow *window = main;
+    QList<QQuickItem *> tabs;
+    if (settings) {
+        fixture.app().windows().openSettings();
+        window = fixture.app().windows().settingsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const char *name : {"generalTab", "notificationsTab", "exclusionsTab"})
+            tabs.append(findItem(window, name));
+    } else {
+        QQuickItem *list = findItem(main, "moduleList");
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("count").toInt() == 6);
+        const auto rows = [list] {
+            QList<QQuickItem *> found;
+            for (QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+                if (item->property("module").isValid())
+                    found.append(item);
+            }
+            return found;
+        };
+        QTRY_COMPARE(rows().size(), 6);
+        tabs = rows();
+    }
+    QVERIFY(!tabs.contains(nullptr));
+    const auto checkedNames = [&tabs] {
+        QStringList names;
+        for (QQuickItem *tab : tabs) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+            if (face && face->state().checked)
+                names.append(face->text(QAccessible::Name));
+        }
+        return names;
+    };
+    for (QQuickItem *tab : tabs) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::PageTab);
+        QVERIFY2(face->state().checkable, qPrintable(face->text(QAccessible::Name)));
+    }
+    QCOMPARE(checkedNames(), QStringList{settings ? "General" : "Smart Care"});
+
+    click(tabs.last());
+    const QString last = accessibleName(tabs.last());
+    QTRY_COMPARE(checkedNames(), QStringList{last});
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
