@@ -103,8 +103,9 @@ Rectangle {
         }
     }
     HoverHandler { id: hover }
-    Menu {
+    NamedMenu {
         id: menu
+        accessibleName: "Actions for " + root.name
         SymbolMenuItem {
             objectName: "openMenuItem"
             text: "Open"

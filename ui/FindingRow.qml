@@ -102,11 +102,12 @@ Rectangle {
     }
     LazyMenu {
         id: menu
-        sourceComponent: Menu {
+        sourceComponent: NamedMenu {
             id: rowMenu
             // The loader builds the menu outside this file's scope; its
             // parent, the loader, sits in the row.
             readonly property FindingRow row: parent ? parent.parent as FindingRow : null
+            accessibleName: rowMenu.row ? "Actions for " + rowMenu.row.name : ""
             MenuItem {
                 objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQml.Models
-import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
@@ -144,8 +143,9 @@ Item {
         }
     }
 
-    Menu {
+    NamedMenu {
         id: menu
+        accessibleName: "Actions for " + root.name
         Instantiator {
             model: root.actions
             delegate: SymbolMenuItem {

@@ -21,6 +21,7 @@ private slots:
     void rowButtonsNameTheirRow();
     void selectedTabsAreTold_data();
     void selectedTabsAreTold();
+    void popupsAreNamed();
 };
 
 namespace {
@@ -146,6 +147,53 @@ void AccessibilityTest::selectedTabsAreTold()
     click(tabs.last());
     const QString last = accessibleName(tabs.last());
     QTRY_COMPARE(checkedNames(), QStringList{last});
+}
+
+// The nearest item at or above item with that accessible role, or null.
+QAccessibleInterface *enclosing(QQuickItem *item, QAccessible::Role role)
+{
+    for (; item; item = item->parentItem()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        if (face && face->role() == role)
+            return face;
+    }
+    return nullptr;
+}
+
+// A row's menu is named after its row, and a confirmation after its title,
+// so that opening either tells where the focus went.
+void AccessibilityTest::popupsAreNamed()
+{
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    AppState &state = fixture.app().state();
+    state.applications()->setList({entry("Calculator")});
+    QQuickItem *screen = showModule(main, state, AppModule::applications);
+    QVERIFY(screen);
+    QTRY_COMPARE(visibleItems(screen, "applicationMenuButton").size(), 1);
+    click(visibleItems(screen, "applicationMenuButton").first());
+    QTRY_COMPARE(visibleItems(main->contentItem(), "openMenuItem").size(), 1);
+    QAccessibleInterface *menu = enclosing(visibleItems(main->contentItem(), "openMenuItem").first(),
+                                           QAccessible::PopupMenu);
+    QVERIFY(menu);
+    QCOMPARE(menu->text(QAccessible::Name), QString("Actions for Calculator"));
+    QTest::keyClick(main, Qt::Key_Escape);
+
+    ScanResults results;
+    results.items = {entry("com.example.sync", Category::launchAgent)};
+    results.itemCount = int(results.items.size());
+    state.protection()->setScanState(ScanState::results(results));
+    screen = showModule(main, state, AppModule::protection);
+    QVERIFY(screen);
+    screen->setProperty("showRemovalConfirmation", true);
+    QQuickItem *cancel = nullptr;
+    QTRY_VERIFY((cancel = visibleItems(main->contentItem(), "cancelButton").value(0)));
+    QAccessibleInterface *alert = enclosing(cancel, QAccessible::AlertMessage);
+    QAccessibleInterface *dialog = enclosing(cancel, QAccessible::Dialog);
+    QVERIFY(alert && dialog);
+    QVERIFY(!alert->text(QAccessible::Name).isEmpty());
+    QCOMPARE(dialog->text(QAccessible::Name), alert->text(QAccessible::Name));
 }
 
 QTEST_MAIN(AccessibilityTest)
