@@ -22,6 +22,7 @@ private slots:
     void selectedTabsAreTold_data();
     void selectedTabsAreTold();
     void popupsAreNamed();
+    void helpAndPickersSayWhatTheyAre();
 };
 
 namespace {
@@ -194,6 +195,33 @@ void AccessibilityTest::popupsAreNamed()
     QVERIFY(alert && dialog);
     QVERIFY(!alert->text(QAccessible::Name).isEmpty());
     QCOMPARE(dialog->text(QAccessible::Name), alert->text(QAccessible::Name));
+}
+
+// A help mark is a button with its help as description, not a dialog; a
+// picker is named by what it chooses, its value aside.
+void AccessibilityTest::helpAndPickersSayWhatTheyAre()
+{
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    QQuickItem *help = findItem(main, "infoTooltip");
+    QVERIFY(help);
+    QAccessibleInterface *helpFace = QAccessible::queryAccessibleInterface(help);
+    QVERIFY(helpFace);
+    QCOMPARE(helpFace->role(), QAccessible::Button);
+    QCOMPARE(helpFace->text(QAccessible::Name), QString("Help"));
+    QCOMPARE(helpFace->text(QAccessible::Description), help->property("text").toString());
+
+    fixture.app().windows().openSettings();
+    QQuickWindow *settings = fixture.app().windows().settingsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    click(findItem(settings, "notificationsTab"));
+    QQuickItem *picker = nullptr;
+    QTRY_VERIFY((picker = findItem(settings, "trashSizeLimit")));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(picker);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    QCOMPARE(face->text(QAccessible::Name), QString("Notify if Trash size exceeds"));
 }
 
 QTEST_MAIN(AccessibilityTest)
