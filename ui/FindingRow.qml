@@ -32,7 +32,13 @@ Rectangle {
     Keys.onSpacePressed: root.toggled()
     Keys.onReturnPressed: root.toggled()
     Keys.onEnterPressed: root.toggled()
-    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onMenuPressed: menu.popupFrom(root)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popupFrom(root)
+            event.accepted = true
+        }
+    }
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.description: (detail !== "" ? detail + ", " : "") + sizeText

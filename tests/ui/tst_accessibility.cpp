@@ -23,6 +23,8 @@ private slots:
     void selectedTabsAreTold();
     void popupsAreNamed();
     void helpAndPickersSayWhatTheyAre();
+    void rowMenuFromTheKeyboard_data();
+    void rowMenuFromTheKeyboard();
 };
 
 namespace {
@@ -222,6 +224,46 @@ void AccessibilityTest::helpAndPickersSayWhatTheyAre()
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::ComboBox);
     QCOMPARE(face->text(QAccessible::Name), QString("Notify if Trash size exceeds"));
+}
+
+void AccessibilityTest::rowMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The context-menu keys open a focused row's menu; after its action the
+// focus is back on the row rather than nowhere.
+void AccessibilityTest::rowMenuFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    UiFixture fixture;
+    QQuickWindow *main = fixture.start();
+    QVERIFY(main);
+    main->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    AppState &state = fixture.app().state();
+    ScanResults results;
+    results.items = {entry("browser")};
+    results.itemCount = 1;
+    state.cleanup()->findings()->setScanState(ScanState::results(results));
+    QQuickItem *screen = showModule(main, state, AppModule::cleanup);
+    QVERIFY(screen);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = visibleItems(screen, "findingRow").value(0)));
+    row->forceActiveFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(visibleItems(main->contentItem(), "revealMenuItem").size(), 1);
+    // Its first action, "Reveal", taken by the keyboard too.
+    QTest::keyClick(main, Qt::Key_Down);
+    QTest::keyClick(main, Qt::Key_Return);
+    QTRY_COMPARE(fixture.desktop().revealed(), QList<QByteArray>{"/fixture/browser"});
+    QTRY_VERIFY(visibleItems(main->contentItem(), "revealMenuItem").isEmpty());
+    QTRY_VERIFY(row->hasActiveFocus());
 }
 
 QTEST_MAIN(AccessibilityTest)
