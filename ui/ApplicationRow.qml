@@ -96,12 +96,16 @@ Rectangle {
             objectName: "applicationMenuButton"
             symbol: "ellipsis.circle"
             help: "More"
+            // Each row's button names its application, so a list of them
+            // read aloud is not thirteen times "More".
+            Accessible.name: "More actions for " + root.name
             onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
         }
     }
     HoverHandler { id: hover }
-    Menu {
+    NamedMenu {
         id: menu
+        accessibleName: "Actions for " + root.name
         SymbolMenuItem {
             objectName: "openMenuItem"
             text: "Open"

@@ -126,11 +126,12 @@ Rectangle {
     }
     LazyMenu {
         id: menu
-        sourceComponent: Menu {
+        sourceComponent: NamedMenu {
             id: rowMenu
             // The loader builds the menu outside this file's scope; its
             // parent, the loader, sits in the row.
             readonly property ClutterFileRow row: parent ? parent.parent as ClutterFileRow : null
+            accessibleName: rowMenu.row ? "Actions for " + rowMenu.row.name : ""
             // The whole path, which the row shortens.
             MenuItem {
                 objectName: "pathMenuItem"

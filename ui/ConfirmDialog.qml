@@ -18,6 +18,12 @@ Popup {
     signal confirmed()
 
     visible: open
+    // Qt 6.4 takes no Accessible on a popup itself: the item that shows it
+    // carries the title, so the dialog is announced by name.
+    onAboutToShow: {
+        if (contentItem && contentItem.parent)
+            contentItem.parent.Accessible.name = root.title
+    }
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose

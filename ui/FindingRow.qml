@@ -32,7 +32,13 @@ Rectangle {
     Keys.onSpacePressed: root.toggled()
     Keys.onReturnPressed: root.toggled()
     Keys.onEnterPressed: root.toggled()
-    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onMenuPressed: menu.popupFrom(root)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popupFrom(root)
+            event.accepted = true
+        }
+    }
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.description: (detail !== "" ? detail + ", " : "") + sizeText
@@ -102,11 +108,12 @@ Rectangle {
     }
     LazyMenu {
         id: menu
-        sourceComponent: Menu {
+        sourceComponent: NamedMenu {
             id: rowMenu
             // The loader builds the menu outside this file's scope; its
             // parent, the loader, sits in the row.
             readonly property FindingRow row: parent ? parent.parent as FindingRow : null
+            accessibleName: rowMenu.row ? "Actions for " + rowMenu.row.name : ""
             MenuItem {
                 objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")

@@ -9,7 +9,9 @@ Item {
     property bool isHovering: hover.hovered
     // Tab reaches it too, and the help shows while it has the focus.
     activeFocusOnTab: true
-    Accessible.role: Accessible.HelpBalloon
+    // A button that tells its help, not a balloon: desktop readers take a
+    // help balloon for a dialog.
+    Accessible.role: Accessible.Button
     Accessible.name: "Help"
     Accessible.description: text
     Accessible.focusable: true

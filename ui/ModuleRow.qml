@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Nuvrel
 
 // One module in the sidebar: gradient tile with the symbol, title, and a
-// spinner while the module is busy. Emits `chosen` when clicked.
-AbstractButton {
+// spinner while the module is busy. Emits `chosen` when clicked. A tab
+// button, so that assistive technology tells which module is selected.
+TabButton {
     id: root
     required property int module
     required property string title
@@ -26,11 +27,14 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Accessible.role: Accessible.PageTab
     Accessible.name: title
     Accessible.description: busy ? "Busy" : ""
+    // Bound, not toggled: the caller says which one is selected, and as a
+    // tab among others a click never unchecks it.
+    checked: selected
+    padding: 0
     Accessible.checkable: true
-    Accessible.checked: selected
+    Accessible.checked: checked
 
     background: Rectangle {
         objectName: "rowBackground"

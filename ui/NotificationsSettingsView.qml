@@ -22,12 +22,12 @@ ScrollView {
             title: "General"
             RowLayout {
                 PreferenceCheckBox { objectName: "remindSmartCare"; Layout.fillWidth: false; key: "notif_remindSmartCare"; text: "Remind to run regular Smart Care" }
-                PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency" }
+                PreferencePicker { objectName: "smartCareFrequency"; key: "notif_smartCareFrequency"; label: "Remind to run regular Smart Care" }
                 Item { Layout.fillWidth: true }
             }
             RowLayout {
                 PreferenceCheckBox { objectName: "trashSizeWarn"; Layout.fillWidth: false; key: "notif_trashSizeWarn"; text: "Notify if Trash size exceeds" }
-                PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit" }
+                PreferencePicker { objectName: "trashSizeLimit"; key: "notif_trashSizeLimit"; label: "Notify if Trash size exceeds" }
                 Item { Layout.fillWidth: true }
             }
             PreferenceCheckBox { objectName: "deviceBatteryLow"; Layout.fillWidth: true; key: "notif_deviceBatteryLow"; text: "Warn when connected device batteries are running low" }
@@ -40,7 +40,7 @@ ScrollView {
             title: "Disk Space"
             RowLayout {
                 PreferenceCheckBox { objectName: "freeSpaceWarn"; Layout.fillWidth: false; key: "notif_freeSpaceWarn"; text: "Warn when free space is less than" }
-                PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit" }
+                PreferencePicker { objectName: "freeSpaceLimit"; key: "notif_freeSpaceLimit"; label: "Warn when free space is less than" }
                 Item { Layout.fillWidth: true }
             }
             PreferenceCheckBox { objectName: "driveConnected"; Layout.fillWidth: true; key: "notif_driveConnected"; text: Words.text("Notify when a drive is connected to the Mac") }

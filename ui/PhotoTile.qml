@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
@@ -101,11 +100,12 @@ Item {
     }
     LazyMenu {
         id: menu
-        sourceComponent: Menu {
+        sourceComponent: NamedMenu {
             id: rowMenu
             // The loader builds the menu outside this file's scope; its
             // parent, the loader, sits in the row.
             readonly property PhotoTile row: parent ? parent.parent as PhotoTile : null
+            accessibleName: rowMenu.row ? "Actions for " + rowMenu.row.name : ""
             SymbolMenuItem {
                 objectName: "revealMenuItem"
                 text: Words.text("Reveal in Finder")

@@ -7,6 +7,8 @@ import Nuvrel
 ComboBox {
     id: root
     required property string key
+    // What the choice is about, read before the value chosen.
+    required property string label
 
     StringPreference {
         id: preference
@@ -17,5 +19,7 @@ ComboBox {
     // A stored text outside the choices still shows as it is.
     displayText: preference.value
     implicitWidth: 100
+    Accessible.name: label
+    Accessible.description: displayText
     onActivated: (index) => preference.set(preference.choices[index])
 }

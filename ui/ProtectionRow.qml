@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQml.Models
-import QtQuick.Controls
 import QtQuick.Layouts
 import Nuvrel
 
@@ -138,13 +137,15 @@ Item {
                 objectName: "findingMenuButton"
                 symbol: "ellipsis.circle"
                 help: "Actions"
+                Accessible.name: "Actions for " + root.name
                 onClicked: menu.popup()
             }
         }
     }
 
-    Menu {
+    NamedMenu {
         id: menu
+        accessibleName: "Actions for " + root.name
         Instantiator {
             model: root.actions
             delegate: SymbolMenuItem {

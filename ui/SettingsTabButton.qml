@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Nuvrel
 
-// One tab of the settings bar: its symbol over its title.
-AbstractButton {
+// One tab of the settings bar: its symbol over its title. A tab button, so
+// that assistive technology tells which tab is selected.
+TabButton {
     id: root
     required property string title
     required property string symbol
@@ -13,10 +14,13 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Accessible.role: Accessible.PageTab
     Accessible.name: title
+    // Bound, not toggled: the caller says which one is selected, and as a
+    // tab among others a click never unchecks it.
+    checked: selected
+    padding: 0
     Accessible.checkable: true
-    Accessible.checked: selected
+    Accessible.checked: checked
     implicitWidth: 96
     implicitHeight: 52
 

@@ -24,5 +24,11 @@ Dialog {
         font.weight: Font.DemiBold
         color: Theme.primaryText
     }
+    // Qt 6.4 takes no Accessible on a popup itself: the item that shows it
+    // carries the title, so the dialog is announced by name.
+    onAboutToShow: {
+        if (contentItem && contentItem.parent)
+            contentItem.parent.Accessible.name = root.title
+    }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
 }

@@ -38,15 +38,6 @@ private slots:
 
 namespace {
 
-QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
-{
-    state.setSelectedModule(module);
-    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
-    if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
-        return nullptr;
-    return screen;
-}
-
 // Three findings: two junk files and one large recent file.
 bool fillHome(const QByteArray &home)
 {

@@ -133,16 +133,6 @@ ScanResults resultsOf(const QList<CleanableItem> &items)
 enum class Tab { largeFiles, photos, duplicates };
 enum class Face { idle, scanning, results, empty };
 
-// The screen of module once its entrance transition has ended.
-QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
-{
-    state.setSelectedModule(module);
-    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
-    if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
-        return nullptr;
-    return screen;
-}
-
 // The thumbnail views below root that have finished loading.
 int readyThumbnails(QQuickItem *root)
 {

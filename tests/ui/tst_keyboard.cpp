@@ -35,7 +35,8 @@ private slots:
     void dialogTakesFocusAndEscapeCancels();
     void enterInAConfirmationCancels_data();
     void enterInAConfirmationCancels();
-    void panelClosesOnEscape();
+    void windowClosesOnEscape_data();
+    void windowClosesOnEscape();
     void everyFocusableControlHasAName();
 };
 
@@ -64,15 +65,6 @@ bool tabTo(QQuickWindow *window, QQuickItem *target, int limit = 120)
     for (int i = 0; i < limit && !target->hasActiveFocus(); ++i)
         QTest::keyClick(window, Qt::Key_Tab);
     return target->hasActiveFocus();
-}
-
-QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
-{
-    state.setSelectedModule(module);
-    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
-    if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
-        return nullptr;
-    return screen;
 }
 
 QQuickWindow *startFocused(UiFixture &fixture)
@@ -413,19 +405,34 @@ void KeyboardTest::enterInAConfirmationCancels()
     QVERIFY(QFile::exists(QFile::decodeName(film)));
 }
 
-void KeyboardTest::panelClosesOnEscape()
+void KeyboardTest::windowClosesOnEscape_data()
 {
+    QTest::addColumn<bool>("settings");
+    // The panel, as a menu does; the settings window, as a dialog does.
+    QTest::newRow("panel") << false;
+    QTest::newRow("settings") << true;
+}
+
+void KeyboardTest::windowClosesOnEscape()
+{
+    QFETCH(bool, settings);
     UiFixture fixture;
     QVERIFY(fixture.start());
     WindowManager &windows = fixture.app().windows();
-    windows.showPanel();
-    QQuickWindow *panel = windows.panelWindow();
-    QVERIFY(panel);
-    QVERIFY(QTest::qWaitForWindowExposed(panel));
-    panel->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(panel));
-    QTest::keyClick(panel, Qt::Key_Escape);
-    QTRY_VERIFY(!panel->isVisible());
+    settings ? windows.openSettings() : windows.showPanel();
+    QQuickWindow *window = settings ? windows.settingsWindow() : windows.panelWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (settings) {
+        // A focused control that has no use for Escape passes it on.
+        QQuickItem *tab = findItem(window, "notificationsTab");
+        QVERIFY(tab);
+        tab->forceActiveFocus(Qt::TabFocusReason);
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
 }
 
 void KeyboardTest::everyFocusableControlHasAName()

@@ -121,4 +121,13 @@ void click(QQuickItem *item)
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module)
+{
+    state.setSelectedModule(module);
+    QQuickItem *screen = findItem(main, "moduleScreen")->property("item").value<QQuickItem *>();
+    if (screen && !QTest::qWaitFor([screen] { return screen->opacity() == 1.0 && screen->scale() == 1.0; }))
+        return nullptr;
+    return screen;
+}
+
 } // namespace nuvrel::test

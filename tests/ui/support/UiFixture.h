@@ -47,5 +47,8 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &objectName);
 bool waitForFrames(QQuickWindow *window, int frames = 2);
 // A left click in the middle of the item, as the user makes it.
 void click(QQuickItem *item);
+// Selects the module and waits until its screen has come in; that screen,
+// or null.
+QQuickItem *showModule(QQuickWindow *main, AppState &state, AppModule module);
 
 } // namespace nuvrel::test
