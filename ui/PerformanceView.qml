@@ -10,6 +10,51 @@ Item {
     id: root
     readonly property PerformanceMonitor monitor: AppState.monitors.performance
     readonly property TopProcesses processes: AppState.monitors.topProcesses
+
+    // One list of processes: each name with its processor share or memory.
+    component ProcessColumn: ColumnLayout {
+        id: processColumn
+        required property string title
+        required property string listName
+        required property var entries
+        required property bool byCpu
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.alignment: Qt.AlignTop
+        spacing: Theme.spacingXSmall
+        Text {
+            text: processColumn.title
+            font: Theme.headlineFont
+            color: Theme.primaryText
+        }
+        Repeater {
+            objectName: processColumn.listName
+            // Each name with its figure, made here: the rows see only their own entry.
+            model: processColumn.entries.map(entry => ({ // qmllint disable type
+                name: entry.name,
+                figure: processColumn.byCpu ? Status.decimalPercent(entry.cpu) : Status.memoryBytes(entry.memory)
+            }))
+            delegate: RowLayout {
+                id: processRow
+                required property var modelData
+                objectName: "processRow"
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: processRow.modelData.name
+                    elide: Text.ElideRight
+                    font: Theme.bodyFont
+                    color: Theme.primaryText
+                }
+                Text {
+                    objectName: "processFigure"
+                    text: processRow.modelData.figure
+                    font: Theme.bodyFont
+                    color: Theme.secondaryText
+                }
+            }
+        }
+    }
     readonly property color pressureColor: Status.pressureColor(monitor.memoryPressure)
 
     // Shown: on screen in a window that is itself shown. The screen's timer
@@ -118,49 +163,17 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingHuge
-                    Repeater {
-                        model: [
-                            { title: "Top Processor Use", list: "cpuProcesses" },
-                            { title: "Top Memory Use", list: "memoryProcesses" }
-                        ]
-                        delegate: ColumnLayout {
-                            id: column
-                            required property var modelData
-                            readonly property bool byCpu: modelData.list === "cpuProcesses"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            Layout.alignment: Qt.AlignTop
-                            spacing: Theme.spacingXSmall
-                            Text {
-                                text: column.modelData.title
-                                font: Theme.headlineFont
-                                color: Theme.primaryText
-                            }
-                            Repeater {
-                                objectName: column.modelData.list
-                                model: column.byCpu ? root.processes.byCpu : root.processes.byMemory
-                                delegate: RowLayout {
-                                    id: processRow
-                                    required property var modelData
-                                    objectName: "processRow"
-                                    Layout.fillWidth: true
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: processRow.modelData.name
-                                        elide: Text.ElideRight
-                                        font: Theme.bodyFont
-                                        color: Theme.primaryText
-                                    }
-                                    Text {
-                                        objectName: "processFigure"
-                                        text: column.byCpu ? Status.decimalPercent(processRow.modelData.cpu)
-                                                           : Status.memoryBytes(processRow.modelData.memory) // qmllint disable type
-                                        font: Theme.bodyFont
-                                        color: Theme.secondaryText
-                                    }
-                                }
-                            }
-                        }
+                    ProcessColumn {
+                        title: "Top Processor Use"
+                        listName: "cpuProcesses"
+                        entries: root.processes.byCpu
+                        byCpu: true
+                    }
+                    ProcessColumn {
+                        title: "Top Memory Use"
+                        listName: "memoryProcesses"
+                        entries: root.processes.byMemory
+                        byCpu: false
                     }
                 }
             }

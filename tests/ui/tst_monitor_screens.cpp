@@ -132,15 +132,20 @@ void MonitorScreensTest::performanceTimerRunsOnlyWhileShown()
     QVERIFY(startupTimer->isActive());
     fixture.app().windows().showMainWindow();
 
+    // The processes are read only while the screen shows them.
+    TopProcesses *processes = state.monitors()->topProcesses();
+    QVERIFY(!processes->isActive());
     state.setSelectedModule(AppModule::performance);
     QTRY_COMPARE(activeTimers(monitor), 2);
     QVERIFY(monitor->timer() && monitor->timer() != startupTimer);
     QCOMPARE(monitor->timer()->interval(), 2000);
     QCOMPARE(activeTimers(monitor), 2);
+    QVERIFY(processes->isActive());
 
     state.setSelectedModule(AppModule::cleanup);
     QTRY_COMPARE(activeTimers(monitor), 1);
     QVERIFY(!monitor->timer());
+    QTRY_VERIFY(!processes->isActive());
 
     // Shown, hidden, shown: still exactly one timer of the screen's.
     state.setSelectedModule(AppModule::performance);
@@ -185,6 +190,8 @@ void MonitorScreensTest::performanceFigures()
 
     UiFixture fixture;
     fixture.writeSystemFile("/proc/meminfo", meminfo);
+    fixture.writeSystemFile("/proc/4242/stat", "4242 (image editor) S 1 1 1 0 -1 0 0 0 0 0 70 30 0 0 20 0 1 0 9\n");
+    fixture.writeSystemFile("/proc/4242/statm", "90000 50000 100 10 0 500 0\n");
     QQuickWindow *main = fixture.start();
     QVERIFY(main);
     holdStill(fixture.app().state());
@@ -201,6 +208,9 @@ void MonitorScreensTest::performanceFigures()
     QQuickItem *cpuGauge = findItem(main, "cpuGauge");
     QCOMPARE(textOf(findItem(cpuGauge, "caption")), "12.3%");
     QCOMPARE(textOf(findItem(cpuGauge, "percentText")), "12%");
+    // The process, by its memory: no processor share before a second sample.
+    QTRY_COMPARE(visibleItems(findItem(main, "memoryProcesses")->parentItem(), "processRow").size(), 1);
+    QVERIFY(visibleItems(findItem(main, "cpuProcesses")->parentItem(), "processRow").isEmpty());
 }
 
 void MonitorScreensTest::performanceScreenshot_data()
