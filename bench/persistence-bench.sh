@@ -36,6 +36,9 @@ build=$2
 cli=$build/nuvrel-cli
 work=$(mktemp -d /tmp/persistence-bench.XXXXXX)
 mount -t tmpfs -o size=512m tmpfs "$work"
+# The system's own /etc, /usr and /var, on purpose: each is covered by an
+# overlay in this private mount namespace, so the planted entries land in the
+# overlay's upper layer in $work and the machine itself is never written.
 for folder in etc usr var; do
     mkdir -p "$work/upper/$folder" "$work/work/$folder"
     mount -t overlay overlay -o "lowerdir=/$folder,upperdir=$work/upper/$folder,workdir=$work/work/$folder" "/$folder"
